@@ -1,0 +1,101 @@
+#pragma once
+// Base of everything attached to a GameObject. The hooks run in this order for one component:
+// Awake -> OnEnable -> Start -> (FixedUpdate | Update | LateUpdate)* -> OnDisable -> OnDestroy.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Component;
+
+// What a contact or trigger hook is told about the other side.
+struct Collision {
+    Ref<GameObject> gameObject;  // the other object
+    Ref<Component> collider;     // the other object's collider
+    std::string tag;             // the other object's tag
+    int layer = 0;               // the other object's layer
+    Vec3 point;                  // a contact point (trigger: the other object's position)
+    Vec3 normal;                 // contact normal, pointing at the receiver
+    Vec3 relativeVelocity;
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Ref<GameObject> gameObjectRef() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Waiting routines (see Coroutine.h). Starting one on an inactive object is refused.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Named operations, for Invoke and animation events.
+    void DefineOperation(std::string name, std::function<void()> operation);
+    bool HasOperation(std::string_view name) const;
+    bool CallOperation(std::string_view name);
+    // Calls a named operation after a delay of game time (and then every rate seconds).
+    void Invoke(std::string_view name, float delay);
+    void InvokeRepeating(std::string_view name, float delay, float rate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+protected:
+    Component() = default;
+
+    // On creation, once; the object and every sibling component already exist.
+    virtual void Awake() {}
+    // Each time the component becomes enabled in an active object; may run more than once.
+    virtual void OnEnable() {}
+    // Once, before the first FixedUpdate or Update of the component.
+    virtual void Start() {}
+    // Every frame while enabled. Components that do not override it cost nothing per frame.
+    virtual void Update();
+    // Every fixed physics step of scaled time while enabled, before the physics step.
+    virtual void FixedUpdate();
+    // Every frame after all Updates and routines.
+    virtual void LateUpdate();
+    // When disabled, deactivated or before destruction; may run more than once.
+    virtual void OnDisable() {}
+    // Once, when the object or the component is destroyed (only if Awake ran).
+    virtual void OnDestroy() {}
+    // Contact and trigger starts, delivered after the physics step, once per contact start.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(const Collision& /*other*/) {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    enum HookBits : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable ran and OnDisable has not run since
+    bool started_ = false;
+    bool destroying_ = false;
+    std::size_t behaviourIndex_ = 0;
+    std::uint8_t hooks_ = kUpdate | kFixedUpdate | kLateUpdate;
+    std::vector<std::pair<std::string, std::function<void()>>> operations_;
+};
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#pragma once
+// The engine: owns every GameObject, runs the frame, the fixed steps, the waiting routines and
+// the delayed calls, and hosts the systems (physics, navigation, audio ...) that plug into the
+// frame. One Engine is current at a time; game code reaches it through the free functions below.
+//
+// One frame, Step(dt):
+//   Start of pending components -> fixed steps (FixedUpdate, systems, NextFixedStep routines)
+//   -> Update -> delayed calls and routines -> LateUpdate -> systems' frame end
+//   -> deferred destruction -> pending scene loads.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// A facility that takes part in the frame. All hooks are optional.
+class System {
+public:
+    virtual ~System() = default;
+    // Once per fixed step, after every FixedUpdate of that step.
+    virtual void FixedStep(float /*dt*/) {}
+    // Once per frame, after LateUpdate.
+    virtual void FrameEnd(float /*dt*/) {}
+    // After a scene has been built and its objects woken.
+    virtual void SceneLoaded(std::string_view /*name*/) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- objects
+    // A new empty object in the active scene; awake at once unless a template is being built.
+    GameObject& CreateObject(std::string name = "GameObject");
+    Ref<GameObject> Instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                                Transform* parent = nullptr);
+    // Templates by resource path; an unknown path logs an error and returns an absent handle.
+    Ref<GameObject> Instantiate(std::string_view path, Vec3 position, Quat rotation,
+                                Transform* parent = nullptr);
+    // Deferred to the end of the frame (or after delay seconds of game time).
+    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : objects_) {
+            if (o && !o->destroyPending_ && o->activeInHierarchy_) {
+                if (T* t = o->GetComponent<T>()) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    std::size_t ObjectCount() const;
+
+    // --- frame
+    // Runs one frame of dt seconds of real time (the virtual clock).
+    void Step(float dt);
+    // Runs frames of frameDt until seconds of real time have passed.
+    void RunFor(double seconds, float frameDt = 1.0f / 60.0f);
+    // Runs frames until done() holds; false when maxSeconds of real time ran out first.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds,
+                  float frameDt = 1.0f / 60.0f);
+    bool inFrame() const { return inFrame_; }
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    SceneManager& scenes() { return scenes_; }
+
+    // --- systems
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& [type, system] : systems_) {
+            if (type == std::type_index(typeid(T))) {
+                return static_cast<T*>(system.get());
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    struct RoutineRecord {
+        RoutineId id;
+        Ref<Component> owner;
+        Routine routine;
+        bool stopped = false;
+    };
+    struct InvokeRecord {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float rate;  // <= 0: once
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    // lifecycle plumbing used by GameObject and Component
+    void OnComponentAttached(GameObject& object, Component& component);
+    void WakeObject(GameObject& object);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void RefreshActive(GameObject& object, bool parentActive);
+    void StopRoutinesOf(const GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroyObjectNow(GameObject& object);
+    void MarkDestroy(GameObject& object);
+    void ProcessDestroyQueue();
+    void DestroySceneObjects();
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    void RunPendingStarts();
+    void RunFixedSteps();
+    template <class Hook>
+    void ForEachLive(std::uint8_t bit, Hook hook);
+    void ResumeRoutines(bool fixedStep);
+    void RunInvokes();
+    RoutineId AddRoutine(Component& owner, Routine routine);
+    void StopRoutine(const Component& owner, RoutineId id);
+    void StopAllRoutines(const Component& owner);
+    void AddInvoke(Component& owner, std::string_view name, float delay, float rate);
+    void CancelInvokes(const Component& owner, std::string_view name, bool all);
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+    void Compact();
+
+    TimeState time_;
+    SceneManager scenes_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
+    std::vector<Component*> behaviours_;                // creation order; null once destroyed
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<GameObject*> building_;  // created during a template build, woken at its end
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    std::vector<InvokeRecord> invokes_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    RoutineId nextRoutineId_ = 0;
+    int buildDepth_ = 0;
+    int currentScene_ = 0;
+    bool inFrame_ = false;
+    bool shuttingDown_ = false;
+    bool needsCompact_ = false;
+    double fixedAccumulator_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+// --- free functions over the current engine, for game code
+GameObject& CreateObject(std::string name = "GameObject");
+Ref<GameObject> Instantiate(const Prefab& prefab, Vec3 position = {}, Quat rotation = {},
+                            Transform* parent = nullptr);
+Ref<GameObject> Instantiate(std::string_view path, Vec3 position = {}, Quat rotation = {},
+                            Transform* parent = nullptr);
+void Destroy(GameObject& object, float delay = 0);
+void Destroy(Component& component);
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace engine
