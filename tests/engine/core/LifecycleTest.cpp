@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag = "") : tag_(std::move(tag)) {}
+
+protected:
+    void Awake() override { gCalls.push_back(tag_ + "Awake"); }
+    void OnEnable() override { gCalls.push_back(tag_ + "OnEnable"); }
+    void Start() override { gCalls.push_back(tag_ + "Start"); }
+    void FixedUpdate() override { gCalls.push_back(tag_ + "FixedUpdate"); }
+    void Update() override { gCalls.push_back(tag_ + "Update"); }
+    void LateUpdate() override { gCalls.push_back(tag_ + "LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(tag_ + "OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(tag_ + "OnDestroy"); }
+
+private:
+    std::string tag_;
+};
+
+// Looks for its sibling in Awake: a template build must have finished before any Awake runs.
+class SiblingProbe : public Component {
+public:
+    bool sawSibling = false;
+    bool sawChild = false;
+
+protected:
+    void Awake() override {
+        sawSibling = gameObject().GetComponent<Recorder>() != nullptr;
+        sawChild = transform().Find("Child") != nullptr;
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls.clear(); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderForCreateEnableStartDisableDestroy) {
+    GameObject& go = engine.CreateObject("A");
+    auto& r = go.AddComponent<Recorder>();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"Awake", "OnEnable"}));
+
+    gCalls.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"Start", "FixedUpdate", "Update", "LateUpdate"}));
+
+    gCalls.clear();
+    r.SetEnabled(false);
+    engine.Step(0.02f);
+    r.SetEnabled(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"OnDisable", "OnEnable"}));
+
+    gCalls.clear();
+    Ref<GameObject> handle(go);
+    engine.Destroy(go);
+    EXPECT_TRUE(handle) << "destruction waits for the end of the frame";
+    engine.Step(0.02f);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"OnDisable", "OnDestroy"}))
+        << "an object waiting for destruction no longer updates";
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesAndActivationReenablesWithoutSecondStart) {
+    GameObject& parent = engine.CreateObject("P");
+    GameObject& child = engine.CreateObject("C");
+    child.transform().SetParent(&parent.transform());
+    child.AddComponent<Recorder>();
+    engine.Step(0.02f);
+    gCalls.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    engine.Step(0.02f);
+    parent.SetActive(true);
+    engine.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"OnDisable", "OnEnable", "FixedUpdate", "Update",
+                                                "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveWakesOnFirstActivation) {
+    const Prefab prefab{"Hidden", [](GameObject& root) {
+                            root.AddComponent<Recorder>();
+                            root.SetActive(false);
+                        }};
+    Ref<GameObject> go = engine.Instantiate(prefab, {}, {});
+    EXPECT_TRUE(gCalls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"Awake", "OnEnable"}));
+}
+
+TEST_F(LifecycleTest, TemplateBuildFinishesBeforeAnyAwake) {
+    Resources::Register("Test/Probe", [](GameObject& root) {
+        auto& probe = root.AddComponent<SiblingProbe>();
+        (void)probe;
+        root.AddComponent<Recorder>();
+        GameObject& child = CreateObject("Child");
+        child.transform().SetParent(&root.transform(), false);
+    });
+    Ref<GameObject> go = Instantiate("Test/Probe", {1, 2, 3}, {});
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(go->GetComponent<SiblingProbe>()->sawSibling);
+    EXPECT_TRUE(go->GetComponent<SiblingProbe>()->sawChild);
+    EXPECT_EQ(go->transform().position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(go->transform().Find("Child")->position(), (Vec3{1, 2, 3}));
+
+    LogCapture log;
+    EXPECT_FALSE(Instantiate("Test/Missing"));
+    EXPECT_TRUE(log.Contains("Test/Missing"));
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndDelayedDestroyWaitsGameTime) {
+    GameObject& parent = engine.CreateObject("P");
+    GameObject& child = engine.CreateObject("C");
+    child.transform().SetParent(&parent.transform());
+    Ref<GameObject> childRef(child);
+    Ref<Recorder> rec(child.AddComponent<Recorder>());
+    engine.Destroy(parent, 0.5f);
+    engine.RunFor(0.4);
+    EXPECT_TRUE(childRef);
+    engine.RunFor(0.2);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(rec);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsOnly) {
+    engine.scenes().Register("One", [](Engine& e) { e.CreateObject("SceneObject"); });
+    engine.scenes().Register("Two", [](Engine& e) { e.CreateObject("Other"); });
+    ASSERT_TRUE(engine.scenes().LoadScene("One"));
+    GameObject& keeper = engine.CreateObject("Keeper");
+    engine.DontDestroyOnLoad(keeper);
+    Ref<GameObject> sceneObject(engine.Find("SceneObject"));
+    ASSERT_TRUE(sceneObject);
+
+    auto op = engine.scenes().LoadSceneAsync("Two");
+    EXPECT_FALSE(op->isDone) << "an asynchronous load completes on a later frame";
+    EXPECT_EQ(engine.scenes().activeSceneName(), "One");
+    engine.Step(0.02f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Two");
+    EXPECT_EQ(engine.scenes().activeSceneIndex(), 1);
+    EXPECT_FALSE(sceneObject);
+    EXPECT_NE(engine.Find("Keeper"), nullptr);
+    EXPECT_NE(engine.Find("Other"), nullptr);
+
+    LogCapture log;
+    EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Two");
+}
+
+// Leaving the scene from inside an Update (as a button handler does) must be safe.
+class SceneLeaver : public Component {
+protected:
+    void Update() override { Engine::Current().scenes().LoadScene("Empty"); }
+};
+
+TEST_F(LifecycleTest, LeavingTheSceneFromAnUpdateIsDeferredAndSafe) {
+    engine.scenes().Register("Busy", [](Engine& e) {
+        for (int i = 0; i < 3; ++i) {
+            e.CreateObject("Leaver").AddComponent<SceneLeaver>();
+            e.CreateObject("Recorder").AddComponent<Recorder>();
+        }
+    });
+    engine.scenes().Register("Empty", [](Engine&) {});
+    engine.scenes().LoadScene("Busy");
+    gCalls.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Empty");
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "OnDestroy"), 3);
+}
+
+TEST(HandleTest, HandlesReadAbsentAfterDestructionAndSlotsAreNotConfused) {
+    Engine engine;
+    GameObject& a = engine.CreateObject("A");
+    Ref<GameObject> ra(a);
+    engine.Destroy(a);
+    engine.Step(0.02f);
+    GameObject& b = engine.CreateObject("B");  // may reuse the slot of A
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(Ref<GameObject>(b)->name(), "B");
+}
+
+}  // namespace
