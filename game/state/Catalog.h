@@ -1,0 +1,60 @@
+#pragma once
+// The game's content as read from data/catalog.json: teams, characters, avatars, stadiums and
+// power cards. Read once; PlayerProfile hands it out by the indices kept in saved state.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+
+struct TeamEntry {
+    std::string name;
+    engine::SpriteRef flag;
+    engine::SpriteRef kit;  // pattern "kit": shirt, shorts, socks, trim
+};
+
+struct CharacterEntry {
+    std::string name;
+    engine::Colour skin, hair, boots;
+    engine::SpriteRef portrait;
+};
+
+struct StadiumEntry {
+    std::string name;
+    std::vector<engine::Colour> grass;  // alternating mowing stripes
+    engine::Colour stand;
+    std::vector<engine::Colour> seats;
+    engine::Colour sky;
+    bool lights = false;
+};
+
+struct PowerEntry {
+    std::string name;
+    std::string description;
+    engine::SpriteRef icon;
+};
+
+struct Catalog {
+    static constexpr int kTeams = 16;
+    static constexpr int kStadiums = 3;
+    static constexpr int kPowers = 9;
+    static constexpr int kMinCharacters = 8;
+
+    int totalEnemy = 8;
+    std::vector<TeamEntry> teams;
+    std::vector<CharacterEntry> characters;
+    std::vector<engine::SpriteRef> avatars;
+    std::vector<StadiumEntry> stadiums;
+    std::vector<PowerEntry> powers;
+    std::vector<std::string> playerNames;
+
+    // Parses and checks a catalog document; on failure error names the offending field.
+    static bool Parse(const std::string& text, Catalog& out, std::string& error);
+    static bool LoadFile(const std::filesystem::path& file, Catalog& out, std::string& error);
+
+    // The catalog of data/catalog.json, read on first use. When it cannot be read, an error is
+    // logged once and the result is empty (ok() false): lookups then find nothing.
+    static const Catalog& Shared();
+    bool ok() const { return !teams.empty(); }
+};

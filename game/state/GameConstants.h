@@ -1,0 +1,146 @@
+#pragma once
+// The game's only gateway to saved state. Each operation fixes its key, its kind and its read
+// default; nothing is cached, every Get reads the store. Flags are stored as integers and read
+// true only when the stored value is exactly 1. Setters marked "flushes" make the write durable
+// at once; the others rely on the store committing every write (a crash loses nothing, a power
+// cut may lose the last unflushed writes).
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Event.h"
+
+class GameConstants {
+public:
+    // Raised after "Coins" changed and was flushed.
+    static inline engine::Event<> coinsAdded;
+    // Set by the main menu just before it asks for an app-open advertisement.
+    static inline bool shouldLoadAOA = false;
+
+    static constexpr const char* kDefaultProfileName = "PLAYER";
+
+    // --- coins and profile
+    static int GetCoins();
+    static void SetCoins(int amount);         // flushes, raises coinsAdded
+    static void AddCoinsInTotal(int amount);  // flushes, raises coinsAdded
+    static void SetPlayerProfileName(const std::string& name);  // flushes
+    static std::string GetPlayerProfileName();
+    static void SetPlayerProfileImage(int index);  // flushes
+    static int GetPlayerProfileImage();
+    static void SetPlayerRank(int rank);
+    static int GetPlayerRank();
+    static void SetOpponentName(const std::string& name);  // flushes
+    static std::string GetOpponenteName();
+    static void SetOpponentImage(int index);  // flushes
+    static int GetOpponentImage();
+    static void SetOpponentRank(int rank);
+    static int GetOpponentRank();
+
+    // --- characters
+    static void SetPlayerCard(int cardIndex, int status);  // flushes
+    static bool GetPlayerCard(int cardIndex);
+    static void SetSelectedCard(int cardIndex);  // flushes
+    static int GetSelectedCard();
+    static void SetSelectedPlayerIndex(int index);  // flushes
+    static int GetSelectedPlayer();
+
+    // --- power cards
+    static void SaveUnlockedPowerIndex(int powerIndex);
+    static bool GetUnlockedPowerIndex(int powerIndex);
+    static void SetCardAmountAtIndex(int powerIndex, int amount);
+    static int GetCardAmountAtIndex(int powerIndex);
+    static void SetMySelectedPower(int pointer, int powerIndex);
+    static int GetMySelectedPowerIndex(int pointerIndex);
+    // Empties the carried powers of holders 0, 1 and 2; holder 3 keeps its value.
+    static void DeleteSelectedPowers();
+    static void SetAtPower0(int powerIndex);
+    static void SetAtPower1(int powerIndex);
+    static void SetAtPower2(int powerIndex);
+    static void SetAtPower3(int powerIndex);
+    static int GetAtPower0();
+    static int GetAtPower1();
+    static int GetAtPower2();
+    static int GetAtPower3();
+    static void SetMaxPowerCollection(int maxIndex);  // flushes
+    static int GetMaxPowerCollection();
+    static void SetPowerCollectionLevel(int levelNum);
+    static int GetPowerCollectionLevel();
+    static void SetSlot1Unlocked(bool status);
+    static bool GetSlot1Unlocked();
+    static void SetSlot2Unlocked(bool status);
+    static bool GetSlot2Unlocked();
+    static void Set3rdSlotAdCount(int count);
+    static int Get3rdSlotAdCount();
+    static void Set4thSlotAdCount(int count);
+    static int Get4thSlotAdCount();
+    static void PowerShopTutrialCompleted();
+    static bool GetPowerShopTutrialComp();
+
+    // --- progress, tutorial and challenges
+    static void TutorialCompleted(int value);
+    static bool GetPlayedTutorial();
+    static void SetLevel(int level);  // flushes
+    static int GetLevel();
+    static void SetWonLastMatch(int won);
+    static void SetVSWinCount(int count);
+    static int GetVSWinCount();
+    static void SetChallengeNo(int number);
+    static int GetChallengeNo();
+    static void ChallengesCompleted();
+    static bool GetChallengesCompleted();
+
+    // --- difficulty of the computer side
+    // One step harder: "GameDifficulty" + 1 and the AI's power interval 0.714 s shorter.
+    static void UpdateDiffculty();
+    static int GetGameDifficulty();
+    // Subtracts reduce from the AI's power interval; there is no lower bound.
+    static void SetTimeToUsePowerAI(float reduce);
+    static float GetTimeToUsePowerAI();
+    static void SetAgentSpeed(float value);
+    static float GetAgentSpeed();
+    static void SetAgentAcceleration(float value);
+    static float GetAgentAcceleration();
+    static void SetAgentShootForce(float value);
+    static float GetAgentShootForce();
+    static void SetGKSpeed(float value);
+    static float GetGKSpeed();
+
+    // --- teams and stadium (-1: none chosen / random stadium)
+    static void SetPlayerSelectedTeam(int index);  // flushes
+    static int GetPlayerSelectedTeam();
+    static void SetOpponentTeam(int index);
+    static int GetOpponentTeam();
+    static void SetSelectedStadium(int index);  // flushes
+    static int GetSelectedStadium();
+
+    // --- knockout tournament
+    static void SetPlayerEnterKO(int value);
+    static bool IsPlayerEnteredKO();
+    static void SetKORound(int round);
+    static int GetKORound();
+    static void SetTeamListIndex(int arrayIndex, int storedIndex);  // flushes
+    static int GetTeamListIndex(int arrayIndex);
+    static void SetFirstRoundWin(int index);
+    static bool GetFirstRoundWin(int index);
+    static void DeleteFirstRound(int index);
+    static void SetSecondRoundWin(int index);
+    static bool GetSecondRoundWin(int index);
+    static void DeleteSecondRound(int index);
+    static void SetThirdRoundWin(int index);
+    static bool GetThirdRoundWin(int index);
+    static void DeleteThirdRound(int index);
+    static void SetFourthRoundWin(int index);
+    static void SetPlayerWin(int value);
+
+    // --- menus, sound and sessions
+    static void SetSoundMute(bool isMuted);
+    static int GetSoundMute();  // the stored integer; muted when it is 1
+    static void UpdateGameSession();
+    static int GetGameSession();
+    static void SetSettingMenuCount(int count);
+    static int GetSettingMenuCount();
+    static void SetCustomizationMenuCount(int count);
+    static int GetCustomizationMenuCount();
+    static void SetKOMenuCount(int count);
+    static int GetKOMenuCount();
+};

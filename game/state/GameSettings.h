@@ -1,0 +1,18 @@
+#pragma once
+// Per-scene settings of a match; the first live one is `instance`.
+
+#include "engine/core/Component.h"
+
+class GameSettings : public engine::Component {
+public:
+    static inline engine::Ref<GameSettings> instance;
+
+    float restartTimeAfterGoal = 5.0f;
+
+    float RestartTimeAfterGoal() const { return restartTimeAfterGoal; }
+    // The pause after a goal of the live settings, 5 s when the scene has none.
+    static float CurrentRestartTime() { return instance ? instance->restartTimeAfterGoal : 5.0f; }
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+#include "game/state/GameConstants.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Every test runs on its own real store file.
+class GameConstantsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override {
+        engine::Prefs::Use(nullptr);
+        GameConstants::coinsAdded.Clear();
+    }
+    void Open() {
+        engine::Prefs::Use(nullptr);
+        store = engine::KeyValueStore::Open(dir / "save.db");
+        ASSERT_TRUE(store);
+        engine::Prefs::Use(store.get());
+    }
+    testing_support::TempDir dir;
+    std::unique_ptr<engine::KeyValueStore> store;
+};
+
+TEST_F(GameConstantsTest, EmptyStoreReadsEveryDefault) {
+    struct Default {
+        const char* what;
+        std::function<double()> read;
+        double expected;
+    };
+    using G = GameConstants;
+    const Default defaults[] = {
+        {"Coins", [] { return G::GetCoins(); }, 50},
+        {"PlayerProfileImage", [] { return G::GetPlayerProfileImage(); }, 0},
+        {"PlayerRank", [] { return G::GetPlayerRank(); }, 1},
+        {"OpponentImage", [] { return G::GetOpponentImage(); }, 0},
+        {"OpponentRank", [] { return G::GetOpponentRank(); }, 1},
+        {"PlayerCard_0", [] { return G::GetPlayerCard(0); }, 0},
+        {"SelectedCard", [] { return G::GetSelectedCard(); }, 0},
+        {"SelectedPlayer", [] { return G::GetSelectedPlayer(); }, 0},
+        {"UnlockPower_4", [] { return G::GetUnlockedPowerIndex(4); }, 0},
+        {"CardAmount_8", [] { return G::GetCardAmountAtIndex(8); }, 0},
+        {"Power_0", [] { return G::GetMySelectedPowerIndex(0); }, -1},
+        {"Power_3", [] { return G::GetMySelectedPowerIndex(3); }, -1},
+        {"Power0", [] { return G::GetAtPower0(); }, -1},
+        {"Power1", [] { return G::GetAtPower1(); }, -1},
+        {"Power2", [] { return G::GetAtPower2(); }, -1},
+        {"Power3", [] { return G::GetAtPower3(); }, -1},
+        {"MaxPowerCollection", [] { return G::GetMaxPowerCollection(); }, 2},
+        {"PowerLevel", [] { return G::GetPowerCollectionLevel(); }, -1},
+        {"Slot1Unlocked", [] { return G::GetSlot1Unlocked(); }, 0},
+        {"Slot2Unlocked", [] { return G::GetSlot2Unlocked(); }, 0},
+        {"AdCount_3rdSlot", [] { return G::Get3rdSlotAdCount(); }, 0},
+        {"AdCount_4thSlot", [] { return G::Get4thSlotAdCount(); }, 0},
+        {"PowerShopTutorial", [] { return G::GetPowerShopTutrialComp(); }, 0},
+        {"PlayedTutorial", [] { return G::GetPlayedTutorial(); }, 0},
+        {"Level", [] { return G::GetLevel(); }, 0},
+        {"VSWinCount", [] { return G::GetVSWinCount(); }, 0},
+        {"ChallengeNo", [] { return G::GetChallengeNo(); }, 0},
+        {"ChallengesCompleted", [] { return G::GetChallengesCompleted(); }, 0},
+        {"GameDifficulty", [] { return G::GetGameDifficulty(); }, 1},
+        {"TimeToUsePower", [] { return G::GetTimeToUsePowerAI(); }, 15.0},
+        {"AgentSpeed", [] { return G::GetAgentSpeed(); }, 1.4f},
+        {"AgentAcceleration", [] { return G::GetAgentAcceleration(); }, 10.0},
+        {"AgentShootForce", [] { return G::GetAgentShootForce(); }, 11.0},
+        {"GKSpeed", [] { return G::GetGKSpeed(); }, 10.0},
+        {"PlayerSelectedTeam", [] { return G::GetPlayerSelectedTeam(); }, -1},
+        {"OpponentTeam", [] { return G::GetOpponentTeam(); }, -1},
+        {"Stadium", [] { return G::GetSelectedStadium(); }, -1},
+        {"PlayerHasEnteredKO", [] { return G::IsPlayerEnteredKO(); }, 0},
+        {"PlayerKORound", [] { return G::GetKORound(); }, 1},
+        {"Team_5", [] { return G::GetTeamListIndex(5); }, 0},
+        {"Round1_15", [] { return G::GetFirstRoundWin(15); }, 0},
+        {"Round2_7", [] { return G::GetSecondRoundWin(7); }, 0},
+        {"Round3_3", [] { return G::GetThirdRoundWin(3); }, 0},
+        {"IsMuted", [] { return G::GetSoundMute(); }, 0},
+        {"GameSession", [] { return G::GetGameSession(); }, 1},
+        {"SettingMenuCount", [] { return G::GetSettingMenuCount(); }, 0},
+        {"CustomizationMenuCount", [] { return G::GetCustomizationMenuCount(); }, 0},
+        {"KOMenuCount", [] { return G::GetKOMenuCount(); }, 0},
+    };
+    for (const Default& d : defaults) {
+        EXPECT_DOUBLE_EQ(d.read(), d.expected) << d.what;
+    }
+    EXPECT_EQ(G::GetPlayerProfileName(), "PLAYER");
+    EXPECT_EQ(G::GetOpponenteName(), "LEFT");
+    EXPECT_EQ(store->GetInt("PlayerSelectedTeam", 7), 7) << "reading a default writes nothing";
+}
+
+TEST_F(GameConstantsTest, FlagsReadTrueOnlyForExactlyOne) {
+    for (const int stored : {0, 1, 2, -1}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::SetInt("PlayerCard_3", stored);
+        engine::Prefs::SetInt("Slot1Unlocked", stored);
+        engine::Prefs::SetInt("IsMuted", stored);
+        EXPECT_EQ(GameConstants::GetPlayerCard(3), stored == 1);
+        EXPECT_EQ(GameConstants::GetSlot1Unlocked(), stored == 1);
+        EXPECT_EQ(GameConstants::GetSoundMute() == 1, stored == 1) << "callers compare with 1";
+    }
+    GameConstants::SetPlayerSelectedTeam(0);
+    EXPECT_EQ(GameConstants::GetPlayerSelectedTeam(), 0) << "team 0 is a team, only -1 is none";
+}
+
+TEST_F(GameConstantsTest, CoinsFlushAndNotifyEvenWhenUnchanged) {
+    int notified = 0;
+    GameConstants::coinsAdded.Add([&] { ++notified; });
+    GameConstants::SetCoins(50);
+    GameConstants::AddCoinsInTotal(25);
+    GameConstants::AddCoinsInTotal(-100);
+    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(GameConstants::GetCoins(), -25) << "neither operation clamps";
+}
+
+TEST_F(GameConstantsTest, CompositeOperationsTouchExactlyTheirKeys) {
+    for (int holder = 0; holder < 4; ++holder) {
+        GameConstants::SetMySelectedPower(holder, holder + 4);
+    }
+    GameConstants::DeleteSelectedPowers();
+    EXPECT_EQ(GameConstants::GetMySelectedPowerIndex(0), -1);
+    EXPECT_EQ(GameConstants::GetMySelectedPowerIndex(2), -1);
+    EXPECT_EQ(GameConstants::GetMySelectedPowerIndex(3), 7) << "holder 3 keeps its power";
+
+    GameConstants::UpdateDiffculty();
+    EXPECT_EQ(GameConstants::GetGameDifficulty(), 2);
+    EXPECT_FLOAT_EQ(GameConstants::GetTimeToUsePowerAI(), 15.0f - 0.714f);
+    for (int step = 2; step <= 21; ++step) {
+        GameConstants::UpdateDiffculty();
+    }
+    EXPECT_GT(GameConstants::GetTimeToUsePowerAI(), 0.0f);
+    EXPECT_LT(GameConstants::GetTimeToUsePowerAI(), 0.01f);
+    GameConstants::UpdateDiffculty();
+    EXPECT_LT(GameConstants::GetTimeToUsePowerAI(), 0.0f) << "there is no lower bound";
+
+    GameConstants::UpdateGameSession();
+    EXPECT_EQ(GameConstants::GetGameSession(), 2);
+
+    GameConstants::SetFirstRoundWin(4);
+    GameConstants::DeleteFirstRound(4);
+    EXPECT_FALSE(GameConstants::GetFirstRoundWin(4));
+}
+
+TEST_F(GameConstantsTest, SavedStateSurvivesAProcessThatDiesWithoutClosing) {
+    GameConstants::SetCoins(321);
+    // A child writes through the same gateway and dies without flushing or closing.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto own = engine::KeyValueStore::Open(dir / "save.db");
+        engine::Prefs::Use(own.get());
+        GameConstants::SetLevel(9);
+        GameConstants::SetAgentSpeed(2.4f);
+        GameConstants::SetPlayerProfileName("Zoé 'O; DROP");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    store.reset();
+    Open();
+    EXPECT_EQ(GameConstants::GetCoins(), 321);
+    EXPECT_EQ(GameConstants::GetLevel(), 9);
+    EXPECT_FLOAT_EQ(GameConstants::GetAgentSpeed(), 2.4f);
+    EXPECT_EQ(GameConstants::GetPlayerProfileName(), "Zoé 'O; DROP");
+}
+
+TEST_F(GameConstantsTest, ACorruptSaveIsSetAsideAndPlayGoesOnFromDefaults) {
+    store.reset();
+    engine::Prefs::Use(nullptr);
+    {
+        std::ofstream bad(dir / "save.db", std::ios::binary | std::ios::trunc);
+        bad << "this is not a save file, just some bytes that happen to be here";
+    }
+    engine::LogCapture log;
+    Open();
+    EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 1);
+    EXPECT_EQ(GameConstants::GetCoins(), 50);
+    GameConstants::SetCoins(70);
+    EXPECT_EQ(GameConstants::GetCoins(), 70);
+    EXPECT_FALSE(store->movedAside().empty());
+    EXPECT_TRUE(std::filesystem::exists(store->movedAside()));
+}
+
+}  // namespace
