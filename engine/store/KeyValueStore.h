@@ -1,0 +1,104 @@
+#pragma once
+// The persistent key-value store that keeps every saved value of the game: a flat map from string
+// keys to 32-bit ints, 32-bit floats or strings in one SQLite file.
+//
+// Durability: every write is its own committed transaction in WAL mode (synchronous=NORMAL), so a
+// crash of the process loses nothing that was written. Flush() additionally makes everything
+// durable against power loss. A file that is not one of our stores is moved aside on open (never
+// reset in place) and a fresh store starts; a location that cannot hold a file at all falls back to
+// an in-memory store. Failures are logged through engine::Log and reported by return values; no
+// call throws.
+//
+// All members may be called from any thread; calls are serialised on an internal mutex.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // ---- Opening -------------------------------------------------------------------------------
+
+    // Opens (or creates, along with missing folders) the store at `file`. Never returns nullptr:
+    // a foreign or damaged file is moved to "<file>.corrupt-YYYYMMDD-HHMMSS[-N]" and a fresh store
+    // starts there; if no file can be used at all, the store lives in memory. Either case writes
+    // exactly one error line.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+    // A store that lives only as long as the object (tests, and the fallback when nothing is
+    // attached to Prefs).
+    static std::unique_ptr<KeyValueStore> OpenInMemory();
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // ---- Reading -------------------------------------------------------------------------------
+    // A read returns `defaultValue` when the key was never written or holds another kind of value.
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    // ---- Writing -------------------------------------------------------------------------------
+    // Each call commits at once. False (and one error line) when the write did not reach the store;
+    // the previous value is then kept. A NaN float is refused: it cannot be stored faithfully.
+
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    // True when the key is absent afterwards (also when it never existed).
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // Makes every committed write durable against power loss: checkpoints the WAL into the main
+    // file and syncs both (if another process pins the WAL, syncs the WAL itself instead), and on
+    // the first call syncs the folder so a newly created file's entry is on disk too.
+    bool Flush();
+
+    // ---- Where the values live -----------------------------------------------------------------
+
+    const std::filesystem::path& path() const { return path_; }  // empty for in-memory
+    // Where a foreign or damaged file found on open was moved, or empty.
+    const std::filesystem::path& movedAside() const { return movedAside_; }
+    bool inMemory() const { return path_.empty(); }
+
+    // Identifies our files; written to PRAGMA application_id and user_version.
+    static constexpr std::int32_t kApplicationId = 0x50444B56;  // "PDKV"
+    static constexpr std::int32_t kSchemaVersion = 1;
+    // How long a write waits for another process holding the file before it fails.
+    static constexpr int kBusyTimeoutMs = 2000;
+
+private:
+    // The statements reads and writes go through; prepared once per connection and reused.
+    enum Statement { Select, Exists, Upsert, Remove, RemoveAll, StatementCount };
+
+    KeyValueStore() = default;
+
+    // Takes over an open, set-up connection; false when our statements cannot be prepared on it.
+    bool Adopt(sqlite3* db);
+    void Close();
+    // Runs one write statement with the key (if any) bound as ?1 and `bindValue` binding ?2.
+    template <class BindValue>
+    bool Write(Statement which, std::string_view key, std::string_view action, BindValue bindValue);
+    // Runs the lookup for `key`; `read` turns the found row into the result.
+    template <class Result, class ReadRow>
+    Result Lookup(Statement which, std::string_view key, Result defaultValue, ReadRow read) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statements_[StatementCount] = {};
+    std::filesystem::path path_;
+    std::filesystem::path movedAside_;
+    bool folderSynced_ = false;  // the file's folder entry was made durable by a Flush
+    mutable std::mutex mutex_;
+};
+
+}  // namespace engine
