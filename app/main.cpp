@@ -1,1 +1,34 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::string error;
+    if (!CommandLine::Parse(args, options, error)) {
+        std::fprintf(stderr, "pitch-duel: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    GameApp app;
+    if (!app.Init(options)) {
+        app.Shutdown();
+        return 1;
+    }
+    if (!app.engine().scenes().Has(options.scene)) {
+        std::fprintf(stderr, "pitch-duel: unknown scene '%s'\n%s", options.scene.c_str(),
+                     CommandLine::Usage().c_str());
+        app.Shutdown();
+        return 2;
+    }
+    const int code = app.Run();
+    app.Shutdown();
+    return code;
+}

@@ -30,6 +30,8 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+bool Component::IsDestroying() const { return destroying_ || owner_->destroyPending(); }
+
 bool Component::isActiveAndEnabled() const { return live_ && owner_->activeInHierarchy(); }
 
 RoutineId Component::StartCoroutine(Routine routine) {

@@ -41,6 +41,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    bool IsDestroying() const override;
 
     // Waiting routines (see Coroutine.h). Starting one on an inactive object is refused.
     RoutineId StartCoroutine(Routine routine);

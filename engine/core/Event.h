@@ -2,7 +2,8 @@
 // A multicast event with the delivery rules the game relies on:
 // - Raise delivers to the listeners subscribed at the moment of raising, even when a listener
 //   unsubscribes others during the delivery (snapshot delivery).
-// - A listener whose owning object was destroyed earlier in the same delivery is skipped.
+// - A listener whose owning object was destroyed (or had a Destroy queued) earlier, even in
+//   the same delivery, is skipped.
 // - Remove(owner, &Class::Method) removes exactly one matching Add (the latest), like a
 //   multicast delegate; adding the same handler twice delivers twice.
 
@@ -73,8 +74,11 @@ public:
         }
         const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
         for (const auto& entry : snapshot) {
-            if (entry->checksAlive && !entry->alive) {
-                continue;
+            if (entry->checksAlive) {
+                const Object* owner = entry->alive.Get();
+                if (owner == nullptr || owner->IsDestroying()) {
+                    continue;
+                }
             }
             entry->call(args...);
         }

@@ -34,6 +34,7 @@ public:
     void SetActive(bool active);
     // Set while a Destroy is pending; the object still exists until the end of the frame.
     bool destroyPending() const { return destroyPending_; }
+    bool IsDestroying() const override { return destroyPending_; }
     bool persistent() const { return persistent_; }
 
     // Adds a component. On an awake, active object its Awake and OnEnable run before return.

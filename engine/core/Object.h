@@ -33,6 +33,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     HandleId Handle() const { return handle_; }
+    // True from the moment a Destroy is pending until the object is gone.
+    virtual bool IsDestroying() const { return false; }
 
 private:
     HandleId handle_;

@@ -11,7 +11,7 @@ public:
     static inline engine::Ref<GameAnalytics> instance;
 
     enum class MatchType { match_mode, vsmatch_mode, knockout_mode, challenge_mode, tutorial_mode };
-    enum class MatchState { started, completed, failed };
+    enum class MatchState { started, completed, failed, win, lose };
 
     void SendMathcAnalysis(MatchType type, MatchState state);
 };

@@ -32,7 +32,10 @@ public:
     static inline bool VSModeRematch = false;
     static inline bool loadKOScene = false;
 
-    // The last state asked for; the screens themselves come with the menu scene.
+    // The last state asked for and how many times a screen was asked for; the screens
+    // themselves come with the menu scene.
     static inline MenuState requestedState = MenuState::MainMenu;
-    static void RequestMenu(MenuState state) { requestedState = state; }
+    static inline int menuRequests = 0;
+    static void LoadMenu(MenuState state);
+    static const char* Name(MenuState state);
 };

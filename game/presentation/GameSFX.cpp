@@ -9,3 +9,4 @@ void GameSFX::ClockTickSound(bool on) {
 }
 void GameSFX::GoalHitAudio() { engine::Log::Debug("sound: goal hit"); }
 void GameSFX::CrowdCheeringSound() { engine::Log::Debug("sound: crowd cheer"); }
+void GameSFX::CrowdDisapSound() { engine::Log::Debug("sound: crowd groan"); }

@@ -9,4 +9,5 @@ public:
     static void ClockTickSound(bool on);
     static void GoalHitAudio();
     static void CrowdCheeringSound();
+    static void CrowdDisapSound();
 };

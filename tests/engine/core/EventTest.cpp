@@ -74,6 +74,17 @@ TEST_F(EventTest, DeliveryFollowsTheSnapshotTakenWhenRaised) {
     }
 }
 
+TEST_F(EventTest, AListenerDestroyedEarlierInTheSameDeliveryIsNotCalled) {
+    Listener& a = Make();
+    Listener& b = Make();
+    gGoal.Add(&a, &Listener::OnGoal);
+    gGoal.Add(&b, &Listener::OnGoal);
+    a.toDestroy = {&b};
+    gGoal.Raise(true);
+    EXPECT_EQ(a.received, 1);
+    EXPECT_EQ(b.received, 0);
+}
+
 TEST_F(EventTest, RemoveTakesExactlyTheMatchingHandler) {
     Listener& a = Make();
     Listener& b = Make();

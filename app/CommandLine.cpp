@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out) && out > 0 && out <= 24 * 3600;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(v)) {
+                return false;
+            }
+            o.scene = v;
+        } else if (a == "--mode") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!GameModeManager::Parse(v.c_str(), o.mode)) {
+                error = "unknown mode '" + v + "'";
+                return false;
+            }
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseSeconds(v, s)) {
+                error = "--seconds wants a number of seconds above 0, not '" + v + "'";
+                return false;
+            }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseUnsigned(v, s)) {
+                error = "--seed wants a whole number, not '" + v + "'";
+                return false;
+            }
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(v)) {
+                return false;
+            }
+            o.dataDir = v;
+        } else if (a == "--log-level") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v == "debug") {
+                o.logLevel = engine::LogLevel::Debug;
+            } else if (v == "warning") {
+                o.logLevel = engine::LogLevel::Warning;
+            } else if (v == "error") {
+                o.logLevel = engine::LogLevel::Error;
+            } else {
+                error = "--log-level wants debug, warning or error, not '" + v + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    out = std::move(o);
+    return true;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: pitch-duel [options]\n"
+           "  --headless          run without a window, on the virtual clock\n"
+           "  --scene NAME        scene to start in (default Match)\n"
+           "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"
+           "  --seconds N         stop after N seconds of play time\n"
+           "  --seed N            seed the random source so a run can be repeated\n"
+           "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
+           "  --log-level LEVEL   debug, warning or error (default debug)\n"
+           "  --help              show this text\n";
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of pitch-duel. Parsing never exits: it reports an error text and the caller
+// prints the usage and exits with 2.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/modes/GameModeManager.h"
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string scene = "Match";
+    GameModeManager::Mode mode = GameModeManager::Mode::Match;
+    std::optional<double> seconds;  // stop after this much time on the game's clock
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    engine::LogLevel logLevel = engine::LogLevel::Debug;
+};
+
+class CommandLine {
+public:
+    static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+    static std::string Usage();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Keyboard and controller state as the game reads it: named axes ("Horizontal", "Vertical")
+// in -1..1 and keys by name. Whoever owns the window (or a test, or a bot) writes it once per
+// frame; game code only reads.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Input {
+public:
+    static float GetAxis(std::string_view name);
+    static void SetAxis(std::string_view name, float value);
+
+    // Held this frame / went down this frame. Keys are named in lower case ("i", "escape").
+    static bool GetKey(std::string_view key);
+    static bool GetKeyDown(std::string_view key);
+    static void SetKey(std::string_view key, bool held);
+    // Call once per frame before the game updates: "went down" lasts one frame.
+    static void NewFrame();
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "game/match/MatchManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/modes/GameModeManager.h"
+#include "game/state/GameConstants.h"
+#include "game/state/PlayerProfile.h"
+
+using Mode = GameModeManager::Mode;
+
+namespace {
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+void ShowTeam(const PlayerProfile& profile, int team, engine::Image* flag, engine::Text* code) {
+    if (flag != nullptr) {
+        flag->sprite = profile.GetFlagAtIndex(team);
+    }
+    if (code != nullptr) {
+        code->text = profile.GetTeamNameAtIndex(team).substr(0, 3);
+    }
+}
+
+}  // namespace
+
+void MatchManager::Start() {
+    SpawnStadium();
+    const Mode mode = GameModeManager::gameMode;
+    if (mode == Mode::Knockout || mode == Mode::Challenges) {
+        SetupTeamsFlags();
+    } else if (mode == Mode::VSMode) {
+        if (playerNameText) {
+            playerNameText->gameObject().SetActive(true);
+            playerNameText->text = Upper(GameConstants::GetPlayerProfileName());
+        }
+        if (opponentNameText) {
+            opponentNameText->gameObject().SetActive(true);
+            opponentNameText->text = Upper(GameConstants::GetOpponenteName());
+        }
+    } else if (mode == Mode::Tutorial && flagHolder) {
+        flagHolder->SetActive(false);
+    }
+}
+
+void MatchManager::SpawnStadium() {
+    int index = GameConstants::GetSelectedStadium();
+    if (index == -1) {
+        index = engine::Random::Int(0, 2);
+    }
+    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    const engine::Prefab* prefab = profile != nullptr ? profile->LoadStadium(index) : nullptr;
+    if (prefab == nullptr && index != 0 && profile != nullptr) {
+        engine::Log::Error(engine::Str("stadium ", index, " does not exist; using 0"));
+        prefab = profile->LoadStadium(0);
+    }
+    if (prefab != nullptr) {
+        stadium = engine::Instantiate(*prefab);
+    }
+}
+
+void MatchManager::SetupTeamsFlags() {
+    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    if (profile == nullptr) {
+        return;
+    }
+    const int team = GameConstants::GetPlayerSelectedTeam();
+    ShowTeam(*profile, team, playerFlag.Get(), playerCountryText.Get());
+    if (GameModeManager::gameMode == Mode::Challenges) {
+        int opponent;
+        do {
+            opponent = engine::Random::Int(0, 15);
+        } while (opponent == team);
+        GameConstants::SetOpponentTeam(opponent);
+        if (profile->enemyKiMatrial) {
+            if (engine::SpriteRef kit = profile->GetTeamKitAtIndex(opponent)) {
+                profile->enemyKiMatrial->mainTexture = kit->texture;
+            }
+        }
+    }
+    ShowTeam(*profile, GameConstants::GetOpponentTeam(), opponentFlag.Get(),
+             opponentCountryText.Get());
+    for (engine::Image* flag : {playerFlag.Get(), opponentFlag.Get()}) {
+        if (flag != nullptr) {
+            flag->gameObject().SetActive(true);
+        }
+    }
+}

@@ -1,0 +1,332 @@
+#include "game/match/MatchScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameLogic.h"
+#include "game/match/GoalKeeper.h"
+#include "game/match/HudButtonListener.h"
+#include "game/match/MatchManager.h"
+#include "game/match/PitchLook.h"
+#include "game/modes/TutorialManger.h"
+#include "game/state/GameSettings.h"
+#include "game/state/PlayerProfile.h"
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Vec3;
+using nlohmann::json;
+
+namespace {
+
+// ------------------------------------------------------------------ reading the layout
+
+struct LayoutReader {
+    std::string& error;
+
+    bool Number(const json& j, const char* key, const std::string& where, float& out,
+                float min = -1e6f, float max = 1e6f) {
+        if (!j.contains(key)) {
+            return true;  // keep the built-in value
+        }
+        if (!j[key].is_number()) {
+            error = where + "." + key + ": expected a number";
+            return false;
+        }
+        const float v = j[key].get<float>();
+        if (v < min || v > max) {
+            error = where + "." + key + ": " + std::to_string(v) + " is out of range";
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    bool Spot(const json& points, const char* key, MatchLayout::Spot& out) {
+        const std::string where = std::string("points.") + key;
+        if (!points.contains(key) || !points[key].is_object()) {
+            error = where + ": missing";
+            return false;
+        }
+        const json& p = points[key];
+        if (!p.contains("position") || !p["position"].is_array() || p["position"].size() != 3 ||
+            !p["position"][0].is_number() || !p["position"][1].is_number() ||
+            !p["position"][2].is_number()) {
+            error = where + ".position: expected [x, y, z]";
+            return false;
+        }
+        out.position = {p["position"][0].get<float>(), p["position"][1].get<float>(),
+                        p["position"][2].get<float>()};
+        return Number(p, "yaw", where, out.yaw, -360, 360);
+    }
+    bool Keeper(const json& keepers, const char* key, MatchLayout::Keeper& out) {
+        const std::string where = std::string("keepers.") + key;
+        if (!keepers.contains(key) || !keepers[key].is_object()) {
+            error = where + ": missing";
+            return false;
+        }
+        const json& k = keepers[key];
+        if (!Number(k, "x", where, out.x) || !Number(k, "minZ", where, out.minZ) ||
+            !Number(k, "maxZ", where, out.maxZ) || !Number(k, "yaw", where, out.yaw, -360, 360)) {
+            return false;
+        }
+        if (out.minZ > out.maxZ) {
+            error = where + ": minZ is above maxZ";
+            return false;
+        }
+        return true;
+    }
+};
+
+// ------------------------------------------------------------------ building
+
+GameObject& Make(const char* name, Vec3 position = {}, GameObject* parent = nullptr) {
+    GameObject& o = engine::CreateObject(name);
+    if (parent != nullptr) {
+        o.transform().SetParent(&parent->transform(), false);
+    }
+    o.transform().SetLocalPosition(position);
+    return o;
+}
+
+GameObject& Spot(const char* name, const MatchLayout::Spot& spot) {
+    GameObject& o = Make(name, spot.position);
+    o.transform().SetLocalRotation(Quat::Euler(0, spot.yaw, 0));
+    return o;
+}
+
+void StaticBox(GameObject& o, Vec3 size, float bounciness) {
+    auto& box = o.AddComponent<engine::BoxCollider>(size);
+    box.SetBounciness(bounciness);
+    box.SetFriction(0.3f);
+}
+
+void BuildPitch(const MatchLayout& l) {
+    GameObject& pitch = Make("Pitch", {0, -0.5f, 0});
+    StaticBox(pitch, {l.length + 2 * (l.goalDepth + l.wallThickness), 1, l.width + 2 * l.wallThickness},
+              0.0f);
+    pitch.AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Walkable,
+                                              Vec3{l.length, 1, l.width});
+    auto& look = pitch.AddComponent<PitchLook>();
+    look.length = l.length;
+    look.width = l.width;
+    look.wallHeight = l.wallHeight;
+    look.goalMouthWidth = l.goalMouthWidth;
+    look.goalHeight = l.goalHeight;
+    look.goalDepth = l.goalDepth;
+    look.postThickness = l.postThickness;
+
+    // Boards round the pitch; the end boards leave the goal mouths open.
+    const float t = l.wallThickness;
+    const float h = l.wallHeight;
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& wall = Make(side < 0 ? "WallSouth" : "WallNorth",
+                                {0, h / 2, side * (l.width / 2 + t / 2)});
+        StaticBox(wall, {l.length + 2 * t, h, t}, l.bounciness);
+        const float segment = (l.width - l.goalMouthWidth) / 2;
+        for (const float end : {-1.0f, 1.0f}) {
+            GameObject& board = Make("EndBoard", {end * (l.length / 2 + t / 2), h / 2,
+                                                  side * (l.goalMouthWidth / 2 + segment / 2)});
+            StaticBox(board, {t, h, segment}, l.bounciness);
+        }
+    }
+}
+
+// One goal frame at an end of the pitch: posts, crossbar, net walls and the trigger volume
+// behind the line. end is -1 for the user's goal (negative x) and +1 for the opponent's.
+GameObject& BuildGoal(const MatchLayout& l, float end, GameObject*& trigger) {
+    GameObject& goal = Make(end < 0 ? "PlayerGoal" : "EnemyGoal", {end * l.length / 2, 0, 0});
+    const float p = l.postThickness;
+    const float halfMouth = l.goalMouthWidth / 2;
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& post = Make("Post", {end * p / 2, l.goalHeight / 2, side * (halfMouth + p / 2)},
+                                &goal);
+        StaticBox(post, {p, l.goalHeight, p}, 0.7f);
+        GameObject& sideNet = Make("SideNet", {end * l.goalDepth / 2, l.goalHeight / 2,
+                                               side * (halfMouth + p)}, &goal);
+        StaticBox(sideNet, {l.goalDepth, l.goalHeight, 0.05f}, 0.05f);
+    }
+    GameObject& bar = Make("Crossbar", {end * p / 2, l.goalHeight + p / 2, 0}, &goal);
+    StaticBox(bar, {p, p, l.goalMouthWidth + 2 * p}, 0.7f);
+    GameObject& back = Make("BackNet", {end * l.goalDepth, l.goalHeight / 2, 0}, &goal);
+    StaticBox(back, {0.05f, l.goalHeight, l.goalMouthWidth}, 0.05f);
+    GameObject& roof = Make("RoofNet", {end * l.goalDepth / 2, l.goalHeight + p, 0}, &goal);
+    StaticBox(roof, {l.goalDepth, 0.05f, l.goalMouthWidth}, 0.05f);
+    goal.AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Obstacle,
+                                             Vec3{l.goalDepth, l.goalHeight, l.goalMouthWidth + 2 * p},
+                                             Vec3{end * l.goalDepth / 2, l.goalHeight / 2, 0});
+
+    // The ball counts once it is wholly over the line.
+    GameObject& t = Make("GoalTrigger", {end * (0.45f + l.goalTriggerDepth / 2), l.goalHeight / 2, 0},
+                         &goal);
+    auto& volume = t.AddComponent<engine::BoxCollider>(
+        Vec3{l.goalTriggerDepth, l.goalHeight, l.goalMouthWidth});
+    volume.SetTrigger(true);
+    trigger = &t;
+    return goal;
+}
+
+GameObject& BuildKeeper(const char* name, const MatchLayout::Keeper& k, bool isPlayerGk) {
+    GameObject& o = Make(name, {k.x, 0, 0});
+    o.transform().SetLocalRotation(Quat::Euler(0, k.yaw, 0));
+    o.SetTag("GoalKeeper");
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetKinematic(true);
+    auto& capsule = o.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(1.85f);
+    capsule.SetCenter({0, 0.925f, 0});
+    auto& keeper = o.AddComponent<GoalKeeper>();
+    keeper.isPlayerGk = isPlayerGk;
+    Make("IcePos", {0, 0.9f, 0}, &o);
+    return o;
+}
+
+template <class T>
+T& Widget(const char* name, GameObject* parent, bool active) {
+    GameObject& o = Make(name, {}, parent);
+    T& w = o.AddComponent<T>();
+    o.SetActive(active);
+    return w;
+}
+
+}  // namespace
+
+bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& error) {
+    error.clear();
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    MatchLayout l;
+    LayoutReader r{error};
+    const json empty = json::object();
+    const json& pitch = doc.contains("pitch") ? doc["pitch"] : empty;
+    const json& goal = doc.contains("goal") ? doc["goal"] : empty;
+    if (!r.Number(pitch, "length", "pitch", l.length, 6, 200) ||
+        !r.Number(pitch, "width", "pitch", l.width, 4, 120) ||
+        !r.Number(pitch, "wallHeight", "pitch", l.wallHeight, 0.1f, 20) ||
+        !r.Number(pitch, "wallThickness", "pitch", l.wallThickness, 0.05f, 5) ||
+        !r.Number(pitch, "bounciness", "pitch", l.bounciness, 0, 1) ||
+        !r.Number(goal, "mouthWidth", "goal", l.goalMouthWidth, 0.5f, l.width - 0.5f) ||
+        !r.Number(goal, "height", "goal", l.goalHeight, 0.3f, 10) ||
+        !r.Number(goal, "depth", "goal", l.goalDepth, 0.3f, 10) ||
+        !r.Number(goal, "postThickness", "goal", l.postThickness, 0.02f, 1) ||
+        !r.Number(goal, "triggerDepth", "goal", l.goalTriggerDepth, 0.1f, l.goalDepth) ||
+        !r.Number(doc, "restartTimeAfterGoal", "", l.restartTimeAfterGoal, 0, 60) ||
+        !r.Number(doc, "matchSeconds", "", l.matchSeconds, 5, 3600)) {
+        return false;
+    }
+    if (!doc.contains("points") || !doc.contains("keepers")) {
+        error = "points and keepers are required";
+        return false;
+    }
+    const json& points = doc["points"];
+    const json& keepers = doc["keepers"];
+    if (!r.Spot(points, "playerInsPos", l.playerInsPos) ||
+        !r.Spot(points, "enemyInsPos", l.enemyInsPos) ||
+        !r.Spot(points, "playerStartPos", l.playerStartPos) ||
+        !r.Spot(points, "enemyStartPos", l.enemyStartPos) ||
+        !r.Spot(points, "discStartPos", l.discStartPos) ||
+        !r.Spot(points, "enemyGoalPoint", l.enemyGoalPoint) ||
+        !r.Keeper(keepers, "player", l.playerKeeper) || !r.Keeper(keepers, "enemy", l.enemyKeeper)) {
+        return false;
+    }
+    out = l;
+    return true;
+}
+
+bool MatchScene::Register(engine::Engine& engine) {
+    const auto file = engine::Paths::Content("scenes/match.json");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    MatchLayout layout;
+    std::string error;
+    if (!in || !MatchLayout::Parse(text.str(), layout, error)) {
+        engine::Log::Error("match scene not loaded: " + file.string() + ": " +
+                           (error.empty() ? "cannot read the file" : error));
+        return false;
+    }
+    engine.scenes().Register("Match", [layout](engine::Engine& e) { Build(e, layout); });
+    return true;
+}
+
+void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
+    engine::CreateObject("PlayerProfile").AddComponent<PlayerProfile>();
+    engine::CreateObject("GameSettings").AddComponent<GameSettings>().restartTimeAfterGoal =
+        l.restartTimeAfterGoal;
+
+    BuildPitch(l);
+    GameObject* playerGoalTrigger = nullptr;
+    GameObject* enemyGoalTrigger = nullptr;
+    GameObject& playerGoal = BuildGoal(l, -1, playerGoalTrigger);
+    BuildGoal(l, 1, enemyGoalTrigger);
+    GameObject& gkPlayer = BuildKeeper("GKPlayer", l.playerKeeper, true);
+    GameObject& gkEnemy = BuildKeeper("GKEnemy", l.enemyKeeper, false);
+
+    GameObject& hudRoot = Make("HUD");
+    auto& hud = hudRoot.AddComponent<HudButtonListener>();
+    hud.pauseBtn = Make("PauseBtn", {}, &hudRoot);
+    hud.pauseBtn->SetActive(false);
+    hud.powerSlider = Widget<engine::Image>("PowerSlider", &hudRoot, true);
+    hud.hitSlider = Widget<engine::Image>("HitSlider", &hudRoot, true);
+    hud.powerSlider->fillAmount = 0;
+    hud.hitSlider->fillAmount = 0;
+    hud.shootBtn = Make("ShootBtn", {}, &hudRoot);
+    hud.slideBtn = Make("SlideBtn", {}, &hudRoot);
+    hud.shootBtn->SetActive(false);
+    hud.slideBtn->SetActive(false);
+    hud.playerGoalText = Widget<engine::Text>("PlayerGoals", &hudRoot, true);
+    hud.enemyGoalText = Widget<engine::Text>("EnemyGoals", &hudRoot, true);
+    hud.timePassedText = Widget<engine::Text>("Clock", &hudRoot, true);
+    hud.extraTimeText = Widget<engine::Text>("ExtraTime", &hudRoot, false);
+    hud.extraTimeText->text = "EXTRA TIME";
+    hud.OnGoalSplash = Widget<engine::Image>("Splash", &hudRoot, false);
+    hud.timePassed = l.matchSeconds;
+
+    GameObject& managerObject = Make("MatchManager");
+    auto& manager = managerObject.AddComponent<MatchManager>();
+    GameObject& flags = Make("FlagHolder", {}, &managerObject);
+    manager.flagHolder = flags;
+    manager.playerFlag = Widget<engine::Image>("PlayerFlag", &flags, false);
+    manager.opponentFlag = Widget<engine::Image>("OpponentFlag", &flags, false);
+    manager.playerCountryText = Widget<engine::Text>("PlayerCountry", &flags, true);
+    manager.opponentCountryText = Widget<engine::Text>("OpponentCountry", &flags, true);
+    manager.playerNameText = Widget<engine::Text>("PlayerName", &flags, false);
+    manager.opponentNameText = Widget<engine::Text>("OpponentName", &flags, false);
+
+    GameObject& logicObject = Make("GameLogic");
+    auto& logic = logicObject.AddComponent<GameLogic>();
+    logic.playerInsPos = Spot("PlayerInsPos", l.playerInsPos).transform();
+    logic.enemyInsPos = Spot("EnemyInsPos", l.enemyInsPos).transform();
+    logic.playerStartPos = Spot("PlayerStartPos", l.playerStartPos).transform();
+    logic.enemyStartPos = Spot("EnemyStartPos", l.enemyStartPos).transform();
+    logic.discStartPos = Spot("DiscStartPos", l.discStartPos).transform();
+    logic.enemyGoalPoint = Spot("EnemyGoalPoint", l.enemyGoalPoint).transform();
+    logic.gkPlayer = gkPlayer;
+    logic.gkEnemy = gkEnemy;
+    logic.playerGoal = playerGoal;
+    logic.enemyGoalTrigger = enemyGoalTrigger;
+    logic.timerText = Widget<engine::Text>("TimerText", nullptr, false);
+    logic.playerArrowUI = Make("PlayerArrow");
+    logic.playerArrowUI->SetActive(false);
+    logic.enemyArrowUI = Make("EnemyArrow");
+    logic.enemyArrowUI->SetActive(false);
+    logic.playerPool = Make("PlayerPool");
+    logic.playerPool->SetActive(false);
+    logic.enemyPoolArrow = Make("EnemyPoolArrow");
+    logic.enemyPoolArrow->SetActive(false);
+    logic.tutorialManger = Make("Tutorial").AddComponent<TutorialManger>();
+    (void)playerGoalTrigger;
+}

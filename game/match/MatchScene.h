@@ -1,0 +1,35 @@
+#pragma once
+// The "Match" scene: pitch, walls, goals with their triggers, keepers, kick-off and spawn
+// points, the HUD's anchors and the match driver, laid out from data/scenes/match.json.
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+struct MatchLayout {
+    struct Spot {
+        engine::Vec3 position;
+        float yaw = 0;
+    };
+    struct Keeper {
+        float x = 0, minZ = -1, maxZ = 1, yaw = 0;
+    };
+    float length = 18, width = 11, wallHeight = 1.2f, wallThickness = 0.4f, bounciness = 0.5f;
+    float goalMouthWidth = 3.6f, goalHeight = 1.6f, goalDepth = 1.1f, postThickness = 0.12f;
+    float goalTriggerDepth = 0.8f;
+    Spot playerInsPos, enemyInsPos, playerStartPos, enemyStartPos, discStartPos, enemyGoalPoint;
+    Keeper playerKeeper, enemyKeeper;
+    float restartTimeAfterGoal = 5;
+    float matchSeconds = 60;
+
+    // Reads and checks the layout; on failure error names the field.
+    static bool Parse(const std::string& text, MatchLayout& out, std::string& error);
+};
+
+class MatchScene {
+public:
+    // Reads the layout and registers the scene; false (error logged) when the file is bad.
+    static bool Register(engine::Engine& engine);
+    static void Build(engine::Engine& engine, const MatchLayout& layout);
+};
