@@ -42,7 +42,9 @@ inline std::uint64_t ChainStamp(const Transform& transform) {
     return stamp;
 }
 
-// Handles travel through Bullet's integer user slots; Bullet never sees an engine pointer.
+// Handles travel through Bullet's integer user slots (index, generation); Bullet never holds
+// an engine pointer. A rigid body carries its Rigidbody's handle, a static or trigger object
+// its Collider's, and every leaf shape its Collider's, so a contact names the exact collider.
 inline void StoreHandle(btCollisionShape& shape, HandleId id) {
     shape.setUserIndex(static_cast<int>(id.index));
     shape.setUserIndex2(static_cast<int>(id.generation));

@@ -429,12 +429,12 @@ struct PhysicsWorld::Impl {
         bs.scale = LossyScale(bt);
         const btTransform bodyFrameInverse = MakePose(bt.position(), bt.rotation()).inverse();
 
-        struct Part {
+        struct Piece {
             Collider* collider;
             btTransform local;
             btScalar volume;
         };
-        std::vector<Part> parts;
+        std::vector<Piece> pieces;
         btScalar totalVolume = 0;
         btVector3 weighted(0, 0, 0);
         std::erase_if(bs.solids, [](const Ref<Collider>& r) { return !r; });
@@ -444,20 +444,20 @@ struct PhysicsWorld::Impl {
             EnsureShape(*c);
             const btTransform local = bodyFrameInverse * ColliderWorldPose(*c, st.center);
             const btScalar volume = std::max(ShapeBuilder::Volume(*st.shape), btScalar(1e-9f));
-            parts.push_back({c, local, volume});
+            pieces.push_back({c, local, volume});
             totalVolume += volume;
             weighted += local.getOrigin() * volume;
         }
         if (!bs.centerOfMassSet) {
-            bs.centerOfMass = parts.empty() ? Vec3{} : ToVec3(weighted / totalVolume);
+            bs.centerOfMass = pieces.empty() ? Vec3{} : ToVec3(weighted / totalVolume);
         }
         const btVector3 com = ToBt(bs.centerOfMass);
 
-        // Inertia per kilogram about the centre of mass: each part's own, turned into the body
+        // Inertia per kilogram about the centre of mass: each piece's own, turned into the body
         // frame, plus the parallel-axis term; Bullet keeps the diagonal.
         btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
         btScalar ccd = 0;
-        for (const Part& p : parts) {
+        for (const Piece& p : pieces) {
             ColliderState& st = S(*p.collider);
             btTransform child = p.local;
             child.setOrigin(p.local.getOrigin() - com);
@@ -484,15 +484,15 @@ struct PhysicsWorld::Impl {
         // One collider centred on the body: the body takes its shape directly. Cheaper, steadier
         // contacts, and Bullet sweeps only such convex bodies against tunnelling.
         btCollisionShape* shape = &compound;
-        if (parts.size() == 1 && NearlyEqual(S(*parts[0].collider).localPose,
+        if (pieces.size() == 1 && NearlyEqual(S(*pieces[0].collider).localPose,
                                              btTransform::getIdentity())) {
-            shape = S(*parts[0].collider).shape.get();
+            shape = S(*pieces[0].collider).shape.get();
         } else {
             ccd = 0;
         }
         bs.body->setCollisionShape(shape);
         constexpr btScalar kMinInertia = 1e-6f;
-        bs.inertiaPerKg = parts.empty() ? btVector3(0.1f, 0.1f, 0.1f)
+        bs.inertiaPerKg = pieces.empty() ? btVector3(0.1f, 0.1f, 0.1f)
                                         : btVector3(std::max(inertia[0][0], kMinInertia),
                                                     std::max(inertia[1][1], kMinInertia),
                                                     std::max(inertia[2][2], kMinInertia));
@@ -859,7 +859,7 @@ void PhysicsWorld::Impl::Deliver(PhysicsWorld* self) {
                         !object->activeInHierarchy()) {
                         break;
                     }
-                    if (Component* c = ref.Get()) {
+                    if (Component* c = ref.Get(); c != nullptr && !c->IsDestroying()) {
                         if (s.trigger) {
                             HookAccess::TriggerEnter(*c, info);
                         } else {

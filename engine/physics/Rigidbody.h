@@ -52,7 +52,9 @@ inline constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, Rigidbod
 }
 
 // Continuous (the default) sweeps fast bodies between steps so they cannot pass through thin
-// walls; it costs nothing while a body moves less than about its own size per step.
+// walls; it costs nothing while a body moves less than about its own size per step. The sweep
+// covers bodies made of one collider centred on them (a ball); bodies of several colliders
+// are stepped discretely.
 enum class CollisionDetection : std::uint8_t { Discrete, Continuous };
 
 class Rigidbody final : public Component {
@@ -83,6 +85,8 @@ public:
     void SetConstraints(RigidbodyConstraints constraints);
     bool freezeRotation() const;
     void SetFreezeRotation(bool freeze);  // all three rotation axes
+    // Spin is capped here after every step. The default of 7 suits players and crates; a
+    // ball that should roll at speed needs far more (rolling at v takes v / radius).
     float maxAngularVelocity() const;
     void SetMaxAngularVelocity(float radiansPerSecond);  // > 0, default 7
     CollisionDetection collisionDetection() const;

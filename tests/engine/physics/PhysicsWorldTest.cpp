@@ -411,6 +411,35 @@ TEST_F(PhysicsTest, ReenabledColliderStartsAFreshContact) {
     EXPECT_EQ(log.collisions, 2);
 }
 
+TEST_F(PhysicsTest, DisabledRigidbodyTakesItsCollidersOutUntilEnabledAgain) {
+    GameObject& crate = Box("Crate", {0, 5, 0}, {1, 1, 1});
+    Rigidbody& rb = crate.AddComponent<Rigidbody>();
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody.Get(), &rb);
+
+    rb.SetEnabled(false);
+    Steps(10);
+    EXPECT_EQ(world.bodyCount(), 0);
+    EXPECT_FALSE(world.Raycast({0, 20, 0}, {0, -1, 0}, hit)) << "its box did not turn static";
+    const float heldAt = crate.transform().position().y;
+
+    rb.SetEnabled(true);
+    ASSERT_TRUE(world.Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody.Get(), &rb);
+    Steps(10);
+    EXPECT_LT(crate.transform().position().y, heldAt - 0.1f) << "falls again";
+
+    Destroy(rb);
+    Steps(1);
+    const float staticAt = crate.transform().position().y;
+    Steps(10);
+    EXPECT_EQ(crate.transform().position().y, staticAt) << "without its body the box is static";
+    ASSERT_TRUE(world.Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_FALSE(hit.rigidbody);
+}
+
 TEST(PhysicsWithoutWorld, ComponentsReportOnceAndStayInert) {
     Engine engine;
     LogCapture capture;
