@@ -40,6 +40,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--scene") {
             if (!value(v)) {
                 return false;
@@ -104,6 +106,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
 std::string CommandLine::Usage() {
     return "usage: pitch-duel [options]\n"
            "  --headless          run without a window, on the virtual clock\n"
+           "  --autoplay          a bot plays the user's side through the HUD controls\n"
            "  --scene NAME        scene to start in (default Match)\n"
            "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"
            "  --seconds N         stop after N seconds of play time\n"

@@ -12,6 +12,7 @@
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;
     bool help = false;
     std::string scene = "Match";
     GameModeManager::Mode mode = GameModeManager::Mode::Match;

@@ -2,14 +2,18 @@
 
 #include <chrono>
 
+#include "app/AutoplayBot.h"
+#include "app/MatchTimeline.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UISystem.h"
 #include "game/match/MatchScene.h"
 #include "game/match/MatchTemplates.h"
+#include "game/menus/MenuManager.h"
 #include "game/modes/GameModeManager.h"
 #include "game/state/Catalog.h"
 
@@ -41,21 +45,50 @@ bool GameApp::Init(const Options& options) {
     engine_ = std::make_unique<engine::Engine>();
     engine_->AddSystem<engine::PhysicsWorld>();
     engine_->AddSystem<engine::NavMeshSystem>();
+    engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_)) {
         return false;
     }
     GameModeManager::gameMode = options.mode;
+    engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     return true;
+}
+
+void GameApp::OnSceneLoaded(const std::string& name) {
+    if (name != "Match") {
+        return;
+    }
+    engine::GameObject& watcher = engine_->CreateObject("Timeline");
+    timeline_ = watcher.AddComponent<MatchTimeline>();
+    if (options_.autoplay) {
+        watcher.AddComponent<AutoplayBot>();
+    }
 }
 
 int GameApp::Run() {
     if (!engine_->scenes().LoadScene(options_.scene)) {
         return 2;
     }
-    const double seconds = options_.seconds.value_or(kDefaultHeadlessSeconds);
-    engine_->RunFor(seconds, kFrameDt);
-    Log::Debug(Str("stopped after ", seconds, " s"));
+    if (options_.seconds) {
+        engine_->RunFor(*options_.seconds, kFrameDt);
+        Log::Debug(Str("stopped after ", *options_.seconds, " s"));
+        return 0;
+    }
+    if (!options_.autoplay) {
+        engine_->RunFor(kDefaultHeadlessSeconds, kFrameDt);
+        return 0;
+    }
+    // A whole match: until the result menu has been asked for, which happens 3 s of real time
+    // after the result.
+    const int requestsBefore = MenuManager::menuRequests;
+    const bool over = engine_->RunUntil(
+        [&] { return timeline_ && timeline_->decided() && MenuManager::menuRequests > requestsBefore; },
+        kMatchTimeLimit, kFrameDt);
+    if (!over) {
+        Log::Error(Str("the match did not end within ", kMatchTimeLimit, " s"));
+        return 1;
+    }
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+class MatchTimeline;
+
 class GameApp {
 public:
     // Everything a run needs before its first frame; false (with an error logged) when the
@@ -21,9 +23,14 @@ public:
 
     static constexpr float kFrameDt = 1.0f / 60.0f;
     static constexpr double kDefaultHeadlessSeconds = 75.0;
+    // A match with extra time that never ends is a fault; stop it here.
+    static constexpr double kMatchTimeLimit = 900.0;
 
 private:
+    void OnSceneLoaded(const std::string& name);
+
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::Ref<MatchTimeline> timeline_;
 };

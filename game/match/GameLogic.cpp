@@ -284,15 +284,12 @@ void GameLogic::DelaySetup() {
         if (auto* controller = player->GetComponent<PlayerController>()) {
             controller->isShootBtnDown = false;
             controller->isSlideBtnDown = false;
+            for (engine::Image* bar : {controller->powerSlider.Get(), controller->hitSlider.Get()}) {
+                if (bar != nullptr) {
+                    bar->fillAmount = 0;
+                }
+            }
             controller->moveSpeed = controller->normalSpeed;
-        }
-    }
-    if (HudButtonListener* hud = HudButtonListener::instance.Get()) {
-        if (hud->powerSlider) {
-            hud->powerSlider->fillAmount = 0;
-        }
-        if (hud->hitSlider) {
-            hud->hitSlider->fillAmount = 0;
         }
     }
 }

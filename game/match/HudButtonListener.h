@@ -52,14 +52,13 @@ public:
     engine::Ref<engine::GameObject> gameplayCanvas;
     engine::Ref<engine::GameObject> pauseBtn;
     engine::Ref<engine::Image> jsFixed, jsHandle;
-    // The charge bars that ride with the user's footballer.
-    engine::Ref<engine::Image> powerSlider, hitSlider;
 
     // --- match state
     bool endMatch = false;  // diagnostic: end the match now
     int playerGoals = 0;
     int enemyGoals = 0;
-    float timePassed = 60;  // seconds left; the scene sets the match length
+    float timePassed = 60;   // seconds left; the scene sets the match length
+    float matchLength = 60;  // the length the clock started from
     bool calculateTime = false;
     bool extraTime = false;
     bool clockTickStarted = false;

@@ -16,6 +16,7 @@
 #include "game/match/GameLogic.h"
 #include "game/match/GoalKeeper.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/MatchHud.h"
 #include "game/match/MatchManager.h"
 #include "game/match/PitchLook.h"
 #include "game/modes/TutorialManger.h"
@@ -191,14 +192,6 @@ GameObject& BuildKeeper(const char* name, const MatchLayout::Keeper& k, bool isP
     return o;
 }
 
-template <class T>
-T& Widget(const char* name, GameObject* parent, bool active) {
-    GameObject& o = Make(name, {}, parent);
-    T& w = o.AddComponent<T>();
-    o.SetActive(active);
-    return w;
-}
-
 }  // namespace
 
 bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& error) {
@@ -275,36 +268,16 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     GameObject& gkPlayer = BuildKeeper("GKPlayer", l.playerKeeper, true);
     GameObject& gkEnemy = BuildKeeper("GKEnemy", l.enemyKeeper, false);
 
-    GameObject& hudRoot = Make("HUD");
-    auto& hud = hudRoot.AddComponent<HudButtonListener>();
-    hud.pauseBtn = Make("PauseBtn", {}, &hudRoot);
-    hud.pauseBtn->SetActive(false);
-    hud.powerSlider = Widget<engine::Image>("PowerSlider", &hudRoot, true);
-    hud.hitSlider = Widget<engine::Image>("HitSlider", &hudRoot, true);
-    hud.powerSlider->fillAmount = 0;
-    hud.hitSlider->fillAmount = 0;
-    hud.shootBtn = Make("ShootBtn", {}, &hudRoot);
-    hud.slideBtn = Make("SlideBtn", {}, &hudRoot);
-    hud.shootBtn->SetActive(false);
-    hud.slideBtn->SetActive(false);
-    hud.playerGoalText = Widget<engine::Text>("PlayerGoals", &hudRoot, true);
-    hud.enemyGoalText = Widget<engine::Text>("EnemyGoals", &hudRoot, true);
-    hud.timePassedText = Widget<engine::Text>("Clock", &hudRoot, true);
-    hud.extraTimeText = Widget<engine::Text>("ExtraTime", &hudRoot, false);
-    hud.extraTimeText->text = "EXTRA TIME";
-    hud.OnGoalSplash = Widget<engine::Image>("Splash", &hudRoot, false);
-    hud.timePassed = l.matchSeconds;
-
+    const MatchHudParts hudParts = MatchHud::Build(l.matchSeconds);
     GameObject& managerObject = Make("MatchManager");
     auto& manager = managerObject.AddComponent<MatchManager>();
-    GameObject& flags = Make("FlagHolder", {}, &managerObject);
-    manager.flagHolder = flags;
-    manager.playerFlag = Widget<engine::Image>("PlayerFlag", &flags, false);
-    manager.opponentFlag = Widget<engine::Image>("OpponentFlag", &flags, false);
-    manager.playerCountryText = Widget<engine::Text>("PlayerCountry", &flags, true);
-    manager.opponentCountryText = Widget<engine::Text>("OpponentCountry", &flags, true);
-    manager.playerNameText = Widget<engine::Text>("PlayerName", &flags, false);
-    manager.opponentNameText = Widget<engine::Text>("OpponentName", &flags, false);
+    manager.flagHolder = hudParts.flagHolder;
+    manager.playerFlag = hudParts.playerFlag;
+    manager.opponentFlag = hudParts.opponentFlag;
+    manager.playerCountryText = hudParts.playerCountryText;
+    manager.opponentCountryText = hudParts.opponentCountryText;
+    manager.playerNameText = hudParts.playerNameText;
+    manager.opponentNameText = hudParts.opponentNameText;
 
     GameObject& logicObject = Make("GameLogic");
     auto& logic = logicObject.AddComponent<GameLogic>();
@@ -318,7 +291,7 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     logic.gkEnemy = gkEnemy;
     logic.playerGoal = playerGoal;
     logic.enemyGoalTrigger = enemyGoalTrigger;
-    logic.timerText = Widget<engine::Text>("TimerText", nullptr, false);
+    logic.timerText = hudParts.timerText;
     logic.playerArrowUI = Make("PlayerArrow");
     logic.playerArrowUI->SetActive(false);
     logic.enemyArrowUI = Make("EnemyArrow");

@@ -1,0 +1,146 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UISystem.h"
+#include "game/match/Disc.h"
+#include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
+
+using engine::Vec3;
+
+namespace {
+
+engine::Button* ButtonOf(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy() ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+}  // namespace
+
+void AutoplayBot::OnDisable() {
+    if (auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>()) {
+        ReleaseAll(*ui);
+    }
+}
+
+void AutoplayBot::ReleaseAll(engine::UISystem& ui) {
+    if (engine::Button* b = held_.Get()) {
+        ui.Release(*b);
+    }
+    held_.Reset();
+    holdLeft_ = 0;
+    if (joystickDown_) {
+        ui.ReleasePointer(engine::UISystem::kBotPointer + 1);
+        joystickDown_ = false;
+    }
+}
+
+void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
+    HudButtonListener* hud = HudButtonListener::instance.Get();
+    engine::Joystick* stick = hud != nullptr ? hud->myJoyStick.Get() : nullptr;
+    if (stick == nullptr) {
+        return;
+    }
+    const Vec3 flat = engine::Flat(worldDirection);
+    // The joystick's right is the pitch's +x and its up is +z, as the user sees them.
+    const engine::Vec2 dir = flat.SqrLength() > 1e-6f ? engine::Vec2{flat.x, flat.z}.Normalized()
+                                                       : engine::Vec2{};
+    joystickDown_ = ui.DragJoystick(*stick, dir, engine::UISystem::kBotPointer + 1) || joystickDown_;
+}
+
+void AutoplayBot::HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter) {
+    if (held_) {
+        return;
+    }
+    if (ui.Press(button)) {
+        held_ = button;
+        holdLeft_ = seconds;
+        ++counter;
+    }
+}
+
+void AutoplayBot::Update() {
+    auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
+    GameLogic* logic = GameLogic::instance.Get();
+    HudButtonListener* hud = HudButtonListener::instance.Get();
+    if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
+        !GameLogic::isPlayingGame) {
+        if (ui != nullptr && (held_ || joystickDown_)) {
+            ReleaseAll(*ui);
+        }
+        intent_ = Intent::Wait;
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    slideWait_ = std::max(0.0f, slideWait_ - dt);
+
+    // A held button is let go when its time is up, whatever else happens.
+    if (held_) {
+        holdLeft_ -= dt;
+        if (holdLeft_ <= 0) {
+            if (engine::Button* b = held_.Get()) {
+                ui->Release(*b);
+            }
+            held_.Reset();
+        }
+    }
+
+    const Vec3 me = logic->player->transform().position();
+    const Vec3 ball = logic->disc->transform().position();
+    const auto* disc = logic->disc->GetComponent<Disc>();
+    const Disc::MyOwner owner = disc != nullptr ? disc->myOwner : Disc::MyOwner::Null;
+    const Vec3 goal = logic->enemyGoalPoint ? logic->enemyGoalPoint->position() : Vec3{9, 0, 0};
+    const Vec3 them = logic->enemy ? logic->enemy->transform().position() : Vec3{100, 0, 0};
+
+    if (owner == Disc::MyOwner::PLAYER) {
+        const Vec3 toGoal = engine::Flat(goal - me);
+        if (toGoal.Length() < shootRange || intent_ == Intent::Charge) {
+            intent_ = Intent::Charge;
+            if (engine::Button* shoot = ButtonOf(hud->shootBtn); shoot != nullptr && !held_ &&
+                                                                 hud->ShootBtnInteract()) {
+                chargeTime_ = engine::Random::Float(0.25f, 0.7f);
+                HoldFor(*ui, *shoot, chargeTime_, shots_);
+            }
+            Steer(*ui, toGoal);
+        } else {
+            intent_ = Intent::Carry;
+            // Carry towards goal, edging away from the opponent when it stands in the way.
+            Vec3 dir = toGoal.Normalized();
+            const Vec3 toThem = engine::Flat(them - me);
+            if (toThem.Length() < 2.5f && engine::Dot(toThem.Normalized(), dir) > 0.5f) {
+                const Vec3 side = engine::Cross(engine::Vec3::Up(), dir);
+                dir = (dir + side * (engine::Dot(side, toThem) > 0 ? -0.9f : 0.9f)).Normalized();
+            }
+            Steer(*ui, dir);
+        }
+        return;
+    }
+    if (intent_ == Intent::Charge && held_) {
+        Steer(*ui, goal - me);  // the shot is on its way out of the foot
+        return;
+    }
+    if (owner == Disc::MyOwner::ENEMY) {
+        intent_ = Intent::Hunt;
+        const Vec3 toThem = engine::Flat(them - me);
+        if (toThem.Length() < slideRange && slideWait_ <= 0) {
+            if (engine::Button* slide = ButtonOf(hud->slideBtn); slide != nullptr && !held_ &&
+                                                                 hud->SlideBtnInteract()) {
+                intent_ = Intent::Slide;
+                HoldFor(*ui, *slide, 0.2f, slides_);
+                slideWait_ = slideCooldown;
+            }
+        }
+        Steer(*ui, toThem);
+        return;
+    }
+    // A free ball: run at a point just behind it, seen from the goal, so the take faces goal.
+    intent_ = Intent::Chase;
+    const Vec3 fromGoal = engine::Flat(ball - goal).Normalized();
+    const Vec3 approach = ball + fromGoal * 0.4f;
+    const Vec3 target = engine::Flat(ball - me).Length() < 0.9f ? ball : approach;
+    Steer(*ui, target - me);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Plays the user's side the way a person would: it only drags the on-screen joystick and
+// presses the shoot and slide buttons, through the same pointer routing a finger goes
+// through, so everything the footballer does comes from the real HUD inputs.
+//
+// Each frame it picks one intent: chase a free ball (coming from behind it so the footballer
+// faces the goal on the take), carry the ball to shooting range and charge a shot, or hunt
+// the opponent and slide in when close.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Button;
+class UISystem;
+}  // namespace engine
+
+class AutoplayBot : public engine::Component {
+public:
+    enum class Intent { Wait, Chase, Carry, Charge, Hunt, Slide };
+
+    float shootRange = 6.5f;     // metres from the aim point at which to start a charge
+    float slideRange = 1.3f;     // metres from the opponent at which to slide in
+    float slideCooldown = 1.2f;  // seconds between two slides
+
+    Intent intent() const { return intent_; }
+    int shots() const { return shots_; }
+    int slides() const { return slides_; }
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Steer(engine::UISystem& ui, engine::Vec3 worldDirection);
+    void ReleaseAll(engine::UISystem& ui);
+    void HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter);
+
+    Intent intent_ = Intent::Wait;
+    float holdLeft_ = 0;
+    float slideWait_ = 0;
+    float chargeTime_ = 0.5f;
+    engine::Ref<engine::Button> held_;  // the button being held down, if any
+    int shots_ = 0;
+    int slides_ = 0;
+    bool joystickDown_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Watches a match and writes its story as lines of text: kick-offs, goals with their match
+// time, extra time and the result. Used by headless runs.
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Component.h"
+
+class MatchTimeline : public engine::Component {
+public:
+    explicit MatchTimeline(std::FILE* out = stdout) : out_(out) {}
+
+    bool decided() const { return decided_; }
+    bool won() const { return won_; }
+    int playerGoals() const { return playerGoals_; }
+    int enemyGoals() const { return enemyGoals_; }
+    int kickOffs() const { return kickOffs_; }
+    bool wentToExtraTime() const { return extraTime_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void OnGoal(bool isPlayerGoal);
+    void OnResult(bool win);
+    std::string Clock() const;
+    void Line(const std::string& text);
+
+    std::FILE* out_;
+    bool playing_ = false;
+    bool extraTime_ = false;
+    bool decided_ = false;
+    bool won_ = false;
+    int kickOffs_ = 0;
+    int playerGoals_ = 0;
+    int enemyGoals_ = 0;
+};

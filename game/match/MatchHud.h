@@ -1,0 +1,28 @@
+#pragma once
+// The match HUD as an interface tree on a 1920 x 1080 canvas: joystick bottom left, shoot and
+// slide buttons bottom right, pause top right, the scoreboard with flags and the clock at the
+// top, the countdown, extra-time label and splash in the middle, field power-up buttons on
+// the right edge.
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class HudButtonListener;
+
+struct MatchHudParts {
+    HudButtonListener* hud = nullptr;
+    engine::Text* timerText = nullptr;  // the kick-off countdown
+    engine::GameObject* flagHolder = nullptr;
+    engine::Image* playerFlag = nullptr;
+    engine::Image* opponentFlag = nullptr;
+    engine::Text* playerCountryText = nullptr;
+    engine::Text* opponentCountryText = nullptr;
+    engine::Text* playerNameText = nullptr;
+    engine::Text* opponentNameText = nullptr;
+};
+
+class MatchHud {
+public:
+    static MatchHudParts Build(float matchSeconds);
+};
