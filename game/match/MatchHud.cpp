@@ -220,5 +220,6 @@ MatchHudParts MatchHud::Build(float matchSeconds) {
     Label(collect, "Label", "COLLECT", 40);
     chest.SetActive(false);
     hud.PowerCollectChest = chest;
+    hud.SetMyJoy(false);  // nobody steers before the first whistle
     return parts;
 }

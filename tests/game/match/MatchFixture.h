@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UISystem.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchScene.h"
@@ -24,6 +25,9 @@ protected:
         engine::Random::InitState(7);
         engine.AddSystem<engine::PhysicsWorld>();
         engine.AddSystem<engine::NavMeshSystem>();
+        ui = &engine.AddSystem<engine::UISystem>();
+        ui->SetScreenSize(1280, 720);
+        engine::Time::SetTimeScale(1);
         MatchTemplates::Register();
         ASSERT_TRUE(MatchScene::Register(engine));
         GameModeManager::gameMode = GameModeManager::Mode::Match;
@@ -48,4 +52,5 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
     std::unique_ptr<engine::KeyValueStore> store;
     engine::Engine engine;
+    engine::UISystem* ui = nullptr;
 };
