@@ -13,6 +13,7 @@
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool timeline = true;  // print the match's story on stdout
     bool help = false;
     std::string scene = "Match";
     GameModeManager::Mode mode = GameModeManager::Mode::Match;

@@ -60,7 +60,7 @@ void GameApp::OnSceneLoaded(const std::string& name) {
         return;
     }
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
-    timeline_ = watcher.AddComponent<MatchTimeline>();
+    timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
     if (options_.autoplay) {
         watcher.AddComponent<AutoplayBot>();
     }

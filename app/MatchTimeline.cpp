@@ -27,6 +27,9 @@ std::string MatchTimeline::Clock() const {
 }
 
 void MatchTimeline::Line(const std::string& text) {
+    if (out_ == nullptr) {
+        return;
+    }
     std::fprintf(out_, "%s %s\n", Clock().c_str(), text.c_str());
     std::fflush(out_);
 }

@@ -9,6 +9,7 @@
 
 class MatchTimeline : public engine::Component {
 public:
+    // Lines go to out; nullptr keeps it silent.
     explicit MatchTimeline(std::FILE* out = stdout) : out_(out) {}
 
     bool decided() const { return decided_; }
