@@ -100,3 +100,5 @@ void GameApp::Shutdown() {
     engine::Prefs::Use(nullptr);
     store_.reset();
 }
+
+const MatchTimeline* GameApp::timeline() const { return timeline_.Get(); }

@@ -20,7 +20,7 @@ public:
     void Shutdown();
 
     engine::Engine& engine() { return *engine_; }
-    const MatchTimeline* timeline() const { return timeline_.Get(); }
+    const MatchTimeline* timeline() const;
 
     static constexpr float kFrameDt = 1.0f / 60.0f;
     static constexpr double kDefaultHeadlessSeconds = 75.0;
