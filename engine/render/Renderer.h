@@ -1,0 +1,132 @@
+#pragma once
+// Draws every enabled MeshRenderer from the main Camera once per frame (at the engine's frame
+// end) into the current OpenGL context's window framebuffer: a depth pass from the sun into the
+// shadow map, then one forward pass with the sun (3x3 PCF shadows at MEDIUM), hemisphere
+// ambient, a few point lights, fog and the sky gradient, written as sRGB. Opaque objects are
+// sorted by texture, material and mesh, and equal ones drawn as one instanced call; transparent
+// ones follow, far to near.
+//
+// Create it only when there is a context (after Window::Open): a headless game simply does not
+// add this system, and nothing else in the engine needs it. If the context lacks OpenGL 3.3 or
+// a shader fails, it logs why once and draws nothing; the game runs on.
+//
+//   engine.AddSystem<engine::Renderer>(engine::Window::GlProcLoader(), w, h);
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/SceneTarget.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+struct Material;
+struct Surface;
+
+// What the last frame cost and how it was drawn.
+struct RenderStats {
+    int drawCalls = 0;        // instanced draws in the main pass (sky included)
+    int shadowDrawCalls = 0;  // draws in the shadow pass
+    int instances = 0;        // objects drawn in the main pass
+    int culled = 0;           // objects outside the view
+    std::uint64_t triangles = 0;  // main pass
+    int outputWidth = 0, outputHeight = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // after the resolution scale
+    int msaaSamples = 0;                  // what is in use, after the driver's limit
+    int shadowMapSize = 0;                // 0 when no shadows were drawn
+    bool hadCamera = false;
+    double cpuMilliseconds = 0;  // time spent in Render(), GPU work not waited for
+};
+
+class Renderer : public System {
+public:
+    Renderer(gl::ProcLoader loader, int outputWidth, int outputHeight,
+             RenderQuality quality = RenderQuality::MEDIUM);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False when the context cannot be used; Render() is then a no-op.
+    bool ready() const { return ready_; }
+
+    void FrameEnd(float dt) override;
+    // Draws the scene now. The engine's frame end calls it while autoRender is set.
+    void Render();
+    bool autoRender = true;
+
+    // The window's drawable size in pixels; the window keeps this up to date.
+    void SetOutputSize(int width, int height);
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
+
+    void SetQuality(RenderQuality quality);
+    RenderQuality quality() const { return quality_; }
+    // Fine-tuning beyond the three levels (keeps quality() as it was).
+    void SetQualitySettings(const RenderQualitySettings& settings) { settings_ = settings; }
+    const RenderQualitySettings& qualitySettings() const { return settings_; }
+
+    const RenderStats& stats() const { return stats_; }
+    int maxSamples() const { return maxSamples_; }
+    const std::string& glVersion() const { return glVersion_; }
+    TextureCache& textures() { return textures_; }
+    const GpuMeshCache& meshes() const { return meshes_; }
+
+private:
+    struct DrawItem;
+    struct ShadowItem;
+    struct Batch;
+
+    bool BuildShaders();
+    void Collect(const Camera& camera, const Mat4& viewProjection);
+    bool PrepareShadows(const Camera& camera, float aspect, const Light& sun);
+    void DrawShadowPass();
+    void DrawSky(const Camera& camera, const Mat4& viewProjection);
+    void DrawMainPass(const Camera& camera, const Mat4& viewProjection, const Light* sun,
+                      bool shadows);
+    void ApplyMaterial(const DrawItem& item, bool& cullEnabled);
+    unsigned TextureFor(const Material* material);
+    void UploadInstances();
+    void PruneCaches();
+
+    bool ready_ = false;
+    std::string glVersion_;
+    int outputWidth_ = 1, outputHeight_ = 1;
+    RenderQuality quality_ = RenderQuality::MEDIUM;
+    RenderQualitySettings settings_;
+    RenderStats stats_;
+    int maxSamples_ = 0;
+    std::uint64_t frame_ = 0;
+
+    ShaderProgram lit_[3];  // without shadows, one tap, nine taps
+    ShaderProgram depth_;
+    ShaderProgram sky_;
+    ShadowMap shadowMap_;
+    SceneTarget sceneTarget_;
+    GpuMeshCache meshes_;
+    TextureCache textures_;
+    unsigned whiteTexture_ = 0;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    unsigned emptyVao_ = 0;
+
+    // Per frame, kept to reuse their memory.
+    std::vector<DrawItem> items_;
+    std::vector<ShadowItem> shadowItems_;
+    std::vector<float> instanceData_;
+    Mat4 lightViewProjection_;
+    float shadowTexelWorld_ = 0;
+    bool warnedNoCamera_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The game's window: an SDL window with an OpenGL 3.3 core context (resizable, vsync, high-DPI
+// aware), the event pump that feeds engine::Input and the pointer sink, the interface layer
+// (UiDrawSurface) and screenshots.
+//
+// A frame with a window:
+//   window.PumpEvents()              input for this frame; false once the player quits
+//   window.ui().BeginFrame()
+//   engine.Step(dt)                  the Renderer draws the scene at the frame end
+//   window.ui().EndFrame()           the interface over it
+//   window.SwapBuffers()
+// Create the Renderer after Open() and destroy the Engine (and with it the Renderer) before
+// the Window. Headless runs never open one.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/GlApi.h"
+#include "engine/render/Bitmap.h"
+#include "engine/window/InputRouter.h"
+#include "engine/window/UiDrawSurface.h"
+
+namespace engine {
+
+class PointerSink;
+
+struct WindowOptions {
+    std::string title = "Pitch Duel";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+    bool highDpi = true;
+    bool hidden = false;  // for tools and tests that only read back pixels
+    bool interfaceLayer = true;
+    std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+};
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const WindowSize&) const = default;
+};
+
+class Window {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False, with the reason logged, when there is no display or no OpenGL 3.3; the window is
+    // then closed and the game can fall back to running headless. One window at a time.
+    bool Open(const WindowOptions& options = {});
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Handles this frame's events: input (Input::NewFrame first, so key-downs last one frame),
+    // pointers to the sink, resizes (passed on to the current engine's Renderer). False once
+    // the window was asked to close.
+    bool PumpEvents();
+    void SwapBuffers();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Window coordinates (pointer and interface units) and drawable pixels (rendering).
+    WindowSize Size() const;
+    WindowSize DrawableSize() const;
+    // Asks for a new client size; the resize arrives through PumpEvents.
+    void SetSize(int width, int height);
+
+    // Not owned; set it to nullptr before the sink goes away.
+    void SetPointerSink(PointerSink* sink) { pointers_ = sink; }
+    UiDrawSurface& ui() { return ui_; }
+
+    // Reads the back buffer as drawn so far this frame (call before SwapBuffers).
+    bool ReadPixels(Bitmap& out) const;
+    // ReadPixels into a PNG file; false with an error logged on failure.
+    bool SaveScreenshot(const std::filesystem::path& path) const;
+
+    // Seconds from launch (SetLaunchTime, else the start of Open) to the end of the first
+    // SwapBuffers; negative until then.
+    double TimeToFirstFrame() const { return firstFrameSeconds_; }
+    void SetLaunchTime(Clock::time_point launch) { launch_ = launch; launchSet_ = true; }
+
+    static gl::ProcLoader GlProcLoader();
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    void PushOutputSize() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    UiDrawSurface ui_;
+    InputRouter input_;
+    PointerSink* pointers_ = nullptr;
+    bool quitRequested_ = false;
+    bool sdlStarted_ = false;
+    Clock::time_point launch_{};
+    bool launchSet_ = false;
+    double firstFrameSeconds_ = -1;
+};
+
+}  // namespace engine
