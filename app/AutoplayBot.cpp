@@ -42,7 +42,12 @@ void AutoplayBot::ReleaseAll(engine::UISystem& ui) {
 void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
     HudButtonListener* hud = HudButtonListener::instance.Get();
     engine::Joystick* stick = hud != nullptr ? hud->myJoyStick.Get() : nullptr;
-    if (stick == nullptr) {
+    if (stick == nullptr || !stick->isActiveAndEnabled()) {
+        // Switched off (a goal, the result): a finger on it would do nothing, so lift it.
+        if (joystickDown_) {
+            ui.ReleasePointer(engine::UISystem::kBotPointer + 1);
+            joystickDown_ = false;
+        }
         return;
     }
     const Vec3 flat = engine::Flat(worldDirection);
@@ -77,6 +82,7 @@ void AutoplayBot::Update() {
     }
     const float dt = engine::Time::deltaTime();
     slideWait_ = std::max(0.0f, slideWait_ - dt);
+    reactionLeft_ -= dt;
 
     // A held button is let go when its time is up, whatever else happens.
     if (held_) {
@@ -125,8 +131,16 @@ void AutoplayBot::Update() {
     }
     if (owner == Disc::MyOwner::ENEMY) {
         intent_ = Intent::Hunt;
-        const Vec3 toThem = engine::Flat(them - me);
-        if (toThem.Length() < slideRange && slideWait_ <= 0) {
+        // Defend like a player would: get goal-side first, then step in; the view of the
+        // opponent is refreshed only every reaction time, as a person's would be.
+        if (reactionLeft_ <= 0) {
+            seenThem_ = them;
+            reactionLeft_ = reactionTime;
+        }
+        const Vec3 ownGoal{-9, 0, 0};
+        const Vec3 toThem = engine::Flat(seenThem_ - me);
+        const bool goalSide = me.x < seenThem_.x - 0.3f;
+        if (goalSide && toThem.Length() < slideRange && slideWait_ <= 0) {
             if (engine::Button* slide = ButtonOf(hud->slideBtn); slide != nullptr && !held_ &&
                                                                  hud->SlideBtnInteract()) {
                 intent_ = Intent::Slide;
@@ -134,7 +148,8 @@ void AutoplayBot::Update() {
                 slideWait_ = slideCooldown;
             }
         }
-        Steer(*ui, toThem);
+        const Vec3 cover = seenThem_ + engine::Flat(ownGoal - seenThem_).Normalized() * 1.2f;
+        Steer(*ui, goalSide ? toThem : cover - me);
         return;
     }
     // A free ball: run at a point just behind it, seen from the goal, so the take faces goal.

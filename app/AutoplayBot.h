@@ -21,6 +21,7 @@ public:
 
     float shootRange = 6.5f;     // metres from the aim point at which to start a charge
     float slideRange = 1.3f;     // metres from the opponent at which to slide in
+    float reactionTime = 0.35f;  // seconds between two looks at the opponent when defending
     float slideCooldown = 1.2f;  // seconds between two slides
 
     Intent intent() const { return intent_; }
@@ -44,4 +45,6 @@ private:
     int shots_ = 0;
     int slides_ = 0;
     bool joystickDown_ = false;
+    float reactionLeft_ = 0;
+    engine::Vec3 seenThem_;
 };

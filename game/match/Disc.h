@@ -1,18 +1,51 @@
 #pragma once
-// The ball: who holds it, and the events of the ball changing hands.
+// The ball ("disc"): who holds it, and how a held ball is carried in front of its holder.
+//
+// Two records say who has the ball: `owner` (the footballer the ball is carried by) and
+// `myOwner` (the side every possession rule reads). The footballers' possession operations set
+// both together, except that enabling the component clears only `myOwner`, and the user's dash
+// sets only `owner` until the user's next possession check.
+//
+// The match driver enables the component at every kick-off and disables it at every stop; a
+// held ball is carried only while it is enabled, otherwise it is left to physics.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
 class Disc : public engine::Component {
 public:
     // "NULL" of the ball-owner kinds; named Null because NULL is taken by the language.
     enum class MyOwner { Null = 0, PLAYER = 1, ENEMY = 2 };
 
-    // Raised after the ball has been released.
+    // Raised by NullBallOwner after the ball has been released (the HUD shows its defending
+    // layout).
     static inline engine::Event<> owenerIsNull;
 
     engine::Ref<engine::GameObject> owner;  // the footballer carrying the ball
-    MyOwner myOwner = MyOwner::Null;        // the side holding it; read by possession rules
+    float factor = 1.6f;                    // carry distance in front of the holder
+    float speedToFollow = 8.0f;             // share of the gap to the carry point closed per second
+    float rotSpeed = 100.0f;                // spin cap (rad/s) and scale of the rolling torque
+    float startYPos = 0;                    // carry height, taken when the component is enabled
+    engine::Ref<engine::Rigidbody> rb;
+    MyOwner myOwner = MyOwner::Null;  // the side holding the ball; read by possession rules
+
+    // Releases the ball (both records) and tells the listeners of owenerIsNull.
+    void NullBallOwner();
+    // Stops the ball: spin first, then motion.
+    void NullDiscForces();
+
+    // Beyond these (or below the ground) the ball has left the arena.
+    float escapeHalfLength = 12.0f;
+    float escapeHalfWidth = 8.0f;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    bool ReturnIfOut();
+    // The holder's steering speed: the user's joystick length or the opponent's agent speed.
+    static float HolderSpeed(const engine::GameObject& holder);
 };

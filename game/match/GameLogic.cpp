@@ -316,6 +316,8 @@ void GameLogic::SetPlayerGKDifficulty() {
     }
 }
 
+void GameLogic::PowerInitiate(int /*powerIndex*/, bool /*enemyPower*/) {}
+
 void GameLogic::SpawnTimeBomb(bool onMin) {
     if (timeBomb == nullptr) {
         return;

@@ -80,6 +80,10 @@ public:
     void UpgradeDifficultyLevel();
     void SetPlayerGKDifficulty();
     void SpawnTimeBomb(bool onMin);
+    // Applies power card powerIndex (0..8) for the user's side or, with enemyPower, for the
+    // opponent's. NOT BUILT YET: the power cards come later; until then the opponent's timed
+    // cards land here and do nothing.
+    void PowerInitiate(int powerIndex, bool enemyPower);
 
 protected:
     void Awake() override;

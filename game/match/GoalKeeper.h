@@ -1,21 +1,65 @@
 #pragma once
-// A goalkeeper on its goal line.
+// A goalkeeper on its goal line (along z: it keeps its x and y). It stays level with the ball
+// within [minz, maxZ], turns to face it and clears it with a kick whenever it comes within
+// ballShootDistance (checked ten times a second).
+//
+// Tracking -> (goal) paused until the restart; -> (freeze card) frozen 10 s; -> (bomb card)
+// knocked down, collider off, 10 s. The user's keeper may also be confused for 2 s at each
+// opponent kick: it then runs to the mirror image of the ball's z.
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 class GoalKeeper : public engine::Component {
 public:
-    float gkMoveSpeed = 10.0f;
-    bool isPlayerGk = false;
+    bool isPlayerGk = false;  // the user's keeper: the only one that can be confused
+    float minz = -1.35f, maxZ = 1.35f;
+    float gkMoveSpeed = 10.0f;       // share of the gap to the target closed per second
+    float gkRotateSpeed = 8.0f;      // turn rate factor
+    float ballShootDistance = 1.0f;  // clearance reach
+    float ballShootForce = 8.0f;     // clearance impulse per metre of distance to the ball
+    float currZPos = 0;
+    engine::Ref<engine::Transform> disc;
+    bool isOwnGK = false;
+    bool isFrozen = false;
+    engine::Ref<engine::Transform> iceVfxPos;
+    bool bomb = false;
+    bool playerGkConfuseState = false;
 
-    bool Goal() const { return goal; }
+    GoalKeeper();
+
+    // The match driver clears it at every restart.
     void SetGoal(bool value) { goal = value; }
+    bool Goal() const { return goal; }
 
-    // Rolls the keeper's confusion for the coming shot.
+    void Shoot();  // the clearance check
+    float GetDistance() const;
+    void OnGoal(bool playerGoal);
+    // Rolls the confusion for the coming shot (the user's keeper, at each opponent kick).
     void SetMyDifficulty();
-    // One difficulty step up for the computer's keeper; stored for the next match.
+    void ResetState();
+    // One step faster for the computer's keeper; stored for the next match.
     void SetGKDifficulty();
 
+    // --- power effects
+    void Freeze(bool effect);
+    engine::Routine UnFreeze(float timeToUnfreeze);
+    void HitByBomb();
+
 protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // The ball, found by its tag; it is spawned after the keepers start, so looked up again
+    // until found.
+    engine::Transform* Ball();
+    void Track(float targetZ, float dt);
+    void SetColliderEnabled(bool on);
+
     bool goal = false;
+    bool subscribed_ = false;
+    // Out of the goal towards the pitch: the keeper's facing as the scene set it up.
+    engine::Vec3 outOfGoal_{0, 0, 1};
 };

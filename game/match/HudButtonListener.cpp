@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/ads/GameAnalytics.h"
+#include "game/match/AIControl.h"
+#include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
+#include "game/match/PlayerController.h"
 #include "game/menus/MenuManager.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/TutorialManger.h"
@@ -59,12 +62,20 @@ void HudButtonListener::Awake() { instance = this; }
 
 void HudButtonListener::OnEnable() {
     GameLogic::isGoal.Add(this, &HudButtonListener::HideUI);
+    PlayerController::playerGotBall.Add(this, &HudButtonListener::SwitchToShootUI);
+    AIControl::enemyGotBall.Add(this, &HudButtonListener::SwitchToSlideUI);
+    Disc::owenerIsNull.Add(this, &HudButtonListener::SwitchToSlideUI);
     if (timePassedText) {
         timePassedText->text = "00 : 00";
     }
 }
 
-void HudButtonListener::OnDisable() { GameLogic::isGoal.Remove(this, &HudButtonListener::HideUI); }
+void HudButtonListener::OnDisable() {
+    GameLogic::isGoal.Remove(this, &HudButtonListener::HideUI);
+    PlayerController::playerGotBall.Remove(this, &HudButtonListener::SwitchToShootUI);
+    AIControl::enemyGotBall.Remove(this, &HudButtonListener::SwitchToSlideUI);
+    Disc::owenerIsNull.Remove(this, &HudButtonListener::SwitchToSlideUI);
+}
 
 // ---------------------------------------------------------------- properties
 

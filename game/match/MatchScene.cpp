@@ -1,5 +1,6 @@
 #include "game/match/MatchScene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -15,10 +16,12 @@
 #include "engine/ui/Text.h"
 #include "game/match/GameLogic.h"
 #include "game/match/GoalKeeper.h"
+#include "game/match/GoalTrigger.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchHud.h"
 #include "game/match/MatchManager.h"
 #include "game/match/PitchLook.h"
+#include "game/match/PlayerGoalBoundary.h"
 #include "game/modes/TutorialManger.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PlayerProfile.h"
@@ -77,7 +80,11 @@ struct LayoutReader {
         }
         const json& k = keepers[key];
         if (!Number(k, "x", where, out.x) || !Number(k, "minZ", where, out.minZ) ||
-            !Number(k, "maxZ", where, out.maxZ) || !Number(k, "yaw", where, out.yaw, -360, 360)) {
+            !Number(k, "maxZ", where, out.maxZ) || !Number(k, "yaw", where, out.yaw, -360, 360) ||
+            !Number(k, "moveSpeed", where, out.moveSpeed, 0, 1000) ||
+            !Number(k, "rotateSpeed", where, out.rotateSpeed, 0, 1000) ||
+            !Number(k, "shootDistance", where, out.shootDistance, 0, 20) ||
+            !Number(k, "shootForce", where, out.shootForce, 0, 1000)) {
             return false;
         }
         if (out.minZ > out.maxZ) {
@@ -140,6 +147,26 @@ void BuildPitch(const MatchLayout& l) {
             StaticBox(board, {t, h, segment}, l.bounciness);
         }
     }
+
+    // The fence: a clearance or a lifted shot would otherwise fly over the boards and out of
+    // the match for good, or come to rest on top of a board or a goal's roof.
+    const float top = l.fenceHeight;
+    const float overBar = std::min(l.goalHeight + l.postThickness, top - 0.01f);
+    const float segment = (l.width - l.goalMouthWidth) / 2;
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& fence = Make("SideFence", {0, (h + top) / 2, side * (l.width / 2 + t / 2)});
+        StaticBox(fence, {l.length + 2 * t, top - h, t}, l.bounciness);
+        const float x = side * (l.length / 2 + t / 2);
+        for (const float half : {-1.0f, 1.0f}) {
+            GameObject& high = Make("EndFence", {x, (h + top) / 2,
+                                                 half * (l.goalMouthWidth / 2 + segment / 2)});
+            StaticBox(high, {t, top - h, segment}, l.bounciness);
+        }
+        GameObject& mouth = Make("FenceOverGoal", {x, (overBar + top) / 2, 0});
+        StaticBox(mouth, {t, top - overBar, l.goalMouthWidth}, l.bounciness);
+    }
+    GameObject& lid = Make("Lid", {0, top + 0.25f, 0});
+    StaticBox(lid, {l.length + 2 * t, 0.5f, l.width + 2 * t}, l.bounciness);
 }
 
 // One goal frame at an end of the pitch: posts, crossbar, net walls and the trigger volume
@@ -162,6 +189,13 @@ GameObject& BuildGoal(const MatchLayout& l, float end, GameObject*& trigger) {
     StaticBox(back, {0.05f, l.goalHeight, l.goalMouthWidth}, 0.05f);
     GameObject& roof = Make("RoofNet", {end * l.goalDepth / 2, l.goalHeight + p, 0}, &goal);
     StaticBox(roof, {l.goalDepth, 0.05f, l.goalMouthWidth}, 0.05f);
+    // The user scores in the opponent's goal (+x). A ball too fast to be seen inside the
+    // trigger volume still meets the back net, so both count (once, whichever comes first).
+    const bool isPlayerGoal = end > 0;
+    back.AddComponent<GoalTrigger>().isPlayerGoal = isPlayerGoal;
+    if (!isPlayerGoal) {
+        goal.AddComponent<PlayerGoalBoundary>();
+    }
     goal.AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Obstacle,
                                              Vec3{l.goalDepth, l.goalHeight, l.goalMouthWidth + 2 * p},
                                              Vec3{end * l.goalDepth / 2, l.goalHeight / 2, 0});
@@ -172,6 +206,7 @@ GameObject& BuildGoal(const MatchLayout& l, float end, GameObject*& trigger) {
     auto& volume = t.AddComponent<engine::BoxCollider>(
         Vec3{l.goalTriggerDepth, l.goalHeight, l.goalMouthWidth});
     volume.SetTrigger(true);
+    t.AddComponent<GoalTrigger>().isPlayerGoal = isPlayerGoal;
     trigger = &t;
     return goal;
 }
@@ -188,7 +223,14 @@ GameObject& BuildKeeper(const char* name, const MatchLayout::Keeper& k, bool isP
     capsule.SetCenter({0, 0.925f, 0});
     auto& keeper = o.AddComponent<GoalKeeper>();
     keeper.isPlayerGk = isPlayerGk;
-    Make("IcePos", {0, 0.9f, 0}, &o);
+    keeper.isOwnGK = isPlayerGk;
+    keeper.minz = k.minZ;
+    keeper.maxZ = k.maxZ;
+    keeper.gkMoveSpeed = k.moveSpeed;
+    keeper.gkRotateSpeed = k.rotateSpeed;
+    keeper.ballShootDistance = k.shootDistance;
+    keeper.ballShootForce = k.shootForce;
+    keeper.iceVfxPos = Make("IcePos", {0, 0.9f, 0}, &o).transform();
     return o;
 }
 
@@ -211,6 +253,7 @@ bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& 
         !r.Number(pitch, "wallHeight", "pitch", l.wallHeight, 0.1f, 20) ||
         !r.Number(pitch, "wallThickness", "pitch", l.wallThickness, 0.05f, 5) ||
         !r.Number(pitch, "bounciness", "pitch", l.bounciness, 0, 1) ||
+        !r.Number(pitch, "fenceHeight", "pitch", l.fenceHeight, l.wallHeight + 0.5f, 50) ||
         !r.Number(goal, "mouthWidth", "goal", l.goalMouthWidth, 0.5f, l.width - 0.5f) ||
         !r.Number(goal, "height", "goal", l.goalHeight, 0.3f, 10) ||
         !r.Number(goal, "depth", "goal", l.goalDepth, 0.3f, 10) ||

@@ -14,8 +14,13 @@ struct MatchLayout {
     };
     struct Keeper {
         float x = 0, minZ = -1, maxZ = 1, yaw = 0;
+        // Tracking rate (share of the gap closed per second; the opponent's keeper takes the
+        // saved speed at kick-off), turn rate, clearance reach and clearance impulse per metre.
+        float moveSpeed = 10, rotateSpeed = 8, shootDistance = 1, shootForce = 8;
     };
     float length = 18, width = 11, wallHeight = 1.2f, wallThickness = 0.4f, bounciness = 0.5f;
+    // Unseen fence above the boards and the crossbars, with a lid: no kick leaves the pitch.
+    float fenceHeight = 3.5f;
     float goalMouthWidth = 3.6f, goalHeight = 1.6f, goalDepth = 1.1f, postThickness = 0.12f;
     float goalTriggerDepth = 0.8f;
     Spot playerInsPos, enemyInsPos, playerStartPos, enemyStartPos, discStartPos, enemyGoalPoint;

@@ -12,9 +12,11 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Image.h"
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/FootballerLook.h"
+#include "game/match/PlayerCollider.h"
 #include "game/match/PlayerController.h"
 #include "game/match/StadiumLook.h"
 #include "game/state/Catalog.h"
@@ -25,37 +27,99 @@ using engine::Vec3;
 
 namespace {
 
+// The numbers below were set by playing whole matches headless with the autoplay bot (a
+// player that chases, carries, charges shots and slides in) against the opponent at its saved
+// starting strength: about 1.2 goals to 0.5 a match; the bot wins a little over half of them,
+// loses one in ten, and the opponent scores in one match of three.
+
+// --- the ball. The opponent's saved shot impulse (11, up to 20 after upgrades) gives 16 m/s
+// at the start: fast enough to beat a keeper from an angle, slow enough to be seen coming on
+// an 18 m pitch.
+constexpr float kBallMass = 0.7f;
+constexpr float kBallDrag = 0.3f;
+constexpr float kBallFollowRate = 9.0f;  // share of the gap to the carry point closed per second
+// Spin cap and rolling torque of a carried ball: about the roll of a ball at running pace
+// (2 m/s on a 0.22 m radius). Much more and a ball let go spins off across the pitch.
+constexpr float kBallRotSpeed = 9.0f;
+
+// --- both footballers. The body collider starts above the ball's top, so a footballer runs
+// over a loose ball and takes it at its feet (the possession reach is 0.5 m from the origin at
+// the feet) instead of knocking it away; bodies still block each other and lifted balls.
+constexpr float kBodyBottom = 0.46f;
+constexpr float kFootballerMass = 70.0f;
+
+// --- the user's footballer. With physics steering every step adds moveSpeed of velocity and
+// the drag takes away v * drag * dt, so the top speed is moveSpeed / (drag * 0.02): 2.0 m/s
+// running (a little quicker than the opponent's 1.4 m/s at the start, slower than its 2.4 after
+// ten upgrades), 0.8 m/s while a button is held. The drag also ends a standing slide (5 m/s)
+// after about 0.8 m.
+constexpr float kUserDrag = 6.0f;
+constexpr float kUserMoveSpeed = 0.24f;
+constexpr float kUserSlowDownSpeed = 0.096f;
+constexpr float kUserRotationSpeed = 12.0f;  // turns round in about a tenth of a second
+// Free shot (turned more than 30 degrees off the aim point): up to 13 m/s, lifted by 0.3 of
+// that, a driven shot that stays under the bar from a few metres.
+constexpr float kUserShootForce = 9.1f;
+constexpr float kUserUpwardForce = 0.3f;
+// Aimed shot: impulse per metre from the footballer to the aim point, so every aimed shot
+// reaches the goal in about a quarter of a second whatever the distance: a keeper standing
+// level with the shooter saves it, one that has to cross its goal is beaten.
+constexpr float kUserShootForceForGoal = 2.7f;
+constexpr float kUserDashForce = 420.0f;  // 6 m/s on 70 kg
+constexpr float kUserPossession = 0.5f;
+
+// --- the opponent. Its agent moves it; the drag only damps the knocks of collisions.
+constexpr float kEnemyDrag = 10.0f;
+// It takes a ball a metre away, one the user carries too: with less it loses every duel to a
+// user who slides in, with more it takes the ball off a user who is nowhere near it.
+constexpr float kEnemyPossession = 1.0f;
+// Run-with-ball spots: from just outside the user's box (x < -4.6 moves back to -3) to the
+// centre line, and within 3.6 m of the middle so the shot still has an angle on goal.
+constexpr float kEnemyMinX = -4.6f, kEnemyMaxX = -0.5f;
+constexpr float kEnemyMinZ = -3.6f, kEnemyMaxZ = 3.6f;
+
 void BuildBall(GameObject& root) {
     root.SetTag("Disc");
     auto& collider = root.AddComponent<engine::SphereCollider>(MatchTemplates::kBallRadius);
     collider.SetBounciness(0.55f);
     collider.SetFriction(0.4f);
     auto& body = root.AddComponent<engine::Rigidbody>();
-    body.SetMass(0.45f);
-    body.SetDrag(0.35f);
+    body.SetMass(kBallMass);
+    body.SetDrag(kBallDrag);
     body.SetAngularDrag(0.6f);
     body.SetCollisionDetection(engine::CollisionDetection::Continuous);
-    root.AddComponent<Disc>();
+    auto& disc = root.AddComponent<Disc>();
+    disc.speedToFollow = kBallFollowRate;
+    disc.rotSpeed = kBallRotSpeed;
 }
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 local) {
     GameObject& child = engine::CreateObject(name);
     child.transform().SetParent(&parent.transform(), false);
     child.transform().SetLocalPosition(local);
+    child.SetLayer(parent.layer());
     return child;
 }
 
+engine::Image& ChargeBar(GameObject& holder, const char* name, float y) {
+    GameObject& o = Child(holder, name, {0, y, 0});
+    auto& bar = o.AddComponent<engine::Image>();
+    bar.type = engine::Image::Type::Filled;
+    bar.fillMethod = engine::Image::FillMethod::Horizontal;
+    bar.fillAmount = 0;
+    bar.raycastTarget = false;
+    o.SetActive(false);  // shown while its button charges
+    return bar;
+}
+
 // The common body of both sides. Child order matters: the user's marker rides on child 3.
-void BuildFootballer(GameObject& root, int character, bool enemy) {
+//   0 Mesh (body collider), 1 Feet, 2 BallPoint, 3 MarkerAnchor, 4 IceVfxPos, then per side.
+GameObject& BuildFootballer(GameObject& root, int character, bool enemy, float drag) {
     auto& body = root.AddComponent<engine::Rigidbody>();
-    body.SetMass(70.0f);
-    body.SetDrag(0.5f);
-    body.SetFreezeRotation(true);
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.SetRadius(MatchTemplates::kFootballerRadius);
-    capsule.SetHeight(MatchTemplates::kFootballerHeight);
-    capsule.SetCenter({0, MatchTemplates::kFootballerHeight / 2, 0});
-    capsule.SetFriction(0.0f);
+    body.SetMass(kFootballerMass);
+    body.SetDrag(drag);
+    body.SetUseGravity(false);  // the body collider floats above the turf, the height is held
+    body.SetConstraints(engine::kFreezeRotation | engine::kFreezePositionY);
 
     auto& animator = root.AddComponent<engine::Animator>();
     animator.SetController(MatchTemplates::FootballerController());
@@ -76,28 +140,63 @@ void BuildFootballer(GameObject& root, int character, bool enemy) {
 
     GameObject& mesh = Child(root, "Mesh", {});
     mesh.SetTag(enemy ? "EnemyCollider" : "PlayerMesh");
+    const float height = MatchTemplates::kFootballerHeight - kBodyBottom;
+    auto& capsule = mesh.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(MatchTemplates::kFootballerRadius);
+    capsule.SetHeight(height);
+    capsule.SetCenter({0, kBodyBottom + height / 2, 0});
+    capsule.SetFriction(0.0f);
     Child(root, "Feet", {0, 0.05f, 0});
     Child(root, "BallPoint", {0, MatchTemplates::kBallRadius, 0.6f});
     Child(root, "MarkerAnchor", {0, MatchTemplates::kFootballerHeight + 0.45f, 0});
+    Child(root, "IceVfxPos", {0, 0.9f, 0});
+    return mesh;
 }
 
 void BuildPlayer(GameObject& root, int character) {
     root.SetTag("Player");
     root.SetLayer(engine::Layers::kPlayer);
-    BuildFootballer(root, character, false);
-    root.AddComponent<PlayerController>();
+    GameObject& mesh = BuildFootballer(root, character, false, kUserDrag);
+    GameObject& bars = Child(root, "ChargeBars", {0, MatchTemplates::kFootballerHeight + 0.2f, 0});
+
+    auto& controller = root.AddComponent<PlayerController>();
+    controller.powerSlider = ChargeBar(bars, "PowerSlider", 0);
+    controller.hitSlider = ChargeBar(bars, "HitSlider", 0);
+    controller.movementType = PlayerController::MovementType::WithPhysics;
+    controller.moveSpeed = kUserMoveSpeed;
+    controller.normalSpeed = kUserMoveSpeed;
+    controller.slowDownSpeed = kUserSlowDownSpeed;
+    controller.rotationSpeed = kUserRotationSpeed;
+    controller.shootForce = kUserShootForce;
+    controller.shootForceForGoal = kUserShootForceForGoal;
+    controller.upwardForce = kUserUpwardForce;
+    controller.iceVfxPos = root.transform().Find("IceVfxPos");
+    controller.dashForce = kUserDashForce;
+    controller.minPossessionDistance = kUserPossession;
+    mesh.AddComponent<PlayerCollider>().playerController = controller;
 }
 
 void BuildEnemy(GameObject& root, int character) {
     root.SetTag("Enemy");
     root.SetLayer(engine::Layers::NameToLayer("Enemy"));
-    BuildFootballer(root, character, true);
+    BuildFootballer(root, character, true, kEnemyDrag);
+    GameObject& dizzy =
+        Child(root, "DizzyVfxPos", {0, MatchTemplates::kFootballerHeight + 0.1f, 0});
     auto& agent = root.AddComponent<engine::NavMeshAgent>();
     agent.SetRadius(MatchTemplates::kFootballerRadius);
     agent.SetHeight(MatchTemplates::kFootballerHeight);
     agent.SetStoppingDistance(0.3f);
     agent.SetAngularSpeed(540.0f);
-    root.AddComponent<AIControl>();
+    auto& ai = root.AddComponent<AIControl>();
+    ai.minPossessionDistance = kEnemyPossession;
+    ai.minX = kEnemyMinX;
+    ai.maxX = kEnemyMaxX;
+    ai.minZ = kEnemyMinZ;
+    ai.maxZ = kEnemyMaxZ;
+    ai.iceVfxPos = root.transform().Find("IceVfxPos");
+    ai.dizzyVfxPos = dizzy.transform();
+    ai.lineStartColor = {1, 0.9f, 0.2f, 1};
+    ai.lineEndColor = {1, 0.2f, 0.1f, 1};
 }
 
 }  // namespace

@@ -1,16 +1,146 @@
 #pragma once
-// The user's footballer. The match driver switches it on at kick-off and off at every stop;
-// the charge state below is what a stale-charge reset clears.
+// The user's footballer: turns the joystick (and the keyboard axes) and the two hold-to-charge
+// buttons, shoot and slide, into running, taking the ball, charged or aimed shots and slide
+// tackles; carries the reactions to goals, to the result and to the opponent's power cards,
+// and the user's own magnet, shield and power shot.
+//
+// The match driver keeps it disabled except during play. Disabling stops the per-frame and
+// per-step work and drops the subscriptions; routines and delayed calls already started run on.
+//
+// Charging: idle -> shoot held (slowed; the bar fills only with the ball) -> kick -> no taking
+// for repossessTime; idle -> slide held -> tackle (charge >= 0.1) or nothing.
+// Stun (stopMoving): no steering, charging or taking, 5 s for power hits, 4 s for a time bomb.
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
+
+class Disc;
+class AIControl;
 
 class PlayerController : public engine::Component {
 public:
+    enum class MovementType { WithPhysics = 0, WithoutPhysics = 1 };
+    enum class PlayerEndAnim { WIN = 0, LOSE = 1, DRAW = 2 };
+
+    // --- events
+    static inline engine::Event<> playerGotBall;  // the user's footballer took the ball
+    static inline engine::Event<> ballHasShot;    // a shot left the foot (challenges only)
+    static inline engine::Event<> slided;         // a slide tackle started
+
+    // --- settings (the template may override the defaults)
     engine::Ref<engine::Image> powerSlider;  // shot charge, fill 0..1
     engine::Ref<engine::Image> hitSlider;    // slide charge, fill 0..1
+    MovementType movementType = MovementType::WithPhysics;
+    float moveSpeed = 1;           // current steering speed (velocity added per physics step)
+    float slowDownSpeed = 0.2f;    // steering speed while a button is held
+    float rotationSpeed = 1;       // turn rate factor
+    float shootForce = 10;         // impulse of a full free shot
+    float shootForceForGoal = 10;  // impulse per metre of an aimed shot
+    float upwardForce = 0.5f;      // lift of a free shot, as a share of its force
+    engine::Ref<engine::Transform> iceVfxPos;
+    float repossessTime = 0.8f;  // no taking for this long after a shot
+    float dashForce = 0;
+    bool isDashing = false;
+    float minPossessionDistance = 0;  // a steal also needs the ball closer than this
+
+    // --- looked up
+    engine::Ref<engine::Transform> ball, enemy;
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::Animator> anim;
+
+    // --- state
+    float hMove = 0, vMove = 0;
+    float normalSpeed = 1;  // moveSpeed at start: what the charge buttons give back
+    engine::Vec3 movement;  // unit length or zero
     bool isShootBtnDown = false;
     bool isSlideBtnDown = false;
-    float normalSpeed = 4.5f;
-    float moveSpeed = 4.5f;
+    bool canDetect = true;  // may take a free or stolen ball
+    engine::Ref<engine::Transform> enemyGoalPoint;
+    bool isSliding = false;
+    bool hasNotifyEnemy = false;
+    bool stopMoving = false;  // stunned
+    bool shieldIsOn = false;
+    engine::Ref<Disc> disc;
+    engine::Ref<AIControl> enemyAI;
+    float slideSpeed = 5;  // velocity a standing slide adds
+    int hitFlag = 0;       // a time-bomb knock-down is running
+
+    PlayerController();
+
+    bool IsSliding() const { return isSliding; }
+    bool HasNotifyEnemy() const { return hasNotifyEnemy; }
+    void SetHasNotifyEnemy(bool value) { hasNotifyEnemy = value; }
+
+    // --- buttons (the HUD's events)
+    void OnShootButtonDown();
+    void OnShootButtonUp();
+    void OnSlideBtnDown();
+    void OnSlideBtnUp();
+
+    // --- shooting and tackling
+    void Shoot();      // releases the ball and starts the kick ("Shoot" calls ShootDisc)
+    void ShootDisc();  // the kick moment
+    void HitEnemy();   // starts a slide tackle ("Tackle" calls GetBall)
+    void GetBall();    // the tackle's contact moment
+    void ClearSliders();
+    void ResetKinematics();
+
+    // --- possession
+    void PlayerOwnTheBall();
+    void OwnTheBall();  // the dash contact: takes the carry only
+    void CheckDiscDistance();
+    float GetDistanceFromDisc() const;
+    void NotifyEnemy();
+    void ResetNotify();
+    // Length of this frame's steering direction: 1 while steering, else 0.
+    float GetSpeed() const { return movement.Length(); }
+
+    // --- dash (no control of the match uses it)
+    void DashToEnemy();
+    engine::Routine DashOff();
+
+    // --- reactions to the opponent's cards and to a time bomb
+    void Freeze();
+    void TornadoHit();
+    void BombPlayer();
+    void HitbyBomb();
+    void GetUp();
+    engine::Routine Dizzyoff(float timeToCure);
+
+    // --- the user's own power effects
+    void PowerSnatch();
+    engine::Routine SetPowerShot(engine::Ref<engine::GameObject> gkEnemy);
+    engine::Routine ActivateShield();
+
+    // --- goal and result
+    void GoalDone(bool isPlayerGoal);
+    void PlayerWinStatus(bool win);
+    void PlayerEndAniamtion(PlayerEndAnim endAnim);
+
+    // --- for the tutorial and the challenges
+    void ResetPlayer(bool val);
+    void PlayerIdle();
+    void ResetAfterGoal();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    engine::Routine ResetDetection();
+    bool HoldsBall() const;
+    // Drops the ball without telling the HUD (a stun knocks it loose).
+    void LoseBall();
+    void SetFill(const engine::Ref<engine::Image>& bar, float fill) const;
+    void ShowBar(const engine::Ref<engine::Image>& bar, bool show) const;
+    void StopAndIdle();
+    void LookAtLevel(engine::Vec3 target);
+    float Fill(const engine::Ref<engine::Image>& bar) const;
 };

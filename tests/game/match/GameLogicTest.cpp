@@ -140,6 +140,8 @@ TEST_F(MatchDriverTest, TimeOverStopsTheMoversAndTheUsersBody) {
 TEST_F(MatchDriverTest, AStaleChargeIsCancelledASecondAfterTheBallChangesHands) {
     GameLogic& logic = LoadMatch();
     Run(3.2);
+    // The ball changes hands only as this test says: the opponent stands still.
+    logic.enemy->GetComponent<AIControl>()->StopAgent();
     auto* controller = logic.player->GetComponent<PlayerController>();
     auto* ball = logic.disc->GetComponent<Disc>();
     const auto charge = [&] {

@@ -79,8 +79,7 @@ TEST_F(HudTest, ALevelScoreAtZeroGoesToExtraTimeAndTheNextGoalDecides) {
     EXPECT_EQ(results, 0) << "play goes on";
     EXPECT_TRUE(GameLogic::isPlayingGame);
 
-    Goal(false);
-    hud.CheckLevelStatus();  // the user's footballer asks for it on a goal in extra time
+    Goal(false);  // the user's footballer asks for the result on a goal in extra time
     EXPECT_EQ(results, 1);
     EXPECT_FALSE(lastWin);
     EXPECT_FALSE(HudButtonListener::isPlayerWon);

@@ -1,0 +1,619 @@
+#include "game/match/AIControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "game/match/Disc.h"
+#include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
+#include "game/modes/GameModeManager.h"
+#include "game/modes/TutorialManger.h"
+#include "game/state/GameConstants.h"
+
+using engine::Log;
+using engine::Vec3;
+using Mode = GameModeManager::Mode;
+
+namespace {
+
+// The user's goal is attacked from no nearer than this line; spots beyond it move back to
+// kRetreatX so the user's keeper always sees the shot coming.
+constexpr float kNearestShotX = -4.6f;
+constexpr float kRetreatX = -3.0f;
+// The saved power interval shrinks with every difficulty step and has no floor of its own; a
+// card every frame would follow once it reached zero.
+constexpr float kShortestPowerInterval = 5.0f;
+
+bool InMode(Mode mode) {
+    return GameModeManager::gameMode == mode;
+}
+
+void Cue(const char* name) {
+    Log::Debug(engine::Str("sound: ", name));
+}
+
+GameLogic* Logic() {
+    return GameLogic::instance.Get();
+}
+
+float PowerInterval() {
+    return std::max(GameConstants::GetTimeToUsePowerAI(), kShortestPowerInterval);
+}
+
+}  // namespace
+
+AIControl::AIControl() {
+    DefineOperation("AIShoot", [this] { AIShoot(); });
+    DefineOperation("CheckPointOnPath", [this] { CheckPointOnPath(); });
+    DefineOperation("ResetApproach", [this] { ResetApproach(); });
+    DefineOperation("GetUp", [this] { GetUp(); });
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void AIControl::OnEnable() {
+    if (!getEnemy.Empty()) {
+        getEnemy.Raise(&gameObject());
+    }
+    GameLogic::isGoal.Add(this, &AIControl::GoalDone);
+    HudButtonListener::playerWon.Add(this, &AIControl::PlayerWinStatus);
+    SetBodyKinematic(false);
+}
+
+void AIControl::OnDisable() {
+    GameLogic::isGoal.Remove(this, &AIControl::GoalDone);
+    HudButtonListener::playerWon.Remove(this, &AIControl::PlayerWinStatus);
+}
+
+void AIControl::Start() {
+    agent = gameObject().GetComponent<engine::NavMeshAgent>();
+    if (const GameLogic* logic = Logic()) {
+        if (logic->disc) {
+            ball = logic->disc->transform();
+            disc = logic->disc->GetComponent<Disc>();
+        }
+        if (logic->playerGoal) {
+            playerGoal = logic->playerGoal->transform();
+        }
+    }
+    anim = gameObject().GetComponent<engine::Animator>();
+    if (debugMode) {
+        if (engine::GameObject* marker = engine::Engine::Current().Find("pole")) {
+            pole = marker;
+        }
+    }
+    using Step = TutorialManger::TutorialState;
+    if (TutorialManger::state != Step::HitEnemy && TutorialManger::state != Step::SnatchCard) {
+        SetRandomDestination();
+    }
+    currState = State::follow;
+    SetSavedDifficulty();
+    if (InMode(Mode::Knockout)) {
+        SetKOAIDifficulty(GameConstants::GetKORound());
+    }
+    SetPowerIndex();
+}
+
+void AIControl::Update() {
+    engine::NavMeshAgent* a = agent.Get();
+    if (ball && !stopMoving) {
+        const Vec3 velocity = a != nullptr ? a->velocity() : Vec3{};
+        if (engine::Animator* animator = anim.Get()) {
+            animator->SetBool("Run", velocity.Length() > 0);
+        }
+        if (currState == State::follow) {
+            SetRandomDestination();
+            CheckDistance();
+        }
+        if (currState == State::hasDisc && shouldFindPath) {
+            SetRandomDestination();
+            shouldFindPath = false;
+        }
+        if (a != nullptr && a->pathStatus() == engine::NavMeshPathStatus::PathComplete &&
+            a->remainingDistance() == 0 && currState == State::hasDisc) {
+            currState = State::readyToShoot;
+        }
+        if (currState == State::readyToShoot && !waitToShoot) {
+            StartCoroutine(Shoot());
+        }
+        if (currState == State::dizzy && a != nullptr && a->isActiveAndEnabled()) {
+            a->SetStopped(true);
+        }
+        const Vec3 level = engine::Flat(a != nullptr ? a->velocity() : Vec3{});
+        if (level.SqrLength() > 0) {
+            transform().SetRotation(engine::Quat::LookRotation(level));
+        }
+    }
+    RunPowerTimer(engine::Time::deltaTime());
+}
+
+void AIControl::RunPowerTimer(float dt) {
+    GameLogic* logic = Logic();
+    if (logic == nullptr) {
+        return;
+    }
+    if (!logic->enemyIsUnderPower) {
+        powerTime -= dt;
+    }
+    if (powerTime > 0 || powerList.empty()) {
+        return;
+    }
+    powerTime = PowerInterval() + static_cast<float>(engine::Random::Int(0, 3));
+    const int index = powerList[static_cast<std::size_t>(
+        engine::Random::Int(0, static_cast<int>(powerList.size()) - 1))];
+    if (!InMode(Mode::Challenges) || ChallengeIsMatch()) {
+        logic->PowerInitiate(index, true);
+    }
+}
+
+bool AIControl::ChallengeIsMatch() {
+    // Of the challenges only number 7 is played as a whole match.
+    return GameConstants::GetChallengeNo() == 7;
+}
+
+// ---------------------------------------------------------------- movement and possession
+
+void AIControl::SetRandomDestination() {
+    if (currState == State::follow && ball) {
+        moveto = ball->position();
+    } else if (currState == State::hasDisc) {
+        float x = engine::Random::Float(minX, maxX);
+        float z = engine::Random::Float(minZ, maxZ);
+        if (ball) {
+            x = std::min(x, ball->position().x);
+        }
+        float y = transform().position().y;
+        if (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() == 4 && !stopMoving) {
+            if (const GameLogic* logic = Logic(); logic != nullptr && logic->RedArea() != nullptr) {
+                const Vec3 red = logic->RedArea()->position();
+                x = red.x;
+                y = red.y;
+                z = red.z;
+            }
+        }
+        if (x < kNearestShotX) {
+            x = kRetreatX;
+        }
+        z = std::clamp(z, std::min(minZ, maxZ), std::max(minZ, maxZ));
+        moveto = {x, y, z};
+    }
+    if (engine::NavMeshAgent* a = agent.Get(); a != nullptr && a->isActiveAndEnabled()) {
+        a->SetDestination(moveto);
+    }
+    if (debugMode && pole) {
+        engine::Transform& marker = pole->transform();
+        marker.SetPosition({moveto.x, marker.position().y, moveto.z});
+    }
+    Invoke("CheckPointOnPath", 0.2f);
+}
+
+void AIControl::CheckPointOnPath() {
+    if (debugMode) {
+        DrawPath();
+    }
+    const engine::NavMeshAgent* a = agent.Get();
+    if (a == nullptr || a->pathStatus() != engine::NavMeshPathStatus::PathComplete ||
+        a->remainingDistance() != 0) {
+        return;
+    }
+    if (currState == State::hasDisc) {
+        currState = State::readyToShoot;
+    } else if (currState == State::follow) {
+        SetRandomDestination();
+    }
+}
+
+void AIControl::DrawPath() {
+    const engine::NavMeshAgent* a = agent.Get();
+    if (a == nullptr) {
+        return;
+    }
+    const std::vector<Vec3> corners = a->corners();
+    if (corners.size() >= 2) {
+        line = corners;
+    }
+}
+
+float AIControl::GetDistanceFromDisc() const {
+    return ball ? engine::Distance(transform().position(), ball->position()) : 1e9f;
+}
+
+float AIControl::GetSpeed() const {
+    const engine::NavMeshAgent* a = agent.Get();
+    return a != nullptr ? a->velocity().Length() : 0.0f;
+}
+
+void AIControl::CheckDistance() {
+    const GameLogic* logic = Logic();
+    const bool userPowerShot = logic != nullptr && logic->powerShotOn;
+    const bool underPower = logic != nullptr && logic->enemyIsUnderPower;
+    if (GetDistanceFromDisc() < minPossessionDistance && !userPowerShot && !underPower) {
+        TakeBall();
+        return;
+    }
+    if (currState != State::dizzy) {
+        if (HoldsBall()) {
+            ReleaseBall();
+        }
+        currState = State::follow;
+    }
+}
+
+void AIControl::TakeBall() {
+    Disc* ballDisc = disc.Get();
+    if (ballDisc == nullptr) {
+        return;
+    }
+    enemyApproached = true;
+    currState = State::hasDisc;
+    shouldFindPath = true;
+    ballDisc->owner = gameObject();
+    ballDisc->myOwner = Disc::MyOwner::ENEMY;
+    enemyGotBall.Raise();
+    Invoke("ResetApproach", 0.5f);
+}
+
+void AIControl::ResetApproach() {
+    enemyApproached = false;
+}
+
+void AIControl::BallIsStolen() {
+    if (HoldsBall()) {
+        ReleaseBall();
+    }
+    currState = State::follow;
+}
+
+bool AIControl::HoldsBall() const {
+    const Disc* ballDisc = disc.Get();
+    return ballDisc != nullptr && ballDisc->owner.Get() == &gameObject();
+}
+
+void AIControl::ReleaseBall() {
+    if (Disc* ballDisc = disc.Get(); ballDisc != nullptr && HoldsBall()) {
+        ballDisc->owner.Reset();
+        ballDisc->myOwner = Disc::MyOwner::Null;
+    }
+}
+
+// ---------------------------------------------------------------- shooting
+
+engine::Routine AIControl::Shoot() {
+    if (GameConstants::GetChallengeNo() == 4) {
+        co_await engine::NextFrame();
+    }
+    if (HoldsBall()) {
+        if (engine::Animator* animator = anim.Get()) {
+            animator->SetTrigger("Kick");
+        }
+    }
+    waitToShoot = true;
+    ReleaseBall();
+    co_await engine::WaitForSeconds(0.5);
+    currState = State::follow;
+    waitToShoot = false;
+}
+
+void AIControl::AIShoot() {
+    if (GameLogic* logic = Logic()) {
+        logic->SetPlayerGKDifficulty();
+    }
+    Cue("kick");
+    if (!playerGoal) {
+        return;
+    }
+    const Vec3 goal = playerGoal->position();
+    const Vec3 p = transform().position();
+    const Vec3 level{goal.x - p.x, 0, goal.z - p.z};
+    if (level.Length() > 1e-5f) {
+        transform().SetRotation(engine::Quat::LookRotation(level));
+    }
+    const Disc* ballDisc = disc.Get();
+    engine::Rigidbody* ballBody = ballDisc != nullptr ? ballDisc->rb.Get() : nullptr;
+    if (ballBody == nullptr || (goal - p).Length() < 1e-5f) {
+        return;
+    }
+    // Aimed from where the ball lies: it rides up to 1.6 m ahead of the opponent and, after a
+    // turn, to one side, and a push along the opponent's own line to goal then misses wide.
+    const Vec3 toGoal = goal - ballBody->position();
+    const float distance = toGoal.Length();
+    if (distance >= 1e-5f) {
+        ballBody->AddForce(toGoal * (shootForce / distance), engine::ForceMode::Impulse);
+    }
+}
+
+// ---------------------------------------------------------------- for the driver
+
+void AIControl::SetBodyKinematic(bool kinematic) {
+    if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) {
+        body->SetKinematic(kinematic);
+    }
+}
+
+void AIControl::PlayAgent() {
+    if (engine::NavMeshAgent* a =
+            agent ? agent.Get() : gameObject().GetComponent<engine::NavMeshAgent>()) {
+        a->SetEnabled(true);
+        a->SetStopped(false);
+    }
+    stopMoving = false;
+    SetBodyKinematic(false);
+}
+
+void AIControl::StopAgent() {
+    stopMoving = true;
+    if (engine::NavMeshAgent* a =
+            agent ? agent.Get() : gameObject().GetComponent<engine::NavMeshAgent>()) {
+        a->SetEnabled(false);
+    }
+    SetBodyKinematic(true);
+}
+
+void AIControl::Reset(bool turnOn) {
+    if (engine::Animator* animator =
+            anim ? anim.Get() : gameObject().GetComponent<engine::Animator>()) {
+        animator->SetBool("Run", false);
+        animator->ResetTrigger("Idle");
+        animator->SetTrigger("Idle");
+    }
+    stopMoving = !turnOn;
+    SetEnabled(turnOn);
+    SetBodyKinematic(!turnOn);
+}
+
+// ---------------------------------------------------------------- reactions
+
+void AIControl::GetHit() {
+    const GameLogic* logic = Logic();
+    if ((logic != nullptr && logic->enemyIsUnderPower) || shieldIsOn) {
+        return;
+    }
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger("Hit");
+    }
+    enemyHit.Raise();
+    Cue("enemy hit");
+    ReleaseBall();
+    currState = State::dizzy;
+    StartCoroutine(Dizzyoff(2));
+}
+
+engine::Routine AIControl::Dizzyoff(float timeToCure) {
+    co_await engine::WaitForSeconds(timeToCure);
+    currState = State::follow;
+    if (engine::NavMeshAgent* a = agent.Get(); a != nullptr && a->isActiveAndEnabled()) {
+        a->SetStopped(false);
+    }
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger("Idle");
+    }
+    if (GameLogic* logic = Logic()) {
+        logic->enemyIsUnderPower = false;
+    }
+    isFreezed = false;
+}
+
+void AIControl::StopAndIdle() {
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetBool("Run", false);
+        animator->ResetTrigger("Idle");
+    }
+}
+
+void AIControl::HitbyBomb() {
+    if (shieldIsOn || hitFlag != 0) {
+        return;
+    }
+    StopAndIdle();
+    ReleaseBall();
+    stopMoving = true;
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger("Bomb");
+    }
+    Invoke("GetUp", 4.0f);
+    hitFlag = 1;
+}
+
+void AIControl::GetUp() {
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger("Idle");
+    }
+    stopMoving = false;
+    hitFlag = 0;
+    shieldIsOn = false;
+}
+
+void AIControl::GoalDone(bool isPlayerGoal) {
+    if (InMode(Mode::Tutorial)) {
+        return;
+    }
+    stopMoving = true;
+    PlayAnimation(isPlayerGoal ? AnimState::LOSE : AnimState::WIN);
+    SetBodyKinematic(true);
+}
+
+void AIControl::PlayerWinStatus(bool playerWin) {
+    PlayAnimation(playerWin ? AnimState::LOSE : AnimState::WIN);
+}
+
+void AIControl::PlayAnimation(AnimState state) {
+    engine::Animator* animator = anim.Get();
+    if (animator == nullptr) {
+        return;
+    }
+    animator->SetBool("Run", false);
+    animator->ResetTrigger("Idle");
+    const int n = engine::Random::Int(1, 2);
+    animator->SetTrigger((state == AnimState::WIN ? "Victory" : "Defeat") + std::to_string(n));
+}
+
+bool AIControl::PowerHit() {
+    if (shieldIsOn) {
+        return false;
+    }
+    if (GameLogic* logic = Logic()) {
+        logic->enemyIsUnderPower = true;
+    }
+    currState = State::dizzy;
+    ReleaseBall();
+    return true;
+}
+
+void AIControl::Freeze() {
+    if (!PowerHit()) {
+        return;
+    }
+    Cue("freeze");
+    isFreezed = true;
+    StartCoroutine(Dizzyoff(10));
+}
+
+void AIControl::TornadoHit() {
+    if (!PowerHit()) {
+        return;
+    }
+    Cue("tornado");
+    StopAndIdle();
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger("Tornado");
+    }
+    StartCoroutine(Dizzyoff(5));
+}
+
+void AIControl::BombEnemy() {
+    if (!PowerHit()) {
+        return;
+    }
+    Cue("bomb");
+    StopAndIdle();
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger("BombFall");
+    }
+    StartCoroutine(Dizzyoff(5));
+}
+
+// ---------------------------------------------------------------- own powers
+
+void AIControl::PowerSnatch() {
+    Disc* ballDisc = disc.Get();
+    if (ballDisc == nullptr || ballDisc->myOwner == Disc::MyOwner::ENEMY) {
+        return;
+    }
+    ballDisc->NullDiscForces();
+    ballDisc->NullBallOwner();
+    // At the opponent's feet at carrying height, not half in the ground at its origin.
+    const Vec3 p = transform().position();
+    ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
+    Cue("power snatch");
+    ballDisc->owner = gameObject();
+    ballDisc->myOwner = Disc::MyOwner::ENEMY;
+}
+
+engine::Routine AIControl::ActivateShield() {
+    shieldIsOn = true;
+    co_await engine::WaitForSeconds(10);
+    shieldIsOn = false;
+}
+
+engine::Routine AIControl::SetPowerShot(engine::Ref<engine::GameObject> gkPlayer) {
+    if (engine::GameObject* keeper = gkPlayer.Get()) {
+        if (auto* collider = keeper->GetComponent<engine::Collider>()) {
+            collider->SetEnabled(false);
+        }
+    }
+    if (GameLogic* logic = Logic()) {
+        logic->enemyPowerShot = true;
+        logic->playerIsUnderPower = true;
+    }
+    co_await engine::WaitForSeconds(6);
+    if (GameLogic* logic = Logic()) {
+        logic->enemyPowerShot = false;
+        Log::Debug("playerIsUnderPower falsing");
+        logic->playerIsUnderPower = false;
+    }
+    if (engine::GameObject* keeper = gkPlayer.Get()) {
+        if (auto* collider = keeper->GetComponent<engine::Collider>()) {
+            collider->SetEnabled(true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- strength
+
+void AIControl::SetSavedDifficulty() {
+    if (engine::NavMeshAgent* a =
+            agent ? agent.Get() : gameObject().GetComponent<engine::NavMeshAgent>()) {
+        a->SetSpeed(GameConstants::GetAgentSpeed());
+        a->SetAcceleration(GameConstants::GetAgentAcceleration());
+    }
+    shootForce = GameConstants::GetAgentShootForce();
+    strengthLoaded_ = true;
+}
+
+void AIControl::SetAIDifficulty() {
+    // An upgrade before the first kick-off must build on the saved strength, not on the
+    // template's agent values.
+    if (!strengthLoaded_) {
+        SetSavedDifficulty();
+    }
+    engine::NavMeshAgent* a =
+        agent ? agent.Get() : gameObject().GetComponent<engine::NavMeshAgent>();
+    float speed = a != nullptr ? a->speed() : GameConstants::GetAgentSpeed();
+    float acceleration = a != nullptr ? a->acceleration() : GameConstants::GetAgentAcceleration();
+    if (speed < maxSpeed) {
+        speed += speedIncFactor;
+    }
+    if (shootForce < maxShootForce) {
+        shootForce += shootForceIncFactor;
+    }
+    if (acceleration < maxAcceleration) {
+        acceleration += accelerationIncFactor;
+    }
+    if (a != nullptr) {
+        a->SetSpeed(speed);
+        a->SetAcceleration(acceleration);
+    }
+    GameConstants::SetAgentSpeed(speed);
+    GameConstants::SetAgentShootForce(shootForce);
+    GameConstants::SetAgentAcceleration(acceleration);
+}
+
+void AIControl::SetKOAIDifficulty(int roundNo) {
+    engine::NavMeshAgent* a = agent.Get();
+    if (a == nullptr) {
+        return;
+    }
+    const auto round = static_cast<float>(roundNo);
+    if (a->speed() < maxSpeed) {
+        a->SetSpeed(a->speed() + speedIncFactor * round);
+    }
+    if (shootForce < maxShootForce) {
+        shootForce += shootForceIncFactor * round;
+    }
+    if (a->acceleration() < maxAcceleration) {
+        a->SetAcceleration(a->acceleration() + accelerationIncFactor * round);
+    }
+}
+
+void AIControl::SetPowerIndex() {
+    const int m = GameConstants::GetMaxPowerCollection();
+    powerList.clear();
+    if (m > 3) {
+        while (powerList.size() < 3) {
+            const int index = engine::Random::Int(0, m - 1);
+            if (std::find(powerList.begin(), powerList.end(), index) == powerList.end()) {
+                powerList.push_back(index);
+            }
+        }
+    } else {
+        for (int i = 0; i < m; ++i) {
+            powerList.push_back(i);
+        }
+    }
+    powerTime = PowerInterval();
+}

@@ -1,0 +1,92 @@
+#include "game/match/Disc.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/match/AIControl.h"
+#include "game/match/GameLogic.h"
+#include "game/match/PlayerController.h"
+
+using engine::Vec3;
+
+void Disc::OnEnable() {
+    startYPos = transform().position().y;
+    rb = gameObject().GetComponent<engine::Rigidbody>();
+    myOwner = MyOwner::Null;
+}
+
+void Disc::NullBallOwner() {
+    owner.Reset();
+    myOwner = MyOwner::Null;
+    owenerIsNull.Raise();
+}
+
+void Disc::NullDiscForces() {
+    if (engine::Rigidbody* body = rb.Get()) {
+        body->SetAngularVelocity({});
+        body->SetVelocity({});
+    }
+}
+
+float Disc::HolderSpeed(const engine::GameObject& holder) {
+    if (holder.CompareTag("Player")) {
+        const auto* controller = holder.GetComponent<PlayerController>();
+        return controller != nullptr ? controller->GetSpeed() : 0.0f;
+    }
+    const auto* ai = holder.GetComponent<AIControl>();
+    return ai != nullptr ? ai->GetSpeed() : 0.0f;
+}
+
+bool Disc::ReturnIfOut() {
+    const Vec3 p = transform().position();
+    if (p.y > -2.0f && std::abs(p.x) < escapeHalfLength && std::abs(p.z) < escapeHalfWidth) {
+        return false;
+    }
+    // Physics can squeeze a fast ball through a seam of the arena; a ball gone from the pitch
+    // would leave the match unable to end, so it comes back to the centre spot.
+    engine::Log::Warning(engine::Str("ball left the arena at (", p.x, ", ", p.y, ", ", p.z,
+                                     "); back to the centre spot"));
+    const GameLogic* logic = GameLogic::instance.Get();
+    const Vec3 spot = logic != nullptr && logic->discStartPos ? logic->discStartPos->position()
+                                                               : Vec3{0, startYPos, 0};
+    NullDiscForces();
+    transform().SetPosition(spot);
+    if (owner || myOwner != MyOwner::Null) {
+        NullBallOwner();
+    }
+    return true;
+}
+
+void Disc::Update() {
+    if (ReturnIfOut()) {
+        return;
+    }
+    const engine::GameObject* holder = owner.Get();
+    if (holder == nullptr) {
+        return;
+    }
+    const engine::Transform& h = holder->transform();
+    const Vec3 o = h.position();
+    const Vec3 f = h.forward();
+    const Vec3 target{o.x + f.x * factor, startYPos + f.y * factor, o.z + f.z * factor};
+    const Vec3 p = transform().position();
+    const float t = engine::Clamp01(speedToFollow * engine::Time::deltaTime());
+    transform().SetPosition(p + (target - p) * t);
+
+    engine::Rigidbody* body = rb.Get();
+    if (body == nullptr) {
+        return;
+    }
+    // The carry alone moves a held ball: motion left over from a bounce, a clearance or the
+    // rolling friction would otherwise push it off its carry point and into the next shot.
+    body->SetVelocity({});
+    body->SetMaxAngularVelocity(rotSpeed);
+    const float speed = HolderSpeed(*holder);
+    if (speed > 0) {
+        body->AddTorque(h.right() * (rotSpeed * speed), engine::ForceMode::Force);
+    } else {
+        body->SetAngularVelocity({});
+    }
+}

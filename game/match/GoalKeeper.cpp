@@ -1,0 +1,172 @@
+#include "game/match/GoalKeeper.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/match/GameLogic.h"
+#include "game/modes/GameModeManager.h"
+#include "game/state/GameConstants.h"
+
+using engine::Vec3;
+using Mode = GameModeManager::Mode;
+
+namespace {
+
+constexpr float kConfusionSeconds = 2.0f;
+constexpr float kFreezeSeconds = 10.0f;
+
+void Cue(const char* name) {
+    engine::Log::Debug(engine::Str("sound: ", name));
+}
+
+}  // namespace
+
+GoalKeeper::GoalKeeper() {
+    DefineOperation("Shoot", [this] { Shoot(); });
+    DefineOperation("ResetState", [this] { ResetState(); });
+}
+
+void GoalKeeper::Start() {
+    outOfGoal_ = engine::Flat(transform().forward()).Normalized();
+    Ball();
+    InvokeRepeating("Shoot", 0, 0.1f);
+    GameLogic::isGoal.Add(this, &GoalKeeper::OnGoal);
+    subscribed_ = true;
+}
+
+void GoalKeeper::OnDestroy() {
+    if (subscribed_) {
+        GameLogic::isGoal.Remove(this, &GoalKeeper::OnGoal);
+        subscribed_ = false;
+    }
+}
+
+engine::Transform* GoalKeeper::Ball() {
+    if (!disc) {
+        if (engine::GameObject* ball = engine::Engine::Current().FindWithTag("Disc")) {
+            disc = ball->transform();
+        }
+    }
+    return disc.Get();
+}
+
+void GoalKeeper::Update() {
+    if (isFrozen) {
+        return;
+    }
+    const engine::Transform* ball = Ball();
+    currZPos = transform().position().z;
+    if (ball == nullptr) {
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    const float ballZ = ball->position().z;
+    if (!goal && !bomb && !playerGkConfuseState) {
+        Track(ballZ, dt);
+    }
+    if (isPlayerGk && playerGkConfuseState) {
+        Track(-ballZ, dt);
+    }
+}
+
+void GoalKeeper::Track(float targetZ, float dt) {
+    const float t = engine::Clamp01(gkMoveSpeed * dt);
+    const float lo = std::min(minz, maxZ);
+    const float hi = std::max(minz, maxZ);
+    Vec3 p = transform().position();
+    p.z += (std::clamp(targetZ, lo, hi) - p.z) * t;
+    transform().SetPosition(p);
+    const Vec3 b = disc->position();
+    const Vec3 look{b.x - p.x, 0, b.z - p.z};
+    if (look.SqrLength() > 1e-10f) {
+        transform().SetRotation(engine::Slerp(
+            transform().rotation(), engine::Quat::LookRotation(look), dt * gkRotateSpeed));
+    }
+}
+
+float GoalKeeper::GetDistance() const {
+    return disc ? engine::Distance(transform().position(), disc->position()) : 1e9f;
+}
+
+void GoalKeeper::Shoot() {
+    engine::Transform* ball = Ball();
+    if (isFrozen || ball == nullptr || GetDistance() >= ballShootDistance) {
+        return;
+    }
+    if (auto* body = ball->gameObject().GetComponent<engine::Rigidbody>()) {
+        Vec3 push = (ball->position() - transform().position()) * ballShootForce;
+        // A ball level with or behind the keeper would be pushed into its own net: send it
+        // out the same way, mirrored towards the pitch.
+        const float intoGoal = engine::Dot(push, outOfGoal_);
+        if (intoGoal < 0) {
+            push -= outOfGoal_ * (2 * intoGoal);
+        }
+        body->AddForce(push, engine::ForceMode::Impulse);
+    }
+    // The ball's own audio source plays the clearance.
+    Cue("ball kick");
+}
+
+void GoalKeeper::OnGoal(bool /*playerGoal*/) {
+    if (GameModeManager::gameMode != Mode::Tutorial) {
+        goal = true;
+    }
+}
+
+void GoalKeeper::SetMyDifficulty() {
+    int a = GameConstants::GetGameDifficulty();
+    if (GameModeManager::gameMode == Mode::Knockout) {
+        a += 2 * GameConstants::GetKORound();
+    }
+    const int r = engine::Random::Int(0, 99);
+    if ((a >= 1 && a <= 5 && r < 20) || (a >= 6 && a <= 10 && r < 30) ||
+        (a >= 11 && a <= 15 && r < 60) || (a >= 16 && r < 80)) {
+        playerGkConfuseState = true;
+    }
+    Invoke("ResetState", kConfusionSeconds);
+}
+
+void GoalKeeper::ResetState() {
+    playerGkConfuseState = false;
+}
+
+void GoalKeeper::SetGKDifficulty() {
+    const float speed = GameConstants::GetGKSpeed() + 0.5f;
+    gkMoveSpeed = speed;
+    GameConstants::SetGKSpeed(speed);
+}
+
+void GoalKeeper::SetColliderEnabled(bool on) {
+    if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
+        collider->SetEnabled(on);
+    }
+}
+
+void GoalKeeper::Freeze(bool effect) {
+    if (effect) {
+        Cue("freeze");
+    }
+    isFrozen = true;
+    StartCoroutine(UnFreeze(kFreezeSeconds));
+}
+
+engine::Routine GoalKeeper::UnFreeze(float timeToUnfreeze) {
+    co_await engine::WaitForSeconds(timeToUnfreeze);
+    isFrozen = false;
+    bomb = false;
+    SetColliderEnabled(true);
+}
+
+void GoalKeeper::HitByBomb() {
+    Cue("bomb");
+    bomb = true;
+    const Vec3 p = transform().position();
+    transform().SetRotation(engine::Quat::LookRotation({p.x, p.y + 90, p.z}));
+    SetColliderEnabled(false);
+    Freeze(false);
+}

@@ -1,0 +1,155 @@
+// The ball, the goals and the dash contact on a live match.
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "tests/game/match/PlayFixture.h"
+
+using engine::Vec3;
+
+namespace {
+
+class BallAndGoalTest : public PlayFixture {
+protected:
+    int goals = 0;
+    bool lastGoalForUser = false;
+    std::uint64_t listener = 0;
+    void CountGoals() {
+        listener = GameLogic::isGoal.Add([this](bool isPlayerGoal) {
+            ++goals;
+            lastGoalForUser = isPlayerGoal;
+        });
+    }
+    void TearDown() override {
+        GameLogic::isGoal.Remove(listener);
+        PlayFixture::TearDown();
+    }
+    // The opponent's keeper out of the way: frozen at the far post, no collider.
+    void OpenTheOpponentsGoal() {
+        enemyKeeper->Freeze(false);
+        enemyKeeper->transform().SetPosition({8.55f, 0, -1.35f});
+        enemyKeeper->gameObject().GetComponent<engine::Collider>()->SetEnabled(false);
+    }
+    void Shoot(Vec3 from, Vec3 velocity) {
+        PlaceBall(from);
+        ball->rb->SetVelocity(velocity);
+    }
+};
+
+TEST_F(BallAndGoalTest, ABallSeenByTheTriggerAndThenTheNetCountsOnce) {
+    KickOff();
+    HoldOpponent();
+    OpenTheOpponentsGoal();
+    CountGoals();
+    engine::LogCapture log;
+    // Slow enough to be seen inside the trigger volume, then it runs on into the back net.
+    Shoot({7.5f, 0.3f, 0.6f}, {7, 0, 0});
+    float deepest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        engine.Step(kFrame);
+        deepest = std::max(deepest, BallAt().x);
+    }
+    EXPECT_EQ(goals, 1);
+    EXPECT_TRUE(lastGoalForUser);
+    EXPECT_EQ(hud->playerGoals, 1);
+    EXPECT_EQ(hud->enemyGoals, 0);
+    EXPECT_FALSE(GameLogic::isPlayingGame);
+    EXPECT_EQ(log.Count("sound: goal hit"), 1) << "the trigger saw it first";
+    EXPECT_GT(deepest, 9.8f) << "and the ball did reach the net";
+
+    // The back net counts a ball on its own (one the volume missed), without the volume's cheer.
+    ASSERT_TRUE(engine.RunUntil([] { return GameLogic::isPlayingGame; }, 10, kFrame));
+    HoldOpponent();
+    OpenTheOpponentsGoal();
+    logic->enemyGoalTrigger->GetComponent<engine::Collider>()->SetEnabled(false);
+    log.Clear();
+    Shoot({8.2f, 0.5f, 0.6f}, {30, 0, 0});
+    Run(0.5);
+    EXPECT_EQ(log.Count("sound: goal hit"), 0);
+    EXPECT_EQ(goals, 2);
+    EXPECT_EQ(hud->playerGoals, 2);
+}
+
+TEST_F(BallAndGoalTest, ABallInAGoalDuringTheCountdownOrTheGoalPauseIsIgnored) {
+    logic = &LoadMatch();
+    ball = logic->disc->GetComponent<Disc>();
+    hud = HudButtonListener::instance.Get();
+    CountGoals();
+    Run(1.0);
+    ASSERT_FALSE(GameLogic::isPlayingGame);
+    Shoot({-7.0f, 0.3f, 0.4f}, {-9, 0, 0});
+    Run(1.0);
+    EXPECT_EQ(goals, 0);
+    EXPECT_EQ(hud->enemyGoals, 0);
+
+    Run(1.2);  // kick-off
+    ASSERT_TRUE(GameLogic::isPlayingGame);
+    GameLogic::isPlayingGame = false;  // a goal has just counted
+    Shoot({7.5f, 0.3f, 1.2f}, {9, 0, 0});
+    Run(1.0);
+    EXPECT_EQ(goals, 0);
+    EXPECT_EQ(hud->playerGoals, 0);
+}
+
+TEST_F(BallAndGoalTest, AHeldBallRidesAheadAndLagsBehindATurn) {
+    KickOff();
+    HoldOpponent();
+    Place(user->gameObject(), {-2, 0, 0}, 90);
+    PlaceBall({-2, 0.22f, 0});
+    GiveUserTheBall();
+    Run(1.5);
+    const Vec3 ahead = BallAt() - UserAt();
+    EXPECT_NEAR(engine::Flat(ahead).Length(), 1.6f, 0.02f);
+    EXPECT_NEAR(engine::Angle(engine::Flat(ahead), Vec3{1, 0, 0}), 0, 1.0f);
+    EXPECT_NEAR(BallAt().y, ball->startYPos, 0.02f);
+
+    // A quarter turn at once: the ball closes only speedToFollow * dt of the gap per frame.
+    user->transform().SetRotation(engine::Quat::Euler(0, 0, 0));
+    const Vec3 before = BallAt();
+    const Vec3 target = Vec3{UserAt().x, ball->startYPos, UserAt().z + 1.6f};
+    engine.Step(kFrame);
+    const float share = ball->speedToFollow * kFrame;
+    const Vec3 expected = before + (target - before) * share;
+    EXPECT_NEAR(engine::Distance(engine::Flat(BallAt()), engine::Flat(expected)), 0, 0.01f);
+    Run(1.5);
+    EXPECT_NEAR(engine::Distance(BallAt(), target), 0, 0.05f) << "settled ahead again";
+}
+
+TEST_F(BallAndGoalTest, AHeldBallSpinsOnlyWhileItsHolderSteers) {
+    KickOff();
+    HoldOpponent();
+    Place(user->gameObject(), {-4, 0, 0}, 90);
+    PlaceBall({-2.4f, 0.22f, 0});
+    GiveUserTheBall();
+    engine::Input::SetAxis("Horizontal", 1);
+    Run(0.5);
+    EXPECT_GT(ball->rb->angularVelocity().Length(), 1.0f);
+    engine::Input::SetAxis("Horizontal", 0);
+    // The ball reads its holder's steering of the frame before: one frame, then it stops.
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_NEAR(ball->rb->angularVelocity().Length(), 0, 0.05f) << "stops spinning at once";
+    Run(0.5);
+    EXPECT_NEAR(ball->rb->angularVelocity().Length(), 0, 0.05f);
+}
+
+TEST_F(BallAndGoalTest, ADashIntoTheOpponentTakesTheBallBeforeThePossessionRecords) {
+    KickOff();
+    HoldOpponent();
+    // The opponent runs away from the user with the ball ahead of it, out of the user's reach.
+    Place(ai->gameObject(), {1, 0, 0}, 90);
+    Place(user->gameObject(), {0.05f, 0, 0}, 90);
+    PlaceBall({2.6f, 0.22f, 0});
+    GiveOpponentTheBall();
+    engine::LogCapture log;
+    user->DashToEnemy();
+    Run(0.4);
+    EXPECT_TRUE(log.Contains("PlayerCollider with enemy"));
+    EXPECT_TRUE(log.Contains("Should own the ball"));
+    EXPECT_EQ(ball->owner.Get(), &user->gameObject()) << "the contact takes the carry";
+    EXPECT_EQ(ball->myOwner, Disc::MyOwner::ENEMY) << "the side is left as it was";
+    EXPECT_EQ(ai->currState, AIControl::State::dizzy);
+}
+
+}  // namespace

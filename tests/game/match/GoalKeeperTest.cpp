@@ -1,0 +1,147 @@
+// The keepers: tracking within their stretch of the line, the confusion of the user's keeper,
+// clearances, and the freeze and bomb cards.
+
+#include "engine/physics/Collider.h"
+#include "engine/store/Prefs.h"
+#include "game/state/GameConstants.h"
+#include "tests/game/match/PlayFixture.h"
+
+using engine::Vec3;
+using Mode = GameModeManager::Mode;
+
+namespace {
+
+class GoalKeeperTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        KickOff();
+        HoldOpponent();
+        Place(ai->gameObject(), {0, 0, 4.5f}, 0);
+        Place(user->gameObject(), {0, 0, -4.5f}, 0);
+    }
+    static float Z(const GoalKeeper* keeper) { return keeper->transform().position().z; }
+};
+
+TEST_F(GoalKeeperTest, KeepersStayLevelWithTheBallWithinTheirStretchOfTheLine) {
+    struct Case {
+        float ballZ, expected;
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{4.0f, 1.35f}, Case{-4.0f, -1.35f}}) {
+        SCOPED_TRACE(c.ballZ);
+        PlaceBall({0, 0.22f, c.ballZ});
+        Run(2.5);
+        EXPECT_NEAR(Z(userKeeper), c.expected, 0.02f);
+        EXPECT_NEAR(Z(enemyKeeper), c.expected, 0.02f);
+        EXPECT_NEAR(userKeeper->transform().position().x, -8.55f, 1e-4f) << "x is kept";
+    }
+
+    // Confused, the user's keeper heads for the mirror image of the ball; the other one cannot be.
+    PlaceBall({0, 0.22f, 1.0f});
+    Run(2.5);
+    userKeeper->playerGkConfuseState = true;
+    enemyKeeper->playerGkConfuseState = true;
+    Run(2.5);
+    EXPECT_NEAR(Z(userKeeper), -1.0f, 0.02f);
+    EXPECT_NEAR(Z(enemyKeeper), 1.0f, 0.02f);
+}
+
+TEST_F(GoalKeeperTest, TheConfusionChanceFollowsTheStoredDifficulty) {
+    struct Case {
+        int difficulty;
+        Mode mode;
+        int round;
+        float chance;
+    };
+    const Case cases[] = {
+        {0, Mode::Match, 0, 0.0f},    {1, Mode::Match, 0, 0.2f},  {5, Mode::Match, 0, 0.2f},
+        {6, Mode::Match, 0, 0.3f},    {10, Mode::Match, 0, 0.3f}, {11, Mode::Match, 0, 0.6f},
+        {15, Mode::Match, 0, 0.6f},   {16, Mode::Match, 0, 0.8f}, {40, Mode::Match, 0, 0.8f},
+        {1, Mode::Knockout, 3, 0.3f},  // knockout round r adds 2 r
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        engine::Prefs::SetInt("GameDifficulty", c.difficulty);
+        GameConstants::SetKORound(c.round);
+        GameModeManager::gameMode = c.mode;
+        constexpr int kRolls = 2000;
+        int confused = 0;
+        for (int roll = 0; roll < kRolls; ++roll) {
+            userKeeper->SetMyDifficulty();
+            confused += userKeeper->playerGkConfuseState ? 1 : 0;
+            userKeeper->ResetState();
+        }
+        EXPECT_NEAR(static_cast<float>(confused) / kRolls, c.chance, 0.035f);
+    }
+    GameModeManager::gameMode = Mode::Match;
+}
+
+TEST_F(GoalKeeperTest, AnEarlierConfusionsResetEndsALaterOne) {
+    engine::Prefs::SetInt("GameDifficulty", 40);
+    while (!userKeeper->playerGkConfuseState) {
+        userKeeper->SetMyDifficulty();
+    }
+    Run(1.0);
+    userKeeper->playerGkConfuseState = false;
+    while (!userKeeper->playerGkConfuseState) {
+        userKeeper->SetMyDifficulty();
+    }
+    Run(0.9);
+    EXPECT_TRUE(userKeeper->playerGkConfuseState);
+    Run(0.2);
+    EXPECT_FALSE(userKeeper->playerGkConfuseState) << "the first roll's reset, two seconds on";
+}
+
+TEST_F(GoalKeeperTest, AKeeperClearsABallNearItOutOfTheGoalUnlessItIsFrozen) {
+    struct Case {
+        const char* what;
+        Vec3 ball;
+        bool frozen;
+        bool outwards;  // clearly away from the line, not just aside
+    };
+    const Case cases[] = {
+        {"in front", {-7.8f, 0.22f, 0.3f}, false, true},
+        {"level and to one side", {-8.55f, 0.22f, 0.75f}, false, false},
+        {"behind, between keeper and line", {-8.85f, 0.22f, 0.45f}, false, true},
+        {"frozen", {-7.8f, 0.22f, 0.3f}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        userKeeper->transform().SetPosition({-8.55f, 0, 0});
+        if (c.frozen) {
+            userKeeper->Freeze(false);
+        }
+        PlaceBall(c.ball);
+        Run(0.15);
+        if (c.frozen) {
+            EXPECT_LT(BallVelocity().Length(), 0.5f) << "left where it lies";
+        } else {
+            EXPECT_GT(BallVelocity().Length(), 2.0f) << "cleared";
+            EXPECT_GT(BallVelocity().x, c.outwards ? 1.0f : -0.1f) << "never into its own net";
+        }
+        Run(10.5);  // any freeze over
+        PlaceBall({0, 0.22f, 0});
+        Run(1.0);
+    }
+}
+
+TEST_F(GoalKeeperTest, ABombedKeeperLiesDownWithoutACollider) {
+    auto* collider = enemyKeeper->gameObject().GetComponent<engine::Collider>();
+    enemyKeeper->HitByBomb();
+    EXPECT_TRUE(enemyKeeper->bomb);
+    EXPECT_TRUE(enemyKeeper->isFrozen);
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_GT(enemyKeeper->transform().forward().y, 0.9f) << "facing almost straight up";
+    const float z = Z(enemyKeeper);
+    PlaceBall({5, 0.22f, z + 1.0f});
+    Run(9.9);
+    EXPECT_NEAR(Z(enemyKeeper), z, 1e-4f) << "no tracking while down";
+    Run(0.2);
+    EXPECT_FALSE(enemyKeeper->bomb);
+    EXPECT_FALSE(enemyKeeper->isFrozen);
+    EXPECT_TRUE(collider->enabled());
+    Run(2.0);
+    EXPECT_LT(enemyKeeper->transform().forward().y, 0.1f) << "upright again";
+}
+
+}  // namespace
