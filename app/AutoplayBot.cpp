@@ -54,7 +54,13 @@ void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
     // The joystick's right is the pitch's +x and its up is +z, as the user sees them.
     const engine::Vec2 dir = flat.SqrLength() > 1e-6f ? engine::Vec2{flat.x, flat.z}.Normalized()
                                                        : engine::Vec2{};
+    // A thumb resting on the stick does not move it; only a change of direction is a drag.
+    if (joystickDown_ && ui.IsPointerDown(engine::UISystem::kBotPointer + 1) &&
+        engine::Dot(dir, lastDirection_) > 0.9994f && dir.SqrLength() > 0) {
+        return;
+    }
     joystickDown_ = ui.DragJoystick(*stick, dir, engine::UISystem::kBotPointer + 1) || joystickDown_;
+    lastDirection_ = dir;
 }
 
 void AutoplayBot::HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Vec2.h"
 
 namespace engine {
 class Button;
@@ -46,5 +47,6 @@ private:
     int slides_ = 0;
     bool joystickDown_ = false;
     float reactionLeft_ = 0;
+    engine::Vec2 lastDirection_;
     engine::Vec3 seenThem_;
 };

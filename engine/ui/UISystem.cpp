@@ -129,7 +129,9 @@ PointerEvent UISystem::MakeEvent(const Pointer& p, const PointerTarget* target) 
     e.pointerId = p.id;
     e.screenPosition = p.position;
     e.pressScreenPosition = p.pressPosition;
-    e.overTarget = target != nullptr && TargetAt(p.position) == target;
+    // Only press-and-release widgets ask whether the pointer is still over them; a drag
+    // handler (joystick, scroll view) would pay a hit test of the whole tree per move for nothing.
+    e.overTarget = target != nullptr && !target->HandlesDrag() && TargetAt(p.position) == target;
     return e;
 }
 
