@@ -40,6 +40,31 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseUnsigned(v, n) || n == 0 || n > 10'000'000) {
+                error = "--frames wants a whole number of frames above 0, not '" + v + "'";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(v)) {
+                return false;
+            }
+            o.screenshot = v;
+        } else if (a == "--quality") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!engine::ParseRenderQuality(v, o.quality)) {
+                error = "--quality wants VERYLOW, LOW or MEDIUM, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--scene") {
@@ -99,6 +124,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             return false;
         }
     }
+    if (o.headless && o.window) {
+        error = "--headless and --window exclude each other";
+        return false;
+    }
+    if (o.headless && (o.frames || !o.screenshot.empty())) {
+        error = "--frames and --screenshot need a window";
+        return false;
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        error = "--screenshot needs --frames N (the frame to capture)";
+        return false;
+    }
     out = std::move(o);
     return true;
 }
@@ -106,6 +143,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
 std::string CommandLine::Usage() {
     return "usage: pitch-duel [options]\n"
            "  --headless          run without a window, on the virtual clock\n"
+           "  --window            play in a window (the default when a display can be opened)\n"
+           "  --quality LEVEL     VERYLOW, LOW or MEDIUM rendering (default LOW)\n"
+           "  --frames N          render N frames in the window, then exit\n"
+           "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --autoplay          a bot plays the user's side through the HUD controls\n"
            "  --scene NAME        scene to start in (default Match)\n"
            "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderQuality.h"
 #include "game/modes/GameModeManager.h"
 
 struct Options {
     bool headless = false;
+    bool window = false;  // asked for a window: failing to open one is then an error
     bool autoplay = false;
     bool timeline = true;  // print the match's story on stdout
     bool help = false;
@@ -21,6 +23,10 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     engine::LogLevel logLevel = engine::LogLevel::Debug;
+    // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
+    std::optional<std::uint64_t> frames;
+    std::string screenshot;  // PNG of the last of those frames
+    engine::RenderQuality quality = engine::RenderQuality::LOW;
 };
 
 class CommandLine {

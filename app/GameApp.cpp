@@ -1,24 +1,95 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/PointerSink.h"
+#include "engine/window/UiPainter.h"
+#include "engine/window/Window.h"
+#include "game/match/HudButtonListener.h"
 #include "game/match/MatchScene.h"
 #include "game/match/MatchTemplates.h"
 #include "game/menus/MenuManager.h"
 #include "game/modes/GameModeManager.h"
 #include "game/state/Catalog.h"
+#if __has_include("game/presentation/MatchView.h")
+#include "game/presentation/MatchView.h"
+#define PD_HAS_MATCH_VIEW 1
+#endif
 
 using engine::Log;
 using engine::Str;
+
+namespace {
+
+// Window pointers to the interface: window units scaled to the UISystem's screen size (the
+// two match once the screen size follows the window, but a mismatch must not misplace taps).
+class WindowPointers final : public engine::PointerSink {
+public:
+    explicit WindowPointers(engine::Window& window) : window_(window) {}
+
+    void PointerDown(int id, float x, float y) override {
+        if (auto* ui = Ui()) {
+            ui->PointerDown(id, Scale(*ui, x, y));
+        }
+    }
+    void PointerMove(int id, float x, float y) override {
+        if (auto* ui = Ui()) {
+            ui->PointerMove(id, Scale(*ui, x, y));
+        }
+    }
+    void PointerUp(int id, float x, float y) override {
+        if (auto* ui = Ui()) {
+            ui->PointerUp(id, Scale(*ui, x, y));
+        }
+    }
+
+private:
+    static engine::UISystem* Ui() {
+        return engine::Engine::HasCurrent() ? engine::Engine::Current().GetSystem<engine::UISystem>()
+                                            : nullptr;
+    }
+    engine::Vec2 Scale(const engine::UISystem& ui, float x, float y) const {
+        const engine::WindowSize size = window_.Size();
+        const engine::Vec2 screen = ui.screenSize();
+        if (size.width <= 0 || size.height <= 0) {
+            return {x, y};
+        }
+        return {x * screen.x / static_cast<float>(size.width),
+                y * screen.y / static_cast<float>(size.height)};
+    }
+
+    engine::Window& window_;
+};
+
+bool AnyKey(std::initializer_list<const char*> keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKey(k); });
+}
+
+bool AnyKeyDown(std::initializer_list<const char*> keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const char* k) { return engine::Input::GetKeyDown(k); });
+}
+
+}  // namespace
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
 
 bool GameApp::Init(const Options& options) {
     options_ = options;
@@ -52,12 +123,60 @@ bool GameApp::Init(const Options& options) {
     }
     GameModeManager::gameMode = options.mode;
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
+
+    // Without --headless a window is tried; only an explicit --window insists on one.
+    if (!options.headless && !OpenWindow() && options.window) {
+        Log::Error("--window was asked for but no window could be opened");
+        return false;
+    }
+    return true;
+}
+
+bool GameApp::OpenWindow() {
+    auto window = std::make_unique<engine::Window>();
+    window->SetLaunchTime(std::chrono::steady_clock::now());
+    engine::WindowOptions wo;
+    wo.width = 1280;
+    wo.height = 720;
+    wo.resizable = true;
+    wo.vsync = true;
+    if (!options_.window && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        // Nobody could see a window: run headless without trying (and logging the failure).
+        Log::Debug("no display; running headless");
+        return false;
+    }
+    if (!window->Open(wo)) {
+        if (!options_.window) {
+            Log::Warning("no window could be opened; running headless");
+        }
+        return false;
+    }
+    window_ = std::move(window);
+    const engine::WindowSize drawable = window_->DrawableSize();
+    engine_->AddSystem<engine::Renderer>(engine::Window::GlProcLoader(), drawable.width,
+                                         drawable.height, options_.quality);
+    const engine::WindowSize size = window_->Size();
+    engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
+                                                          static_cast<float>(size.height));
+    pointerSink_ = std::make_unique<WindowPointers>(*window_);
+    window_->SetPointerSink(pointerSink_.get());
+    painter_ = std::make_unique<engine::UiPainter>(window_->ui());
     return true;
 }
 
 void GameApp::OnSceneLoaded(const std::string& name) {
     if (name != "Match") {
         return;
+    }
+    menuRequestsAtLoad_ = MenuManager::menuRequests;
+    sinceResult_ = -1;
+    shootHold_ = {};
+    slideHold_ = {};
+    if (window_) {
+#ifdef PD_HAS_MATCH_VIEW
+        MatchView::Attach(*engine_);
+#endif
     }
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
     timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
@@ -70,6 +189,10 @@ int GameApp::Run() {
     if (!engine_->scenes().LoadScene(options_.scene)) {
         return 2;
     }
+    return window_ ? RunWindow() : RunHeadless();
+}
+
+int GameApp::RunHeadless() {
     if (options_.seconds) {
         engine_->RunFor(*options_.seconds, kFrameDt);
         Log::Debug(Str("stopped after ", *options_.seconds, " s"));
@@ -92,8 +215,142 @@ int GameApp::Run() {
     return 0;
 }
 
+int GameApp::RunWindow() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    std::uint64_t frame = 0;
+    double played = 0;
+    engine::WindowSize shownSize = window_->Size();
+    while (window_->PumpEvents()) {
+        const Clock::time_point now = Clock::now();
+        const float realDt =
+            std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameDt);
+        last = now;
+        // Counted-frame runs step a fixed 1/60 s so a screenshot shows the same moment on any
+        // machine; played runs follow the clock on the wall.
+        const float dt = options_.frames ? kFrameDt : realDt;
+
+        const engine::WindowSize size = window_->Size();
+        if (!(size == shownSize) && size.width > 0 && size.height > 0) {
+            shownSize = size;
+            engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
+                                                                  static_cast<float>(size.height));
+        }
+        HandleKeys(dt);
+
+        window_->ui().BeginFrame();
+        engine_->Step(dt);
+        painter_->Paint(*engine_->GetSystem<engine::UISystem>());
+        DrawOverlays();
+        window_->ui().EndFrame();
+        ++frame;
+        played += dt;
+
+        const bool lastFrame = (options_.frames && frame >= *options_.frames) ||
+                               (options_.seconds && played >= *options_.seconds);
+        if (lastFrame && !options_.screenshot.empty()) {
+            if (!window_->SaveScreenshot(options_.screenshot)) {
+                return 1;
+            }
+            Log::Debug(Str("screenshot of frame ", frame, " written to ", options_.screenshot));
+        }
+        window_->SwapBuffers();
+        if (lastFrame) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
+                         int pointerId) {
+    auto* ui = engine_->GetSystem<engine::UISystem>();
+    if (held && !hold.active) {
+        // Keeps trying while the key is down, so holding shoot before the button shows up
+        // starts the charge the moment it does.
+        engine::Button* button = object && object->activeInHierarchy()
+                                     ? object->GetComponent<engine::Button>()
+                                     : nullptr;
+        if (button != nullptr && ui->Press(*button, pointerId)) {
+            hold.button = *button;
+            hold.active = true;
+        }
+    } else if (!held && hold.active) {
+        if (engine::Button* button = hold.button.Get()) {
+            ui->Release(*button, pointerId);
+        } else {
+            ui->ReleasePointer(pointerId);
+        }
+        hold = {};
+    } else if (hold.active && !hold.button) {
+        // The button went away under the key (scene change): its press is over.
+        ui->ReleasePointer(pointerId);
+        hold = {};
+    }
+}
+
+void GameApp::HandleKeys(float realDt) {
+    if (AnyKeyDown({"escape", "pad_start"})) {
+        TogglePause();
+    }
+    if (MenuManager::menuRequests > menuRequestsAtLoad_) {
+        sinceResult_ = sinceResult_ < 0 ? 0 : sinceResult_ + realDt;
+        if (sinceResult_ >= kReplayPromptDelay && AnyKeyDown({"return", "keypad enter", "pad_a"})) {
+            PlayAgain();
+            return;
+        }
+    }
+    HudButtonListener* hud = HudButtonListener::instance.Get();
+    const bool live = hud != nullptr && !paused_;
+    HoldButton(shootHold_, live ? hud->shootBtn : engine::Ref<engine::GameObject>{},
+               live && AnyKey({"j", "space", "pad_a"}), kShootKeyPointer);
+    HoldButton(slideHold_, live ? hud->slideBtn : engine::Ref<engine::GameObject>{},
+               live && AnyKey({"k", "l", "pad_b"}), kSlideKeyPointer);
+}
+
+void GameApp::TogglePause() {
+    paused_ = !paused_;
+    if (paused_) {
+        timeScaleBeforePause_ = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);
+    } else {
+        engine::Time::SetTimeScale(timeScaleBeforePause_);
+    }
+}
+
+void GameApp::PlayAgain() {
+    paused_ = false;
+    engine::Time::SetTimeScale(1);
+    Log::Debug("playing again");
+    engine_->scenes().LoadScene("Match");
+}
+
+void GameApp::DrawOverlays() {
+    const engine::WindowSize size = window_->Size();
+    const float w = static_cast<float>(size.width);
+    const float h = static_cast<float>(size.height);
+    if (paused_) {
+        painter_->Fill({0, 0, w, h}, {0, 0, 0, 0.45f});
+        painter_->Caption("PAUSED", {0, h * 0.35f, w, h * 0.2f}, h * 0.12f, {1, 1, 1, 1});
+        painter_->Caption("Esc to play on", {0, h * 0.52f, w, h * 0.08f}, h * 0.045f,
+                          {1, 1, 1, 0.85f});
+    }
+    if (sinceResult_ >= kReplayPromptDelay) {
+        // A slow pulse draws the eye to the prompt.
+        const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(sinceResult_ * 4.0));
+        painter_->Caption("Press Enter to play again", {0, h * 0.8f, w, h * 0.1f}, h * 0.055f,
+                          {1, 1, 1, pulse});
+    }
+}
+
 void GameApp::Shutdown() {
+    if (window_) {
+        window_->SetPointerSink(nullptr);
+    }
     engine_.reset();
+    painter_.reset();
+    pointerSink_.reset();
+    window_.reset();
     if (store_) {
         store_->Flush();
     }

@@ -1,7 +1,13 @@
 #pragma once
 // Sets up a run of the game: the save store, the engine with its systems, the templates and
-// scenes, then runs the frame loop (the virtual clock when headless).
+// scenes, then runs the frame loop: the virtual clock when headless, real time in a window.
+//
+// In a window the keyboard and a controller play through the HUD, like a finger: shoot is
+// held with J or Space (pad A), slide with K or L (pad B); they press and release the HUD's
+// on-screen buttons, so the buttons' own rules (hidden, not interactable) apply. Esc pauses.
+// When a match is decided the result splash shows, and 3 s later Enter plays again.
 
+#include <chrono>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -9,6 +15,13 @@
 #include "engine/store/KeyValueStore.h"
 
 class MatchTimeline;
+
+namespace engine {
+class Button;
+class PointerSink;
+class UiPainter;
+class Window;
+}  // namespace engine
 
 class GameApp {
 public:
@@ -19,19 +32,56 @@ public:
     int Run();
     void Shutdown();
 
+    GameApp();
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
     engine::Engine& engine() { return *engine_; }
+    bool windowed() const { return window_ != nullptr; }
     const MatchTimeline* timeline() const;
 
     static constexpr float kFrameDt = 1.0f / 60.0f;
     static constexpr double kDefaultHeadlessSeconds = 75.0;
     // A match with extra time that never ends is a fault; stop it here.
     static constexpr double kMatchTimeLimit = 900.0;
+    // Longest real frame the game steps at once (after a stall, a drag of the window...).
+    static constexpr float kMaxFrameDt = 0.1f;
+    static constexpr double kReplayPromptDelay = 3.0;
+    // Pointer ids of the keys that hold the HUD buttons, clear of the mouse, fingers and bot.
+    static constexpr int kShootKeyPointer = 3000;
+    static constexpr int kSlideKeyPointer = 3001;
 
 private:
+    // A held HUD button driven by keys.
+    struct KeyHold {
+        engine::Ref<engine::Button> button;
+        bool active = false;
+    };
+
     void OnSceneLoaded(const std::string& name);
+    bool OpenWindow();
+    int RunHeadless();
+    int RunWindow();
+    void HandleKeys(float realDt);
+    void HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
+                    int pointerId);
+    void TogglePause();
+    void PlayAgain();
+    void DrawOverlays();
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
+    // Declared before the engine so it outlives it: the Renderer's GL objects go first.
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::PointerSink> pointerSink_;
+    std::unique_ptr<engine::UiPainter> painter_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Ref<MatchTimeline> timeline_;
+
+    KeyHold shootHold_, slideHold_;
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1;
+    int menuRequestsAtLoad_ = 0;
+    double sinceResult_ = -1;  // real seconds since the result menu was asked for; <0 before
 };

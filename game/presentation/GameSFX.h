@@ -1,13 +1,36 @@
 #pragma once
-// The match's sound cues. Until the sound channels exist each cue is a debug line, so runs and
-// tests can see what would have played.
+// The game's sound cues: each names a sound and hands it to the SoundManager's channel for it.
+// Every cue also writes a debug line ("sound: whistle" ...), so runs and tests can follow what
+// played; without a SoundManager the line is all that happens.
 
 class GameSFX {
-public:
-    static void AmbienceSound();
-    static void WhistleSound();
-    static void ClockTickSound(bool on);
+  public:
+    // Kept for callers that gate kick sounds; nothing reads it.
+    static inline bool canPlayKickSound = true;
+
+    // Effects channel, once: a new effect cuts off the one playing.
+    static void PlayerButtonSound();
+    static void SlideSound();
+    static void EnemyHitSound();
     static void GoalHitAudio();
+    static void WhistleSound();
+    static void PowerSnatchSound();
+    static void FreezeSound();
+    static void TornadoSound();
+    static void BombSound();
+    static void PlayCoinSound();
+
+    // Ball channel, once; ignored while the previous kick still sounds.
+    static void KickSound();
+    // Shield channel, once.
+    static void SheildSound();
+    // Clock channel: the tick loops while on, stops when off.
+    static void ClockTickSound(bool on);
+    // Ambience channel, looping.
+    static void AmbienceSound();
+    // Audience channel, once.
     static void CrowdCheeringSound();
     static void CrowdDisapSound();
+    // Music channel: on starts the background music unless it plays already; off stops it.
+    static void SetBGMusic(bool play);
 };

@@ -26,6 +26,22 @@ TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
 }
 
+TEST(CommandLineTest, AcceptsTheWindowOptions) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(o.quality, engine::RenderQuality::LOW);
+    ASSERT_TRUE(CommandLine::Parse({"--window", "--quality", "medium", "--frames", "240",
+                                    "--screenshot", "out.png"},
+                                   o, error))
+        << error;
+    EXPECT_TRUE(o.window);
+    EXPECT_EQ(o.quality, engine::RenderQuality::MEDIUM);
+    EXPECT_EQ(*o.frames, 240u);
+    EXPECT_EQ(o.screenshot, "out.png");
+    ASSERT_TRUE(CommandLine::Parse({"--quality", "VERYLOW"}, o, error)) << error;
+    EXPECT_EQ(o.quality, engine::RenderQuality::VERYLOW);
+}
+
 TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -41,6 +57,13 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--seconds", "--headless"}, "needs a value"},
         {{"--mode", "Friendly"}, "unknown mode 'Friendly'"},
         {{"--log-level", "loud"}, "debug, warning or error"},
+        {{"--quality", "ULTRA"}, "VERYLOW, LOW or MEDIUM"},
+        {{"--quality"}, "needs a value"},
+        {{"--frames", "0"}, "above 0"},
+        {{"--frames", "ten"}, "above 0"},
+        {{"--screenshot", "x.png"}, "needs --frames"},
+        {{"--headless", "--window"}, "exclude each other"},
+        {{"--headless", "--frames", "5"}, "need a window"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -89,7 +112,8 @@ TEST(GameProcessTest, HeadlessMatchCountsDownAndKicksOff) {
 }
 
 TEST(GameProcessTest, BadCommandLinesPrintTheUsageAndExitWithTwo) {
-    for (const char* args : {"--bogus", "--seed banana", "--headless --scene Nowhere --data-dir /tmp"}) {
+    for (const char* args : {"--bogus", "--seed banana", "--quality ULTRA",
+                             "--headless --scene Nowhere --data-dir /tmp"}) {
         const RunResult r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.output.find("usage: pitch-duel"), std::string::npos) << args;
@@ -97,6 +121,34 @@ TEST(GameProcessTest, BadCommandLinesPrintTheUsageAndExitWithTwo) {
     const RunResult help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+}
+
+TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
+    int bothScored = 0;
+    int userGoals = 0;
+    int opponentGoals = 0;
+    for (int seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        testing_support::TempDir dir;
+        const RunResult r = RunGame("--headless --autoplay --mode Match --log-level error --seed " +
+                                    std::to_string(seed) + " --data-dir " + dir.path().string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        const auto at = r.output.find(" result ");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        int user = -1;
+        int opponent = -1;
+        char verdict[8] = {};
+        ASSERT_EQ(std::sscanf(r.output.c_str() + at, " result %7s %d-%d", verdict, &user, &opponent), 3);
+        EXPECT_EQ(std::string(verdict), user > opponent ? "WIN" : "LOSE");
+        EXPECT_NE(r.output.find("kick-off 1"), std::string::npos);
+        bothScored += (user > 0 && opponent > 0) ? 1 : 0;
+        userGoals += user;
+        opponentGoals += opponent;
+    }
+    EXPECT_GT(userGoals, 0) << "the bot scores";
+    EXPECT_GT(opponentGoals, 0) << "the computer scores";
+    RecordProperty("matches_where_both_scored", bothScored);
 }
 
 }  // namespace

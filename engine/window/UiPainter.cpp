@@ -1,0 +1,545 @@
+#include "engine/window/UiPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/window/UiDrawSurface.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTurnHalf = 3.14159265358979f;
+
+ImU32 U32(Colour c) {
+    const auto byte = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+ImVec2 V(float x, float y) { return {x, y}; }
+
+Colour Mul(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Colour Darker(Colour c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// Colour i of the texture, tinted; fallback when the texture has fewer colours.
+Colour Pick(const Texture* t, std::size_t i, Colour fallback, Colour tint) {
+    const Colour c = t != nullptr && i < t->colours.size() ? t->colours[i] : fallback;
+    return Mul(c, tint);
+}
+
+bool Visible(Colour c) { return c.a > 0.002f; }
+
+void PushClip(ImDrawList& list, const Rect& r) {
+    list.PushClipRect(V(r.x, r.y), V(r.x + r.width, r.y + r.height), true);
+}
+
+// A filled sector as fans of at most 90 degrees, so every piece stays convex. Degrees are
+// clockwise from straight up on screen.
+void FillSector(ImDrawList& list, ImVec2 centre, float radius, float startDeg, float sweepDeg,
+                ImU32 colour) {
+    if (std::fabs(sweepDeg) < 0.01f) {
+        return;
+    }
+    const int pieces = static_cast<int>(std::ceil(std::fabs(sweepDeg) / 90.0f));
+    const float step = sweepDeg / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float a0 = (startDeg + step * static_cast<float>(i) - 90.0f) * kTurnHalf / 180.0f;
+        const float a1 = (startDeg + step * static_cast<float>(i + 1) - 90.0f) * kTurnHalf / 180.0f;
+        list.PathLineTo(centre);
+        list.PathArcTo(centre, radius, std::min(a0, a1), std::max(a0, a1));
+        list.PathFillConvex(colour);
+    }
+}
+
+struct Segment {
+    std::string text;
+    Colour colour;
+    float width = 0;
+};
+
+struct Line {
+    std::vector<Segment> segments;
+    float width = 0;
+};
+
+float Measure(ImFont* font, float size, std::string_view s) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+}
+
+// Lays the runs out in lines: explicit line breaks always, and word breaks at maxWidth when
+// wrapping (a single word wider than the line stays whole).
+std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float size, bool wrap,
+                         float maxWidth) {
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs) {
+        std::size_t at = 0;
+        const std::string& s = run.text;
+        while (at < s.size()) {
+            if (s[at] == '\n') {
+                lines.emplace_back();
+                ++at;
+                continue;
+            }
+            // The next word with the spaces before it.
+            std::size_t end = at;
+            while (end < s.size() && s[end] == ' ') {
+                ++end;
+            }
+            while (end < s.size() && s[end] != ' ' && s[end] != '\n') {
+                ++end;
+            }
+            std::string word = s.substr(at, end - at);
+            float w = Measure(font, size, word);
+            Line& line = lines.back();
+            if (wrap && line.width > 0 && line.width + w > maxWidth + 0.5f) {
+                const std::size_t firstChar = word.find_first_not_of(' ');
+                word = firstChar == std::string::npos ? std::string() : word.substr(firstChar);
+                w = Measure(font, size, word);
+                lines.emplace_back();
+            }
+            Line& target = lines.back();
+            if (!word.empty()) {
+                if (!target.segments.empty() && target.segments.back().colour == run.color) {
+                    target.segments.back().text += word;
+                    target.segments.back().width += w;
+                } else {
+                    target.segments.push_back({word, run.color, w});
+                }
+                target.width += w;
+            }
+            at = end;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool UiPainter::IsVectorIcon(std::string_view g) {
+    return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
+           g == "bolt" || g == "star" || g == "clock" || g == "shield";
+}
+
+ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
+    return surface_.Font(pixelSize, bold);
+}
+
+void UiPainter::Paint(const UISystem& ui) { Paint(ui.DrawList()); }
+
+void UiPainter::Paint(const std::vector<DrawItem>& items) {
+    ImDrawList* list = surface_.foreground();
+    if (list == nullptr || !surface_.ready()) {
+        return;
+    }
+    for (const DrawItem& item : items) {
+        const Graphic* g = item.graphic.Get();
+        if (g == nullptr) {
+            continue;
+        }
+        const Rect rect = item.ScreenRect();
+        const Rect clip = item.ScreenClip();
+        if (rect.Empty() || clip.Empty()) {
+            continue;
+        }
+        const bool clipped = item.clip.width < 1e8f;
+        if (clipped) {
+            PushClip(*list, clip);
+        }
+        if (const auto* image = dynamic_cast<const Image*>(g)) {
+            DrawImage(*list, *image, rect, item.scaleFactor);
+        } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+            DrawText(*list, *text, rect, item.scaleFactor);
+        }
+        if (clipped) {
+            list->PopClipRect();
+        }
+    }
+}
+
+void UiPainter::Fill(const Rect& r, Colour colour) {
+    if (ImDrawList* list = surface_.foreground()) {
+        list->AddRectFilled(V(r.x, r.y), V(r.x + r.width, r.y + r.height), U32(colour));
+    }
+}
+
+void UiPainter::Caption(std::string_view text, const Rect& r, float pixelSize, Colour colour,
+                        bool bold) {
+    ImDrawList* list = surface_.foreground();
+    if (list == nullptr || text.empty()) {
+        return;
+    }
+    ImFont* font = FontFor(pixelSize, bold);
+    const ImVec2 size = font->CalcTextSizeA(pixelSize, FLT_MAX, 0, text.data(),
+                                            text.data() + text.size());
+    const ImVec2 at = V(std::round(r.x + (r.width - size.x) * 0.5f),
+                        std::round(r.y + (r.height - size.y) * 0.5f));
+    const float o = std::max(1.0f, pixelSize / 16.0f);
+    const ImU32 outline = U32({0, 0, 0, 0.75f * colour.a});
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx != 0 || dy != 0) {
+                list->AddText(font, pixelSize, V(at.x + dx * o, at.y + dy * o), outline,
+                              text.data(), text.data() + text.size());
+            }
+        }
+    }
+    list->AddText(font, pixelSize, at, U32(colour), text.data(), text.data() + text.size());
+}
+
+void UiPainter::DrawImage(ImDrawList& list, const Image& image, const Rect& rect, float scale) {
+    const Colour tint = image.DrawColour();
+    if (!Visible(tint)) {
+        return;
+    }
+    const Texture* texture = image.sprite && image.sprite->texture ? image.sprite->texture.get()
+                                                                   : nullptr;
+    if (image.type == Image::Type::Filled) {
+        if (image.EffectiveFill() <= 0) {
+            return;
+        }
+        if (image.fillMethod == Image::FillMethod::Radial360) {
+            DrawRadial(list, image, rect, scale);
+            return;
+        }
+        const Rect shown = image.FilledRect(rect);
+        if (shown.Empty()) {
+            return;
+        }
+        PushClip(list, shown);
+        DrawPicture(list, texture, tint, image.PictureRect(rect), scale);
+        list.PopClipRect();
+        return;
+    }
+    DrawPicture(list, texture, tint, image.PictureRect(rect), scale);
+}
+
+void UiPainter::DrawRadial(ImDrawList& list, const Image& image, const Rect& rect, float scale) {
+    const Rect r = image.PictureRect(rect);
+    const Texture* t = image.sprite && image.sprite->texture ? image.sprite->texture.get() : nullptr;
+    const Colour tint = image.DrawColour();
+    const ImVec2 c = V(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const bool round = t != nullptr && (t->pattern == "circle" || t->pattern == "ring" ||
+                                        t->pattern == "disc");
+    const float radius = round ? std::min(r.width, r.height) * 0.5f
+                               : std::hypot(r.width, r.height) * 0.5f + 1;
+    PushClip(list, r);
+    FillSector(list, c, radius, image.RadialStartDegrees(), image.RadialSweepDegrees(),
+               U32(Pick(t, 0, {1, 1, 1, 1}, tint)));
+    list.PopClipRect();
+    (void)scale;
+}
+
+void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, const Rect& r,
+                            float scale) {
+    const Colour white{1, 1, 1, 1};
+    const Colour c0 = Pick(t, 0, white, tint);
+    const std::string_view pattern = t != nullptr ? std::string_view(t->pattern) : "plain";
+    const std::string_view glyph = t != nullptr ? std::string_view(t->glyph) : "";
+    const ImVec2 lo = V(r.x, r.y);
+    const ImVec2 hi = V(r.x + r.width, r.y + r.height);
+    const ImVec2 centre = V(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const float radius = std::min(r.width, r.height) * 0.5f;
+    const std::size_t colourCount = t != nullptr ? t->colours.size() : 0;
+
+    if (pattern == "circle" || pattern == "icon" || pattern == "portrait" || pattern == "avatar") {
+        // A soft drop shadow under the disc lifts it off the 3-D view.
+        list.AddCircleFilled(V(centre.x, centre.y + radius * 0.06f), radius * 1.02f,
+                             U32({0, 0, 0, 0.22f * c0.a}));
+        list.AddCircleFilled(centre, radius, U32(c0));
+        // A lighter top half gives the disc some body.
+        list.AddCircleFilled(V(centre.x, centre.y - radius * 0.08f), radius * 0.86f,
+                             U32({std::min(1.0f, c0.r * 1.08f + 0.04f),
+                                  std::min(1.0f, c0.g * 1.08f + 0.04f),
+                                  std::min(1.0f, c0.b * 1.08f + 0.04f), c0.a * 0.55f}));
+        if (colourCount > 1) {
+            list.AddCircle(centre, radius - std::max(1.0f, radius * 0.03f),
+                           U32(Pick(t, 1, white, tint)), 0, std::max(1.5f, radius * 0.06f));
+        }
+        if (!glyph.empty()) {
+            // Icons on buttons sit above the label, which takes the lower part of the disc.
+            const bool isButton = pattern == "circle";
+            const float box = radius * (isButton ? 0.9f : 1.1f);
+            const float cy = isButton ? r.y + r.height * 0.42f : centre.y;
+            DrawGlyph(list, glyph, {centre.x - box * 0.5f, cy - box * 0.5f, box, box},
+                      Mul(white, Colour{1, 1, 1, tint.a}), Darker(c0, 0.55f));
+        }
+        return;
+    }
+    if (pattern == "ring") {
+        list.AddCircleFilled(centre, radius, U32(c0));
+        const Colour rim = Pick(t, 1, {0, 0, 0, 0.25f}, tint);
+        list.AddCircle(centre, radius - std::max(1.0f, radius * 0.04f), U32(rim), 0,
+                       std::max(2.0f, radius * 0.07f));
+        list.AddCircle(centre, radius * 0.55f, U32({rim.r, rim.g, rim.b, rim.a * 0.5f}), 0,
+                       std::max(1.0f, radius * 0.03f));
+        return;
+    }
+    if (pattern == "panel" || pattern == "pill" || pattern == "banner") {
+        const float rounding = pattern == "pill" ? std::min(r.width, r.height) * 0.5f
+                               : pattern == "banner" ? std::min(r.width, r.height) * 0.18f
+                                                     : std::min({r.width, r.height, 24 * scale * 2}) * 0.22f;
+        if (pattern == "banner") {
+            list.AddRectFilled(V(lo.x + 6 * scale, lo.y + 10 * scale),
+                               V(hi.x + 6 * scale, hi.y + 10 * scale),
+                               U32({0, 0, 0, 0.35f * c0.a}), rounding);
+        }
+        list.AddRectFilled(lo, hi, U32(c0), rounding);
+        if (pattern == "pill" || pattern == "banner") {
+            // Upper gloss.
+            list.AddRectFilled(V(lo.x + r.height * 0.08f, lo.y + r.height * 0.06f),
+                               V(hi.x - r.height * 0.08f, lo.y + r.height * 0.45f),
+                               U32({1, 1, 1, 0.18f * c0.a}), rounding * 0.8f);
+        }
+        if (colourCount > 1) {
+            const float thick = pattern == "banner" ? std::max(3.0f, r.height * 0.035f)
+                                                    : std::max(1.0f, 2 * scale);
+            const float in = thick * 0.5f;
+            list.AddRect(V(lo.x + in, lo.y + in), V(hi.x - in, hi.y - in),
+                         U32(Pick(t, 1, white, tint)), std::max(0.0f, rounding - in), 0, thick);
+        }
+        if (pattern == "banner" && !glyph.empty()) {
+            const float size = std::min(r.height * 0.55f, r.width * 1.6f /
+                                                         std::max<float>(3, glyph.size()));
+            ImFont* font = FontFor(size, true);
+            const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(),
+                                                  glyph.data() + glyph.size());
+            const ImVec2 at = V(std::round(centre.x - ts.x * 0.5f),
+                                std::round(centre.y - ts.y * 0.5f));
+            const Colour edge = Pick(t, 1, {0, 0, 0, 1}, tint);
+            const float o = std::max(2.0f, size * 0.05f);
+            for (int k = 0; k < 16; ++k) {
+                const float a = static_cast<float>(k) * kTurnHalf / 8.0f;
+                list.AddText(font, size, V(at.x + std::cos(a) * o, at.y + std::sin(a) * o),
+                             U32(edge), glyph.data(), glyph.data() + glyph.size());
+            }
+            list.AddText(font, size, at, U32({1, 1, 1, tint.a}), glyph.data(),
+                         glyph.data() + glyph.size());
+        }
+        return;
+    }
+    if ((pattern == "horizontal" || pattern == "vertical") && colourCount > 0) {
+        const bool stacked = pattern == "horizontal";
+        const float n = static_cast<float>(colourCount);
+        for (std::size_t i = 0; i < colourCount; ++i) {
+            const float a = static_cast<float>(i) / n;
+            const float b = static_cast<float>(i + 1) / n;
+            const ImVec2 p0 = stacked ? V(lo.x, r.y + r.height * a) : V(r.x + r.width * a, lo.y);
+            const ImVec2 p1 = stacked ? V(hi.x, r.y + r.height * b) : V(r.x + r.width * b, hi.y);
+            list.AddRectFilled(p0, p1, U32(Pick(t, i, white, tint)));
+        }
+        list.AddRect(lo, hi, U32({0, 0, 0, 0.35f * tint.a}), 0, 0, std::max(1.0f, scale * 1.5f));
+        return;
+    }
+    const Colour c1 = Pick(t, 1, Darker(c0, 0.6f), tint);
+    list.AddRectFilled(lo, hi, U32(c0));
+    if (pattern == "disc") {
+        list.AddCircleFilled(centre, radius * 0.6f, U32(c1));
+    } else if (pattern == "cross") {
+        const float bar = std::min(r.width, r.height) * 0.2f;
+        const float cx = r.x + r.width * 0.36f;  // a cross set towards the hoist
+        list.AddRectFilled(V(cx - bar * 0.5f, lo.y), V(cx + bar * 0.5f, hi.y), U32(c1));
+        list.AddRectFilled(V(lo.x, centre.y - bar * 0.5f), V(hi.x, centre.y + bar * 0.5f), U32(c1));
+    } else if (pattern == "diamond") {
+        const ImVec2 top = V(centre.x, lo.y + r.height * 0.1f);
+        const ImVec2 right = V(hi.x - r.width * 0.08f, centre.y);
+        const ImVec2 bottom = V(centre.x, hi.y - r.height * 0.1f);
+        const ImVec2 left = V(lo.x + r.width * 0.08f, centre.y);
+        list.AddQuadFilled(top, right, bottom, left, U32(c1));
+        if (colourCount > 2) {
+            list.AddCircleFilled(centre, radius * 0.35f, U32(Pick(t, 2, white, tint)));
+        }
+    } else if (pattern == "stripes" || pattern == "hoops") {
+        const bool across = pattern == "hoops";
+        for (int i = 1; i < 6; i += 2) {
+            const float a = static_cast<float>(i) / 6.0f;
+            const float b = static_cast<float>(i + 1) / 6.0f;
+            if (across) {
+                list.AddRectFilled(V(lo.x, r.y + r.height * a), V(hi.x, r.y + r.height * b), U32(c1));
+            } else {
+                list.AddRectFilled(V(r.x + r.width * a, lo.y), V(r.x + r.width * b, hi.y), U32(c1));
+            }
+        }
+    } else if (pattern == "checks") {
+        const float cell = std::min(r.width, r.height) / 4.0f;
+        for (int y = 0; r.y + cell * static_cast<float>(y) < hi.y; ++y) {
+            for (int x = (y % 2); r.x + cell * static_cast<float>(x) < hi.x; x += 2) {
+                list.AddRectFilled(V(r.x + cell * static_cast<float>(x), r.y + cell * static_cast<float>(y)),
+                                   V(std::min(hi.x, r.x + cell * static_cast<float>(x + 1)),
+                                     std::min(hi.y, r.y + cell * static_cast<float>(y + 1))),
+                                   U32(c1));
+            }
+        }
+    } else if (pattern == "sash") {
+        const float w = std::min(r.width, r.height) * 0.22f;
+        list.AddQuadFilled(V(lo.x, hi.y - w), V(hi.x - w, lo.y), V(hi.x, lo.y + w),
+                           V(lo.x + w, hi.y), U32(c1));
+    }
+    if (!glyph.empty()) {
+        DrawGlyph(list, glyph, r, {1, 1, 1, tint.a}, Darker(c0, 0.5f));
+    }
+}
+
+void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour colour,
+                          Colour shade) {
+    const float s = std::min(box.width, box.height);
+    const ImVec2 c = V(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
+    const ImU32 col = U32(colour);
+    const ImU32 dark = U32(shade);
+    const float line = std::max(1.5f, s * 0.09f);
+    if (g == "ball") {
+        const float rad = s * 0.4f;
+        list.AddCircleFilled(c, rad, col);
+        // A pentagon in the middle and five short seams: reads as a ball at any size.
+        ImVec2 pent[5];
+        for (int i = 0; i < 5; ++i) {
+            const float a = -kTurnHalf / 2 + static_cast<float>(i) * 2 * kTurnHalf / 5;
+            pent[i] = V(c.x + std::cos(a) * rad * 0.38f, c.y + std::sin(a) * rad * 0.38f);
+            list.AddLine(pent[i], V(c.x + std::cos(a) * rad, c.y + std::sin(a) * rad), dark,
+                         line * 0.5f);
+        }
+        list.AddConvexPolyFilled(pent, 5, dark);
+        list.AddCircle(c, rad, dark, 0, line * 0.5f);
+    } else if (g == "slide") {
+        // A boot sliding along a ground line, with speed marks behind it.
+        const float u = s / 10.0f;
+        list.AddRectFilled(V(c.x - 2.5f * u, c.y - 3.5f * u), V(c.x - 0.5f * u, c.y + 1.5f * u), col,
+                           u * 0.5f);
+        list.AddRectFilled(V(c.x - 2.5f * u, c.y + 0.0f * u), V(c.x + 3.5f * u, c.y + 2.0f * u), col,
+                           u);
+        list.AddLine(V(c.x - 4.5f * u, c.y + 3.2f * u), V(c.x + 4.5f * u, c.y + 3.2f * u), col,
+                     line * 0.7f);
+        for (int i = 0; i < 3; ++i) {
+            const float y = c.y - 2.5f * u + static_cast<float>(i) * 1.6f * u;
+            list.AddLine(V(c.x - 4.8f * u, y), V(c.x - 3.3f * u, y), col, line * 0.5f);
+        }
+    } else if (g == "pause") {
+        const float w = s * 0.14f;
+        const float h = s * 0.5f;
+        list.AddRectFilled(V(c.x - w * 1.6f, c.y - h * 0.5f), V(c.x - w * 0.6f, c.y + h * 0.5f), col,
+                           w * 0.3f);
+        list.AddRectFilled(V(c.x + w * 0.6f, c.y - h * 0.5f), V(c.x + w * 1.6f, c.y + h * 0.5f), col,
+                           w * 0.3f);
+    } else if (g == "ice" || g == "snowflake") {
+        const float rad = s * 0.42f;
+        for (int i = 0; i < 6; ++i) {
+            const float a = static_cast<float>(i) * kTurnHalf / 3;
+            const ImVec2 tip = V(c.x + std::cos(a) * rad, c.y + std::sin(a) * rad);
+            list.AddLine(c, tip, col, line * 0.6f);
+            if (g == "snowflake") {
+                const ImVec2 mid = V(c.x + std::cos(a) * rad * 0.6f, c.y + std::sin(a) * rad * 0.6f);
+                for (float d : {-0.6f, 0.6f}) {
+                    list.AddLine(mid, V(mid.x + std::cos(a + d) * rad * 0.3f,
+                                        mid.y + std::sin(a + d) * rad * 0.3f),
+                                 col, line * 0.45f);
+                }
+            }
+        }
+        if (g == "ice") {
+            list.AddCircleFilled(c, rad * 0.25f, col);
+        }
+    } else if (g == "bolt") {
+        const float u = s / 10.0f;
+        const ImVec2 upper[] = {V(c.x + 1.5f * u, c.y - 4.5f * u), V(c.x - 2.5f * u, c.y + 0.8f * u),
+                                V(c.x + 0.3f * u, c.y + 0.8f * u)};
+        const ImVec2 lower[] = {V(c.x - 0.3f * u, c.y - 0.8f * u), V(c.x + 2.5f * u, c.y - 0.8f * u),
+                                V(c.x - 1.5f * u, c.y + 4.5f * u)};
+        list.AddTriangleFilled(upper[0], upper[1], upper[2], col);
+        list.AddTriangleFilled(lower[0], lower[1], lower[2], col);
+    } else if (g == "star") {
+        ImVec2 p[10];
+        for (int i = 0; i < 10; ++i) {
+            const float a = -kTurnHalf / 2 + static_cast<float>(i) * kTurnHalf / 5;
+            const float rad = s * (i % 2 == 0 ? 0.42f : 0.18f);
+            p[i] = V(c.x + std::cos(a) * rad, c.y + std::sin(a) * rad);
+        }
+        for (int i = 0; i < 10; i += 2) {
+            list.AddTriangleFilled(c, p[i], p[(i + 1) % 10], col);
+            list.AddTriangleFilled(c, p[(i + 9) % 10], p[i], col);
+        }
+    } else if (g == "clock") {
+        list.AddCircle(c, s * 0.38f, col, 0, line * 0.6f);
+        list.AddLine(c, V(c.x, c.y - s * 0.26f), col, line * 0.6f);
+        list.AddLine(c, V(c.x + s * 0.18f, c.y), col, line * 0.6f);
+    } else if (g == "shield") {
+        const float u = s / 10.0f;
+        list.AddQuadFilled(V(c.x - 3.5f * u, c.y - 3.8f * u), V(c.x + 3.5f * u, c.y - 3.8f * u),
+                           V(c.x + 3.0f * u, c.y + 0.5f * u), V(c.x - 3.0f * u, c.y + 0.5f * u), col);
+        list.AddTriangleFilled(V(c.x - 3.0f * u, c.y + 0.5f * u), V(c.x + 3.0f * u, c.y + 0.5f * u),
+                               V(c.x, c.y + 4.3f * u), col);
+    } else if (!g.empty()) {
+        const char letter[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(g[0]))), 0};
+        const float size = s * 0.62f;
+        ImFont* font = FontFor(size, true);
+        const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, letter, letter + 1);
+        list.AddText(font, size, V(std::round(c.x - ts.x * 0.5f), std::round(c.y - ts.y * 0.5f)),
+                     col, letter, letter + 1);
+    }
+}
+
+void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, float scale) {
+    const std::vector<TextRun> runs = text.Runs();
+    if (runs.empty() || !(text.fontSize > 0)) {
+        return;
+    }
+    const float size = text.fontSize * scale;
+    if (size < 1) {
+        return;
+    }
+    ImFont* font = FontFor(size, text.bold);
+    const bool wrap = text.overflow == Text::Overflow::Wrap;
+    const std::vector<Line> lines = Layout(runs, font, size, wrap, rect.width);
+    const float lineHeight = size * 1.15f;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const Vec2 pivot = text.AlignmentPivot();
+    const float top = rect.y + (rect.height - blockHeight) * pivot.y;
+    const Vec2 effect{text.effectDistance.x * scale, text.effectDistance.y * scale};
+    const Colour effectColour = Mul(text.effectColor, {1, 1, 1, text.DrawColour().a});
+
+    // Effects first for every line, then the text, so a shadow never covers a neighbour line.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0 && text.effect == Text::Effect::None) {
+            continue;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            float x = std::round(rect.x + (rect.width - line.width) * pivot.x);
+            const float y = std::round(top + lineHeight * static_cast<float>(i) +
+                                       (lineHeight - size) * 0.5f);
+            for (const Segment& seg : line.segments) {
+                const char* b = seg.text.data();
+                const char* e = b + seg.text.size();
+                if (pass == 0) {
+                    const ImU32 fx = U32({effectColour.r, effectColour.g, effectColour.b,
+                                          effectColour.a * seg.colour.a});
+                    if (text.effect == Text::Effect::Shadow) {
+                        list.AddText(font, size, V(x + effect.x, y + effect.y), fx, b, e);
+                    } else {
+                        const float ox = std::max(1.0f, effect.x);
+                        const float oy = std::max(1.0f, effect.y);
+                        for (int k = 0; k < 8; ++k) {
+                            const float a = static_cast<float>(k) * kTurnHalf / 4.0f;
+                            list.AddText(font, size, V(x + std::cos(a) * ox, y + std::sin(a) * oy),
+                                         fx, b, e);
+                        }
+                    }
+                } else {
+                    list.AddText(font, size, V(x, y), U32(seg.colour), b, e);
+                }
+                x += seg.width;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "game/presentation/MatchView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "game/match/FootballerLook.h"
+#include "game/match/GameLogic.h"
+#include "game/match/MatchTemplates.h"
+#include "game/match/PitchLook.h"
+#include "game/match/StadiumLook.h"
+#include "game/presentation/BroadcastCamera.h"
+#include "game/presentation/FootballerRig.h"
+
+using engine::Colour;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kRescanSeconds = 0.5f;  // how often a fully dressed match looks for newcomers
+
+engine::MaterialRef Material(const char* name, Colour colour = {},
+                             engine::TextureRef texture = nullptr) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = name;
+    m->color = colour;
+    m->mainTexture = std::move(texture);
+    return m;
+}
+
+GameObject& Child(GameObject& parent, const char* name, Vec3 local = {}) {
+    GameObject& o = engine::CreateObject(name);
+    o.transform().SetParent(&parent.transform(), false);
+    o.transform().SetLocalPosition(local);
+    o.SetLayer(parent.layer());
+    return o;
+}
+
+MeshRenderer& Show(GameObject& parent, const char* name, engine::MeshRef mesh,
+                   engine::MaterialRef material, Vec3 local = {}) {
+    GameObject& o = Child(parent, name, local);
+    return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+Colour Scale(Colour c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+
+// The stadium's mowing colours, pulled a little apart so the stripes read from the stands.
+std::vector<Colour> TurfColours(const std::vector<Colour>& grass) {
+    std::vector<Colour> out = grass;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = Scale(out[i], i % 2 == 0 ? 0.9f : 1.08f);
+        out[i].a = 1;
+    }
+    return out;
+}
+
+bool HasRenderers(const GameObject& o) {
+    return o.GetComponentInChildren<FootballerRig>(true) != nullptr;
+}
+
+}  // namespace
+
+MatchView* MatchView::Attach(engine::Engine& engine) {
+    if (MatchView* existing = engine.FindObjectOfType<MatchView>()) {
+        return existing;
+    }
+    GameObject* pitch = engine.Find("Pitch");
+    if (pitch == nullptr || pitch->GetComponent<PitchLook>() == nullptr) {
+        engine::Log::Error("MatchView: no match scene is loaded (no Pitch with its measurements)");
+        return nullptr;
+    }
+    GameObject& o = engine.CreateObject("MatchView");
+    return &o.AddComponent<MatchView>();
+}
+
+float MatchView::CrowdDensity(engine::RenderQuality quality) {
+    switch (quality) {
+        case engine::RenderQuality::VERYLOW: return 0.3f;
+        case engine::RenderQuality::LOW: return 0.7f;
+        case engine::RenderQuality::MEDIUM: return 0.92f;
+    }
+    return 0.7f;
+}
+
+engine::RenderQuality MatchView::CurrentQuality() const {
+    if (const auto* renderer = engine::Engine::Current().GetSystem<engine::Renderer>()) {
+        return renderer->quality();
+    }
+    return engine::RenderQuality::LOW;
+}
+
+void MatchView::Start() {
+    BuildPitch();
+    EnsureSunAndCamera();
+    DressNewcomers();
+}
+
+void MatchView::BuildPitch() {
+    GameObject* pitch = engine::Engine::Current().Find("Pitch");
+    const PitchLook* look = pitch != nullptr ? pitch->GetComponent<PitchLook>() : nullptr;
+    if (look == nullptr) {
+        return;
+    }
+    size_ = ArenaSize::From(*look);
+    pitch_ = *pitch;
+    // The pitch object sits half a metre under the turf (its collider's middle).
+    GameObject& view = Child(*pitch, "PitchView");
+    view.transform().SetPosition({0, 0, 0});
+    auto stripes = std::make_shared<engine::Texture>();
+    stripes->name = "Turf";
+    stripes->pattern = "stripes";
+    stripes->colours = TurfColours(colours_.grass);
+    auto& turf = Show(view, "Turf", ArenaMeshes::Turf(size_), Material("Turf", {}, stripes),
+                      {0, 0.002f, 0});
+    turf.surface.uvScale = {5, 1};  // ten stripes across the pitch
+    turf.surface.roughness = 0.95f;
+    turf.castShadows = false;
+    auto& runOff = Show(view, "RunOff", ArenaMeshes::RunOff(size_, Scale(colours_.grass[0], 0.78f)),
+                        Material("RunOff"));
+    runOff.surface.roughness = 1;
+    runOff.castShadows = false;
+    auto& lines = Show(view, "Lines", ArenaMeshes::Lines(size_), Material("Lines"));
+    lines.castShadows = false;
+    lines.surface.roughness = 0.9f;
+    Show(view, "Boards", ArenaMeshes::Boards(size_), Material("Boards")).surface.roughness = 0.5f;
+    BuildGoal("PlayerGoal", -1);
+    BuildGoal("EnemyGoal", 1);
+}
+
+void MatchView::BuildGoal(const char* name, float end) {
+    GameObject* goal = engine::Engine::Current().Find(name);
+    if (goal == nullptr) {
+        engine::Log::Warning(std::string("MatchView: the match has no ") + name);
+        return;
+    }
+    GameObject& view = Child(*goal, "GoalView");
+    Show(view, "GoalFrame", ArenaMeshes::GoalFrame(size_, end), Material("GoalFrame"))
+        .surface.roughness = 0.3f;
+    auto& net = Show(view, "GoalNet", ArenaMeshes::GoalNet(size_, end),
+                     Material("GoalNet", {1, 1, 1, 0.75f}));
+    net.surface.transparent = true;
+    net.surface.doubleSided = true;
+    net.castShadows = true;
+}
+
+void MatchView::BuildStadium() {
+    const auto* look = engine::Engine::Current().FindObjectOfType<StadiumLook>();
+    if (look == nullptr) {
+        return;
+    }
+    GameObject& stadium = look->gameObject();
+    stadium_ = stadium;
+    colours_ = ArenaColours::ForStadium(look->stadium);
+    // Re-dress the turf in this stadium's grass.
+    if (GameObject* pitch = pitch_.Get()) {
+        if (engine::Transform* turf = pitch->transform().Find("PitchView/Turf")) {
+            if (auto* r = turf->gameObject().GetComponent<MeshRenderer>(); r && r->material) {
+                r->material->mainTexture->colours = TurfColours(colours_.grass);
+            }
+        }
+        if (engine::Transform* runOff = pitch->transform().Find("PitchView/RunOff")) {
+            if (auto* r = runOff->gameObject().GetComponent<MeshRenderer>(); r && r->material) {
+                r->material->color = Scale(colours_.grass[0], 0.78f) ;
+                r->material->color.a = 1;
+            }
+        }
+    }
+    GameObject& view = Child(stadium, "StadiumView");
+    view.transform().SetPosition({0, 0, 0});
+    view.transform().SetRotation({});
+    Show(view, "Stands", ArenaMeshes::Stands(size_, colours_), Material("Stands"));
+    crowdRoot_ = Child(view, "Crowd");
+    BuildCrowd();
+    if (colours_.lights) {
+        Show(view, "FloodlightTowers", ArenaMeshes::FloodlightTowers(size_), Material("Towers"));
+        auto& lamps = Show(view, "FloodlightLamps", ArenaMeshes::FloodlightLamps(size_),
+                           Material("Lamps"));
+        lamps.surface.unlit = true;
+        lamps.surface.emissive = {1, 0.97f, 0.85f, 1};
+        lamps.surface.emissiveIntensity = 2;
+        lamps.castShadows = false;
+        for (const Vec3 at : ArenaMeshes::FloodlightPositions(size_)) {
+            GameObject& glow = Child(view, "FloodlightGlow", Vec3{at.x * 0.5f, 9, at.z * 0.5f});
+            auto& light = glow.AddComponent<engine::Light>(engine::LightType::Point);
+            light.colour = {1, 0.97f, 0.9f, 1};
+            light.intensity = 0.5f;
+            light.range = 22;
+        }
+    }
+    if (GameObject* sun = sun_.Get()) {
+        if (auto* light = sun->GetComponent<engine::Light>()) {
+            if (colours_.lights) {
+                // Night under floodlights: a white, high key light and a dark sky bounce.
+                light->colour = {0.92f, 0.95f, 1, 1};
+                light->intensity = 0.95f;
+                light->ambientSky = Scale(colours_.sky, 1.4f);
+                light->ambientIntensity = 0.55f;
+            }
+        }
+    }
+    EnsureSunAndCamera();
+    stadiumBuilt_ = true;
+}
+
+void MatchView::BuildCrowd() {
+    GameObject* root = crowdRoot_.Get();
+    if (root == nullptr) {
+        return;
+    }
+    for (int i = root->transform().childCount() - 1; i >= 0; --i) {
+        engine::Destroy(root->transform().GetChild(i)->gameObject());
+    }
+    crowd_.clear();
+    crowdQuality_ = CurrentQuality();
+    const auto material = Material("Crowd");
+    float phase = 0;
+    for (CrowdChunk& chunk : ArenaMeshes::Crowd(size_, CrowdDensity(crowdQuality_), 1234)) {
+        auto& r = Show(*root, "CrowdChunk", chunk.mesh, material, chunk.centre);
+        r.castShadows = crowdQuality_ == engine::RenderQuality::MEDIUM;
+        crowd_.push_back({r.gameObject(), chunk.centre, phase});
+        phase += 1.7f;
+    }
+}
+
+void MatchView::EnsureSunAndCamera() {
+    engine::Engine& engine = engine::Engine::Current();
+    if (!sun_ && engine::Light::Sun() == nullptr) {
+        GameObject& sun = engine.CreateObject("Sun");
+        // From behind the camera's left shoulder, high: faces lit, shadows falling up-screen.
+        sun.transform().SetRotation(Quat::Euler(52, 35, 0));
+        auto& light = sun.AddComponent<engine::Light>();
+        light.intensity = 1.1f;
+        light.ambientIntensity = 0.55f;
+        sun_ = sun;
+    }
+    engine::Camera* camera = engine.FindObjectOfType<engine::Camera>();
+    if (camera == nullptr) {
+        GameObject& o = engine.CreateObject("MatchCamera");
+        o.SetTag("MainCamera");
+        camera = &o.AddComponent<engine::Camera>();
+        camera->fieldOfView = 40;
+        camera->fogStart = 80;
+        camera->fogEnd = 350;
+        auto& broadcast = o.AddComponent<BroadcastCamera>();
+        broadcast.pitchLength = size_.length;
+        broadcast.pitchWidth = size_.width;
+        broadcast.ball = ball_;
+        broadcast.Place(0);
+        camera_ = o;
+    }
+    const Colour sky = colours_.sky;
+    camera->clearColour = sky;
+    camera->skyHorizon = {std::min(1.0f, sky.r * 1.15f + 0.08f), std::min(1.0f, sky.g * 1.1f + 0.08f),
+                          std::min(1.0f, sky.b * 1.05f + 0.06f), 1};
+    camera->skyTop = Scale(sky, 0.7f);
+    camera->skyGround = Scale(colours_.grass[0], 0.5f);
+}
+
+void MatchView::Update() {
+    // The crowd bobs, each section to its own beat.
+    const float t = static_cast<float>(engine::Time::time());
+    for (const CrowdPiece& piece : crowd_) {
+        if (GameObject* o = piece.object.Get()) {
+            const float bob = std::max(0.0f, std::sin(t * 4.5f + piece.phase)) * 0.06f;
+            o->transform().SetLocalPosition(piece.home + Vec3{0, bob, 0});
+        }
+    }
+    if (stadiumBuilt_ && CurrentQuality() != crowdQuality_) {
+        BuildCrowd();
+    }
+    scanTimer_ -= engine::Time::unscaledDeltaTime();
+    const bool missing = !ball_ || !stadiumBuilt_ || footballers_.size() < 2 || keepers_.size() < 2 ||
+                         !arrowCone_;
+    if (missing || scanTimer_ <= 0) {
+        scanTimer_ = kRescanSeconds;
+        DressNewcomers();
+    }
+}
+
+void MatchView::DressNewcomers() {
+    engine::Engine& engine = engine::Engine::Current();
+    if (!pitch_) {
+        BuildPitch();
+    }
+    if (!stadiumBuilt_) {
+        BuildStadium();
+    }
+    std::erase_if(footballers_, [](const engine::Ref<GameObject>& r) { return !r; });
+    std::erase_if(keepers_, [](const engine::Ref<GameObject>& r) { return !r; });
+    for (const char* tag : {"Player", "Enemy"}) {
+        for (GameObject* o : engine.FindGameObjectsWithTag(tag)) {
+            if (o->GetComponent<FootballerLook>() != nullptr && !HasRenderers(*o)) {
+                DressFootballer(*o);
+            }
+        }
+    }
+    for (GameObject* o : engine.FindGameObjectsWithTag("GoalKeeper")) {
+        if (!HasRenderers(*o)) {
+            DressKeeper(*o);
+        }
+    }
+    if (!ball_) {
+        if (GameObject* ball = engine.FindWithTag("Disc")) {
+            DressBall(*ball);
+        }
+    }
+    if (!arrowCone_) {
+        DressArrow();
+    }
+}
+
+void MatchView::DressFootballer(GameObject& footballer) {
+    const FootballerLook* look = footballer.GetComponent<FootballerLook>();
+    FootballerRig::Dress dress;
+    dress.kit = look->kit;
+    dress.skin = look->skin;
+    dress.hair = look->hair;
+    dress.boots = look->boots;
+    dress.height = MatchTemplates::kFootballerHeight;
+    footballer.AddComponent<FootballerRig>().Build(dress);
+    footballers_.push_back(footballer);
+}
+
+void MatchView::DressKeeper(GameObject& keeper) {
+    // Keepers wear a kit no outfield side does: lime shirt, black shorts, orange gloves.
+    static const engine::TextureRef kKit = std::make_shared<engine::Texture>(engine::Texture{
+        "KeeperKit", "kit:hoops",
+        {{0.65f, 0.95f, 0.15f, 1}, {0.08f, 0.08f, 0.08f, 1}, {0.65f, 0.95f, 0.15f, 1},
+         {0.15f, 0.35f, 0.05f, 1}},
+        {}});
+    FootballerRig::Dress dress;
+    dress.kit = Material("KeeperKit", {}, kKit);
+    dress.gloves = true;
+    dress.gloveColour = {1, 0.45f, 0.1f, 1};
+    dress.hair = {0.1f, 0.07f, 0.05f, 1};
+    dress.height = 1.85f;
+    auto& rig = keeper.AddComponent<FootballerRig>();
+    rig.keeper = true;
+    rig.watch = ball_;
+    rig.Build(dress);
+    keepers_.push_back(keeper);
+}
+
+void MatchView::DressBall(GameObject& ball) {
+    auto panels = std::make_shared<engine::Texture>();
+    panels->name = "Ball";
+    panels->pattern = "checker";
+    panels->colours = {{0.97f, 0.97f, 0.97f, 1}, {0.08f, 0.08f, 0.1f, 1}};
+    auto mesh = std::make_shared<engine::Mesh>(
+        engine::Primitives::Sphere(MatchTemplates::kBallRadius, 20, 14));
+    mesh->SetName("Ball");
+    auto& r = Show(ball, "BallView", mesh, Material("Ball", {}, panels));
+    r.surface.roughness = 0.35f;
+    ball_ = ball;
+    ballSkin_ = r.gameObject();
+    haveBallPosition_ = false;
+    for (const auto& keeper : keepers_) {
+        if (GameObject* k = keeper.Get()) {
+            if (auto* rig = k->GetComponent<FootballerRig>()) {
+                rig->watch = ball_;
+            }
+        }
+    }
+    if (GameObject* cam = camera_.Get()) {
+        if (auto* broadcast = cam->GetComponent<BroadcastCamera>()) {
+            broadcast->ball = ball_;
+        }
+    }
+}
+
+void MatchView::DressArrow() {
+    const GameLogic* logic = GameLogic::instance.Get();
+    GameObject* arrow = logic != nullptr ? logic->playerArrowUI.Get() : nullptr;
+    if (arrow == nullptr) {
+        return;
+    }
+    auto mesh = std::make_shared<engine::Mesh>(engine::Primitives::Cone(0.16f, 0.36f, 16));
+    mesh->SetName("Marker");
+    GameObject& cone = Child(*arrow, "MarkerView");
+    cone.transform().SetLocalRotation(Quat::Euler(180, 0, 0));  // apex down, at the head
+    auto& r = cone.AddComponent<MeshRenderer>(mesh, Material("Marker", {1, 0.85f, 0.1f, 1}));
+    r.surface.emissive = {1, 0.7f, 0.05f, 1};
+    r.surface.emissiveIntensity = 0.6f;
+    r.castShadows = false;
+    arrow_ = *arrow;
+    arrowCone_ = cone;
+}
+
+void MatchView::SpinBall() {
+    GameObject* ball = ball_.Get();
+    GameObject* skin = ballSkin_.Get();
+    if (ball == nullptr || skin == nullptr) {
+        return;
+    }
+    // Roll the panels with the ground the ball covers, whatever the physics does to its root.
+    const Vec3 position = ball->transform().position();
+    if (haveBallPosition_) {
+        const Vec3 delta = Flat(position - lastBallPosition_);
+        const float distance = delta.Length();
+        if (distance > 1e-5f && distance < 5) {
+            const Vec3 axis = Cross(Vec3::Up(), delta / distance);
+            const float degrees = distance / MatchTemplates::kBallRadius * 57.29578f;
+            skin->transform().SetRotation(Quat::AngleAxis(degrees, axis) * skin->transform().rotation());
+        }
+    }
+    lastBallPosition_ = position;
+    haveBallPosition_ = true;
+}
+
+void MatchView::LateUpdate() {
+    SpinBall();
+    if (GameObject* cone = arrowCone_.Get()) {
+        const float t = static_cast<float>(engine::Time::time());
+        cone->transform().SetLocalPosition({0, 0.08f * std::sin(t * 4), 0});
+    }
+}

@@ -1,0 +1,105 @@
+// The game in a real window on a virtual X display: a bot-played match renders, the HUD is
+// drawn over the 3-D view, and the last frame lands in a PNG.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProcessRun RunInXvfb(const std::string& args) {
+    ProcessRun r;
+    const std::string command = "xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+                                std::string(PD_GAME_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return r;
+    }
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        r.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool Load(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        if (data == nullptr) {
+            return false;
+        }
+        rgb.assign(data, data + static_cast<std::size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Pixels within tolerance of a colour: a widget of that colour was drawn.
+    int CountNear(int r, int g, int b, int tolerance) const {
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            n += std::abs(rgb[i] - r) <= tolerance && std::abs(rgb[i + 1] - g) <= tolerance &&
+                 std::abs(rgb[i + 2] - b) <= tolerance;
+        }
+        return n;
+    }
+};
+
+TEST(WindowProcessTest, AutoplayInAWindowSavesAScreenshotWithTheHud) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    testing_support::TempDir dir;
+    const std::string shot = (dir / "frame.png").string();
+    const ProcessRun r = RunInXvfb("--window --autoplay --frames 240 --screenshot " + shot +
+                            " --seed 1 --log-level warning --data-dir " + dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+
+    Picture picture;
+    ASSERT_TRUE(picture.Load(shot)) << "no readable PNG at " << shot;
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
+    std::set<unsigned> colours;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
+        colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 500u) << "the frame is (nearly) blank";
+    // The shoot button's orange and the slide button's blue, from the HUD over the scene.
+    EXPECT_GT(picture.CountNear(237, 84, 41, 30), 1000);
+    EXPECT_GT(picture.CountNear(41, 140, 242, 30), 1000);
+}
+
+TEST(WindowProcessTest, AnUnwritableScreenshotFailsTheRun) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    testing_support::TempDir dir;
+    const ProcessRun r = RunInXvfb("--window --frames 3 --screenshot /nonexistent-dir/x.png --seed 1 "
+                            "--log-level warning --data-dir " + dir.path().string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The match view dresses a real match headless: renderers on every object a player has to see,
+// poses that follow the footballer's animation state.
+
+#include <gtest/gtest.h>
+
+#include "../match/MatchFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/presentation/FootballerRig.h"
+#include "game/presentation/MatchView.h"
+
+namespace {
+
+int RenderersUnder(const engine::GameObject& o) {
+    int count = o.GetComponent<engine::MeshRenderer>() != nullptr ? 1 : 0;
+    for (int i = 0; i < o.transform().childCount(); ++i) {
+        count += RenderersUnder(o.transform().GetChild(i)->gameObject());
+    }
+    return count;
+}
+
+// Local rotations of every joint under a footballer, in child order.
+std::vector<engine::Quat> JointRotations(const engine::GameObject& o) {
+    std::vector<engine::Quat> out;
+    for (int i = 0; i < o.transform().childCount(); ++i) {
+        const engine::Transform* child = o.transform().GetChild(i);
+        out.push_back(child->localRotation());
+        const auto rest = JointRotations(child->gameObject());
+        out.insert(out.end(), rest.begin(), rest.end());
+    }
+    return out;
+}
+
+float LargestJointChange(const std::vector<engine::Quat>& a, const std::vector<engine::Quat>& b) {
+    float largest = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        largest = std::max(largest, 1 - std::abs(engine::Dot(a[i], b[i])));
+    }
+    return largest;
+}
+
+class MatchViewTest : public MatchFixture {};
+
+TEST_F(MatchViewTest, AttachDressesEveryObjectThePlayerSees) {
+    EXPECT_EQ(MatchView::Attach(engine), nullptr) << "no match loaded yet";
+    LoadMatch();
+    MatchView* view = MatchView::Attach(engine);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(MatchView::Attach(engine), view) << "a second attach reuses the view";
+    Run(0.5);
+
+    EXPECT_TRUE(view->pitchBuilt());
+    EXPECT_TRUE(view->stadiumBuilt());
+    EXPECT_GT(view->crowdChunks(), 0);
+    for (const char* name : {"Pitch", "PlayerGoal", "EnemyGoal", "GKPlayer", "GKEnemy"}) {
+        engine::GameObject* o = engine.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_GT(RenderersUnder(*o), 0) << name;
+    }
+    for (const char* tag : {"Player", "Enemy", "Disc"}) {
+        engine::GameObject* o = engine.FindWithTag(tag);
+        ASSERT_NE(o, nullptr) << tag;
+        EXPECT_GT(RenderersUnder(*o), 0) << tag;
+    }
+    // Footballers and keepers are built from parts, not a single shape.
+    EXPECT_GE(RenderersUnder(*engine.FindWithTag("Player")), 10);
+    EXPECT_GE(RenderersUnder(*engine.Find("GKEnemy")), 10);
+    EXPECT_NE(engine.FindObjectOfType<engine::Camera>(), nullptr);
+    EXPECT_NE(engine::Light::Sun(), nullptr);
+
+    // Running on does not dress anyone twice.
+    const int before = RenderersUnder(*engine.FindWithTag("Player"));
+    Run(1.5);
+    EXPECT_EQ(RenderersUnder(*engine.FindWithTag("Player")), before);
+}
+
+TEST_F(MatchViewTest, FootballerPoseFollowsTheAnimationState) {
+    LoadMatch();
+    ASSERT_NE(MatchView::Attach(engine), nullptr);
+    Run(0.1);
+    engine::GameObject* player = engine.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto* rig = player->GetComponent<FootballerRig>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_TRUE(rig->built());
+
+    // Through the real component: the joints move with the pose applied.
+    rig->Apply(FootballerRig::Evaluate("Idle", 0.3f));
+    const auto idle = JointRotations(*player);
+    rig->Apply(FootballerRig::Evaluate("Tackle", 0.5f));
+    EXPECT_GT(LargestJointChange(idle, JointRotations(*player)), 0.02f);
+
+    // Run at two points of the stride, and each action against standing still.
+    EXPECT_GT(RigPose::Difference(FootballerRig::Evaluate("Run", 0.25f),
+                                  FootballerRig::Evaluate("Run", 0.75f)), 40);
+    const RigPose still = FootballerRig::Evaluate("Idle", 0.5f);
+    for (const char* state : {"Run", "Shoot", "Kick", "Tackle", "Dash", "Hit", "Tornado", "BombFall",
+                              "Bomb", "Victory1", "Victory2", "Defeat1", "Defeat2"}) {
+        EXPECT_GT(RigPose::Difference(still, FootballerRig::Evaluate(state, 0.4f)), 15) << state;
+    }
+    // Unknown states and broken times stand idle rather than fall apart.
+    EXPECT_LT(RigPose::Difference(still, FootballerRig::Evaluate("NoSuchState", 0.5f)), 1e-3f);
+    EXPECT_LT(RigPose::Difference(FootballerRig::Evaluate("Idle", 0),
+                                  FootballerRig::Evaluate("Idle", std::nanf(""))), 1e-3f);
+
+    // LateUpdate reads the Animator: playing the slide changes the joints within a few frames.
+    auto* animator = player->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->Play("Idle");
+    Run(0.1);
+    const auto before = JointRotations(*player);
+    animator->Play("Tackle");
+    Run(0.2);
+    EXPECT_GT(LargestJointChange(before, JointRotations(*player)), 0.02f);
+}
+
+TEST(MatchViewQuality, FewerSpectatorsAtLowerQuality) {
+    using engine::RenderQuality;
+    EXPECT_LT(MatchView::CrowdDensity(RenderQuality::VERYLOW), MatchView::CrowdDensity(RenderQuality::LOW));
+    EXPECT_LT(MatchView::CrowdDensity(RenderQuality::LOW), MatchView::CrowdDensity(RenderQuality::MEDIUM));
+    const ArenaSize size;
+    auto count = [&](RenderQuality q) {
+        std::size_t triangles = 0;
+        for (const CrowdChunk& chunk : ArenaMeshes::Crowd(size, MatchView::CrowdDensity(q), 5)) {
+            std::string why;
+            EXPECT_TRUE(chunk.mesh->Validate(&why)) << why;
+            triangles += chunk.mesh->triangleCount();
+        }
+        return triangles;
+    };
+    EXPECT_LT(count(RenderQuality::VERYLOW) * 2, count(RenderQuality::MEDIUM));
+}
+
+}  // namespace
