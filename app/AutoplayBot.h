@@ -22,7 +22,7 @@ public:
 
     float shootRange = 6.5f;     // metres from the aim point at which to start a charge
     float slideRange = 1.3f;     // metres from the opponent at which to slide in
-    float reactionTime = 0.35f;  // seconds between two looks at the opponent when defending
+    float reactionTime = 0.9f;  // seconds between two looks at the opponent when defending
     float slideCooldown = 1.2f;  // seconds between two slides
 
     Intent intent() const { return intent_; }
