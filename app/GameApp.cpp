@@ -7,6 +7,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,7 @@
 #include "engine/window/Window.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchScene.h"
+#include "game/presentation/SoundManager.h"
 #include "game/match/MatchTemplates.h"
 #include "game/menus/MenuManager.h"
 #include "game/modes/GameModeManager.h"
@@ -128,6 +130,13 @@ bool GameApp::Init(const Options& options) {
     if (!options.headless && !OpenWindow() && options.window) {
         Log::Error("--window was asked for but no window could be opened");
         return false;
+    }
+    // Sound only where someone can hear it; headless runs keep the silent back end.
+    engine_->AddSystem<engine::AudioSystem>(window_ ? engine::AudioBackend::Auto
+                                                    : engine::AudioBackend::Null);
+    SoundManager::Create();
+    if (window_ && SoundManager::instance) {
+        SoundManager::instance->Play_BackGroundMusic();
     }
     return true;
 }

@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioClip {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
 
     // Samples are interleaved (L R L R ... for stereo), nominally within [-1, 1]. Returns
@@ -45,7 +45,7 @@ class AudioClip {
     // linearly, samples outside [-1, 1] are clipped. What an output device plays.
     std::vector<std::int16_t> ToStereoInt16(int outputRate = kSampleRate) const;
 
-  private:
+private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
         : name_(std::move(name)),
           samples_(std::move(samples)),

@@ -19,7 +19,7 @@ enum class AudioBackend { Auto = 0, Null = 1, Sdl = 2 };
 const char* AudioBackendName(AudioBackend backend);
 
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
     virtual AudioBackend kind() const = 0;
 

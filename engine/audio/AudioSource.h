@@ -20,7 +20,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Component {
-  public:
+public:
     // Setting another clip stops what is playing (the position belongs to the old clip);
     // setting the same clip again changes nothing.
     void SetClip(AudioClipPtr clip);
@@ -53,12 +53,12 @@ class AudioSource : public Component {
     // The output channel this source plays on, -1 until it first plays.
     int channel() const { return channel_; }
 
-  protected:
+protected:
     // A disabled source falls silent, like one that is stopped.
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class AudioSystem;
     enum class State { Stopped, Playing, Paused };
 

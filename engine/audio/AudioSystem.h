@@ -39,7 +39,7 @@ struct AudioChannelState {
 };
 
 class AudioSystem final : public System {
-  public:
+public:
     explicit AudioSystem(AudioBackend backend = AudioBackend::Auto);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -63,7 +63,7 @@ class AudioSystem final : public System {
 
     void FrameEnd(float dt) override;
 
-  private:
+private:
     friend class AudioSource;
 
     // The channel of source, allocated on first use.

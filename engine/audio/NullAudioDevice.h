@@ -7,7 +7,7 @@
 namespace engine {
 
 class NullAudioDevice final : public AudioDevice {
-  public:
+public:
     AudioBackend kind() const override { return AudioBackend::Null; }
     void ReserveChannels(int) override {}
     void Play(int, const AudioClipPtr&, bool) override {}

@@ -15,7 +15,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class SdlAudioDevice final : public AudioDevice {
-  public:
+public:
     // nullptr, with the reason in error, when no output device can be opened.
     static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
     ~SdlAudioDevice() override;
@@ -35,7 +35,7 @@ class SdlAudioDevice final : public AudioDevice {
     bool MixerPlaying(int channel) const;
     std::size_t CachedClipCount() const { return chunks_.size(); }
 
-  private:
+private:
     // A clip in device format; the mixer reads pcm directly, so it lives as long as chunk.
     struct Converted {
         AudioClipPtr clip;

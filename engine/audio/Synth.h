@@ -81,7 +81,7 @@ struct NoiseBurst {
 };
 
 class Synth {
-  public:
+public:
     static constexpr int kSampleRate = AudioClip::kSampleRate;
 
     explicit Synth(float seconds, int channels = 1, std::uint32_t seed = 1);
@@ -112,7 +112,7 @@ class Synth {
     // A clip of the buffer as it is now.
     std::shared_ptr<AudioClip> ToClip(std::string name) const;
 
-  private:
+private:
     float Noise();
     // How many of count frames from first land in the buffer.
     std::size_t Clamp(std::size_t first, std::size_t count) const;

@@ -4,7 +4,7 @@
 // played; without a SoundManager the line is all that happens.
 
 class GameSFX {
-  public:
+public:
     // Kept for callers that gate kick sounds; nothing reads it.
     static inline bool canPlayKickSound = true;
 

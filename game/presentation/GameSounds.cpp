@@ -25,7 +25,7 @@ float Note(int midi) {
 // The recipes' own draws (crowd voices, applause): fixed seeds, so every run sounds the same
 // and the game's random state is left alone.
 class Dice {
-  public:
+public:
     explicit Dice(std::uint32_t seed) : state_(seed) {}
     float Range(float lo, float hi) {
         state_ ^= state_ << 13;
@@ -34,7 +34,7 @@ class Dice {
         return lo + (hi - lo) * static_cast<float>(state_ % 100000u) / 100000.0f;
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

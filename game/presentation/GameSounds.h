@@ -12,7 +12,7 @@
 #include "engine/audio/AudioClip.h"
 
 class GameSounds {
-  public:
+public:
     using Clip = engine::AudioClipPtr;
 
     static const GameSounds& Shared();

@@ -29,7 +29,7 @@
 #include "engine/core/Object.h"
 
 class SoundManager : public engine::Component {
-  public:
+public:
     using Clip = engine::AudioClipPtr;
     enum class Channel { Music, Ball, Effects, Shield, Audience, Ambience, Clock };
 
@@ -90,11 +90,11 @@ class SoundManager : public engine::Component {
     const Clip& backgroundMusic() const { return bgMusic; }
     void SetBackgroundMusic(Clip clip) { bgMusic = std::move(clip); }
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::Ref<engine::AudioSource> MakeChannel(Channel channel);
     void FillMissingClips();
 

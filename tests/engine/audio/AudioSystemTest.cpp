@@ -28,7 +28,7 @@ engine::AudioClipPtr Clip(const char* name, double seconds, int channels = 1) {
 }
 
 class AudioFixture : public ::testing::Test {
-  protected:
+protected:
     AudioSource& Source(const char* name, const engine::AudioClipPtr& clip, bool loop = false) {
         AudioSource& s = engine.CreateObject(name).AddComponent<AudioSource>();
         s.SetClip(clip);

@@ -27,7 +27,7 @@ constexpr Channel kAllChannels[] = {Channel::Music,  Channel::Ball,     Channel:
                                     Channel::Clock};
 
 class SoundFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         store = engine::KeyValueStore::OpenInMemory();
         engine::Prefs::Use(store.get());
