@@ -52,6 +52,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.frames = n;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--screenshot") {
             if (!value(v)) {
                 return false;
@@ -154,5 +156,6 @@ std::string CommandLine::Usage() {
            "  --seed N            seed the random source so a run can be repeated\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
            "  --log-level LEVEL   debug, warning or error (default debug)\n"
+           "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
            "  --help              show this text\n";
 }

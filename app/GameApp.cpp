@@ -1,7 +1,12 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 
@@ -230,8 +235,12 @@ int GameApp::RunWindow() {
     std::uint64_t frame = 0;
     double played = 0;
     engine::WindowSize shownSize = window_->Size();
+    std::vector<float> frameTimes;
     while (window_->PumpEvents()) {
         const Clock::time_point now = Clock::now();
+        if (frame > 0) {
+            frameTimes.push_back(std::chrono::duration<float, std::milli>(now - last).count());
+        }
         const float realDt =
             std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameDt);
         last = now;
@@ -265,10 +274,32 @@ int GameApp::RunWindow() {
         }
         window_->SwapBuffers();
         if (lastFrame) {
-            return 0;
+            break;
         }
     }
+    if (options_.frameStats) {
+        PrintFrameStats(frameTimes);
+    }
     return 0;
+}
+
+void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
+    std::sort(frameTimes.begin(), frameTimes.end());
+    const auto at = [&](double q) {
+        return frameTimes.empty() ? 0.0f
+                                  : frameTimes[static_cast<std::size_t>(q * (frameTimes.size() - 1))];
+    };
+    double total = 0;
+    for (const float t : frameTimes) {
+        total += t;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("frames %zu, %.1f fps, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
+                "first frame %.0f ms, peak memory %.1f MB\n",
+                frameTimes.size() + 1, total > 0 ? 1000.0 * frameTimes.size() / total : 0.0,
+                at(0.50), at(0.95), at(0.99), window_->TimeToFirstFrame() * 1000.0,
+                usage.ru_maxrss / 1024.0);
 }
 
 void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,

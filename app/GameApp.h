@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
@@ -60,6 +61,7 @@ private:
     };
 
     void OnSceneLoaded(const std::string& name);
+    void PrintFrameStats(std::vector<float> frameTimes) const;
     bool OpenWindow();
     int RunHeadless();
     int RunWindow();
