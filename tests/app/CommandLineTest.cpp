@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "app/CommandLine.h"
+#include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -73,26 +74,9 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
     }
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = testing_support::GameRun;
 
-RunResult RunGame(const std::string& args) {
-    RunResult r;
-    const std::string command = std::string(PD_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        r.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+RunResult RunGame(const std::string& args) { return testing_support::RunGameProcess(args); }
 
 TEST(GameProcessTest, HeadlessMatchCountsDownAndKicksOff) {
     testing_support::TempDir dir;

@@ -14,30 +14,15 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string output;
-};
+using ProcessRun = testing_support::GameRun;
 
 ProcessRun RunInXvfb(const std::string& args) {
-    ProcessRun r;
-    const std::string command = "xvfb-run -a -s \"-screen 0 1280x720x24\" " +
-                                std::string(PD_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        r.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunGameProcess(args, "xvfb-run -a -s \"-screen 0 1280x720x24\" ");
 }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
