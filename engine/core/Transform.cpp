@@ -81,6 +81,24 @@ Transform* Transform::GetChild(int index) const {
                                                 : nullptr;
 }
 
+int Transform::GetSiblingIndex() const {
+    if (parent_ == nullptr) {
+        return -1;
+    }
+    const auto& siblings = parent_->children_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) {
+        return;
+    }
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + clamped, this);
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* node = this;
     while (!path.empty() && node != nullptr) {

@@ -44,6 +44,10 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
+    // Position among the parent's children (the drawing and layout order of interfaces).
+    int GetSiblingIndex() const;
+    // Moves this transform to index among its siblings, clamped to the range; -1 when root.
+    void SetSiblingIndex(int index);
     // Direct child by name, or a path "A/B/C"; nullptr when absent.
     Transform* Find(std::string_view path) const;
     Transform* root();

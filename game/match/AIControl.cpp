@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
+#include "game/presentation/GameSFX.h"
 #include "game/match/HudButtonListener.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/TutorialManger.h"
@@ -33,9 +34,6 @@ bool InMode(Mode mode) {
     return GameModeManager::gameMode == mode;
 }
 
-void Cue(const char* name) {
-    Log::Debug(engine::Str("sound: ", name));
-}
 
 GameLogic* Logic() {
     return GameLogic::instance.Get();
@@ -303,7 +301,7 @@ void AIControl::AIShoot() {
     if (GameLogic* logic = Logic()) {
         logic->SetPlayerGKDifficulty();
     }
-    Cue("kick");
+    GameSFX::KickSound();
     if (!playerGoal) {
         return;
     }
@@ -377,9 +375,12 @@ void AIControl::GetHit() {
         animator->SetTrigger("Hit");
     }
     enemyHit.Raise();
-    Cue("enemy hit");
+    GameSFX::EnemyHitSound();
     ReleaseBall();
     currState = State::dizzy;
+    if (GameLogic* logic = Logic()) {
+        logic->PlayDizzyEffect(&transform(), dizzyVfxPos.Get());
+    }
     StartCoroutine(Dizzyoff(2));
 }
 
@@ -468,7 +469,10 @@ void AIControl::Freeze() {
     if (!PowerHit()) {
         return;
     }
-    Cue("freeze");
+    GameSFX::FreezeSound();
+    if (GameLogic* logic = Logic()) {
+        logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
+    }
     isFreezed = true;
     StartCoroutine(Dizzyoff(10));
 }
@@ -477,7 +481,10 @@ void AIControl::TornadoHit() {
     if (!PowerHit()) {
         return;
     }
-    Cue("tornado");
+    GameSFX::TornadoSound();
+    if (GameLogic* logic = Logic()) {
+        logic->PlayTornadOEffect(&transform());
+    }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Tornado");
@@ -489,7 +496,10 @@ void AIControl::BombEnemy() {
     if (!PowerHit()) {
         return;
     }
-    Cue("bomb");
+    GameSFX::BombSound();
+    if (GameLogic* logic = Logic()) {
+        logic->PlayBombEffect(&transform());
+    }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("BombFall");
@@ -509,7 +519,7 @@ void AIControl::PowerSnatch() {
     // At the opponent's feet at carrying height, not half in the ground at its origin.
     const Vec3 p = transform().position();
     ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
-    Cue("power snatch");
+    GameSFX::PowerSnatchSound();
     ballDisc->owner = gameObject();
     ballDisc->myOwner = Disc::MyOwner::ENEMY;
 }

@@ -219,9 +219,7 @@ void GameLogic::ResetAfterGoal(bool /*isPlayerGoal*/) {
     }
     noPowerUse = true;
     SetMovers(false);
-    if (GameObject* effect = vfxInstance.Get()) {
-        engine::Destroy(*effect);
-    }
+    DestroyVFX();
     if (ChallengeSkipsKickOff()) {
         return;  // the challenge decides what follows
     }
@@ -315,8 +313,6 @@ void GameLogic::SetPlayerGKDifficulty() {
         }
     }
 }
-
-void GameLogic::PowerInitiate(int /*powerIndex*/, bool /*enemyPower*/) {}
 
 void GameLogic::SpawnTimeBomb(bool onMin) {
     if (timeBomb == nullptr) {

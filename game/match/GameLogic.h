@@ -41,10 +41,20 @@ public:
     engine::Ref<TutorialManger> tutorialManger;
     const engine::Prefab* timeBomb = nullptr;
     std::vector<engine::Ref<engine::Transform>> tbPos;
+    // Power effect templates and the confetti played at a challenge's end.
+    const engine::Prefab* iceVfx = nullptr;
+    const engine::Prefab* magnetEffect = nullptr;
+    const engine::Prefab* dizzyVfx = nullptr;
+    const engine::Prefab* ballFireVfx = nullptr;
+    const engine::Prefab* shieldVfx = nullptr;
+    const engine::Prefab* tornadoVfx = nullptr;
+    const engine::Prefab* bombVfx = nullptr;
+    engine::Ref<engine::GameObject> confetti;
 
     // --- spawned objects
     engine::Ref<engine::GameObject> playerInstance, enemyInstance;
     engine::Ref<engine::GameObject> player, enemy, disc;
+    // The latest effect only; reads as absent once it has expired or been destroyed.
     engine::Ref<engine::GameObject> vfxInstance;
 
     // --- match state
@@ -80,10 +90,32 @@ public:
     void UpgradeDifficultyLevel();
     void SetPlayerGKDifficulty();
     void SpawnTimeBomb(bool onMin);
-    // Applies power card powerIndex (0..8) for the user's side or, with enemyPower, for the
-    // opponent's. NOT BUILT YET: the power cards come later; until then the opponent's timed
-    // cards land here and do nothing.
+
+    // --- powers. Kinds: 0 freeze keeper, 1 magnet, 2 freeze opponent, 3 shield, 4 time
+    // freeze, 5 keeper bomb, 6 tornado, 7 opponent bomb, 8 power shot. enemyUsed: the
+    // opponent fired it (it lands on the user's side).
+    static constexpr int kPowerKinds = 9;
     void PowerInitiate(int powerIndex, bool enemyPower);
+    void FreezeGK(bool enemyUsed);
+    void MagnetBall(bool enemyUsed);
+    void FreezePlayer(bool enemyUsed);
+    void ActivatePlayerShield(bool enemyUsed);
+    void FreezeTime();
+    void BombGK(bool enemyUsed);
+    void HitTornado(bool enemyUsed);
+    void BombPlayer(bool enemyUsed);
+    void PowerShot(bool enemyUsed);
+
+    // --- effects: each creates one object from its template and lets it expire.
+    void PlayFreezeEffect(engine::Transform* parent, const engine::Transform* spawnPoint);
+    void PlayDizzyEffect(engine::Transform* parent, const engine::Transform* spawnPoint);
+    void PlayMagnetEffect(engine::Transform* parent);
+    void PlayBallFireEffect();
+    void PlayShieldeEffect(engine::Transform* myTransform);
+    void PlayTornadOEffect(engine::Transform* aiTransform);
+    void PlayBombEffect(engine::Transform* aiTransform);
+    void PlayConfetti();
+    void DestroyVFX();
 
 protected:
     void Awake() override;
@@ -95,5 +127,9 @@ private:
     // Challenges other than 7 and 8 run without the countdown and start their own movers.
     static bool ChallengeSkipsKickOff();
     void SetMovers(bool enabled);
+    // The field power-up and its HUD button are used up by these powers.
+    void ClearPowerUp();
+    void PlayEffect(const engine::Prefab* prefab, engine::Vec3 position, engine::Quat rotation,
+                    engine::Transform* parent, float lifetime);
     void ResetMover(engine::GameObject* mover, const engine::Transform* spot);
 };

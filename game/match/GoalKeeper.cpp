@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/GameLogic.h"
+#include "game/presentation/GameSFX.h"
 #include "game/modes/GameModeManager.h"
 #include "game/state/GameConstants.h"
 
@@ -20,9 +21,6 @@ namespace {
 constexpr float kConfusionSeconds = 2.0f;
 constexpr float kFreezeSeconds = 10.0f;
 
-void Cue(const char* name) {
-    engine::Log::Debug(engine::Str("sound: ", name));
-}
 
 }  // namespace
 
@@ -109,7 +107,6 @@ void GoalKeeper::Shoot() {
         body->AddForce(push, engine::ForceMode::Impulse);
     }
     // The ball's own audio source plays the clearance.
-    Cue("ball kick");
 }
 
 void GoalKeeper::OnGoal(bool /*playerGoal*/) {
@@ -149,7 +146,10 @@ void GoalKeeper::SetColliderEnabled(bool on) {
 
 void GoalKeeper::Freeze(bool effect) {
     if (effect) {
-        Cue("freeze");
+        GameSFX::FreezeSound();
+        if (GameLogic* logic = GameLogic::instance.Get()) {
+            logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
+        }
     }
     isFrozen = true;
     StartCoroutine(UnFreeze(kFreezeSeconds));
@@ -163,7 +163,10 @@ engine::Routine GoalKeeper::UnFreeze(float timeToUnfreeze) {
 }
 
 void GoalKeeper::HitByBomb() {
-    Cue("bomb");
+    GameSFX::BombSound();
+    if (GameLogic* logic = GameLogic::instance.Get()) {
+        logic->PlayBombEffect(&transform());
+    }
     bomb = true;
     const Vec3 p = transform().position();
     transform().SetRotation(engine::Quat::LookRotation({p.x, p.y + 90, p.z}));

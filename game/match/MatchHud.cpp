@@ -187,6 +187,20 @@ MatchHudParts MatchHud::Build(float matchSeconds) {
     pause.SetActive(false);
     hud.pauseBtn = pause;
 
+    GameObject& camera = Node("CameraBtn", gameplay);
+    Rect(camera).SetFixed(Anchor::TopRight, {104, 104}, {-150, 28});
+    Picture(camera, Picture("CameraBtn", "circle", {{0.05f, 0.08f, 0.16f, 0.8f}}));
+    camera.AddComponent<engine::Button>();
+    Text& camLabel = Label(camera, "Label", "CAM", 24);
+    camLabel.rectTransform().SetInsets(0, 58, 0, 8);
+    parts.camNumber = &Label(camera, "Number", "1", 46);
+    parts.camNumber->rectTransform().SetInsets(0, 0, 0, 30);
+    parts.cameraBtn = &camera;
+
+    GameObject& cards = Node("PowerCards", gameplay);
+    Rect(cards).SetFixed(Anchor::Bottom, {700, 200}, {0, -70});
+    parts.cardHolder = &cards;
+
     GameObject& countdown = Node("Countdown", root);
     Rect(countdown).SetFixed(Anchor::Center, {400, 300}, {0, -60});
     parts.timerText = &Label(countdown, "Digits", "3", 220);

@@ -14,7 +14,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
+#include "game/match/CameraMotion.h"
+#include "game/match/EffectLook.h"
 #include "game/match/GameLogic.h"
+#include "game/match/PowerCardManager.h"
+#include "game/match/PowerUpSpawner.h"
 #include "game/match/GoalKeeper.h"
 #include "game/match/GoalTrigger.h"
 #include "game/match/HudButtonListener.h"
@@ -53,6 +59,90 @@ struct LayoutReader {
             return false;
         }
         out = v;
+        return true;
+    }
+    bool Vector(const json& j, const char* key, const std::string& where, Vec3& out) {
+        if (!j.contains(key) || !j[key].is_array() || j[key].size() != 3 ||
+            !j[key][0].is_number() || !j[key][1].is_number() || !j[key][2].is_number()) {
+            error = where + "." + key + ": expected [x, y, z]";
+            return false;
+        }
+        out = {j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>()};
+        return true;
+    }
+    bool Camera(const json& doc, MatchLayout& l) {
+        if (!doc.contains("camera")) {
+            return true;  // the built-in viewpoints
+        }
+        const json& c = doc["camera"];
+        if (!c.is_object() || !c.contains("viewpoints") || !c["viewpoints"].is_array() ||
+            c["viewpoints"].empty()) {
+            error = "camera.viewpoints: expected a list of viewpoints";
+            return false;
+        }
+        std::vector<MatchLayout::Viewpoint> views;
+        for (std::size_t i = 0; i < c["viewpoints"].size(); ++i) {
+            const json& v = c["viewpoints"][i];
+            const std::string where = "camera.viewpoints[" + std::to_string(i) + "]";
+            MatchLayout::Viewpoint view;
+            if (!v.is_object() || !Vector(v, "position", where, view.position) ||
+                !Vector(v, "lookAt", where, view.lookAt)) {
+                if (error.empty()) {
+                    error = where + ": expected an object";
+                }
+                return false;
+            }
+            if ((view.lookAt - view.position).Length() < 0.1f) {
+                error = where + ": lookAt is where the camera stands";
+                return false;
+            }
+            view.name = v.contains("name") && v["name"].is_string() ? v["name"].get<std::string>()
+                                                                     : "View " + std::to_string(i + 1);
+            views.push_back(view);
+        }
+        float start = 0;
+        if (!Number(c, "start", "camera", start, 0, static_cast<float>(views.size() - 1)) ||
+            !Number(c, "speed", "camera", l.cameraSpeed, 0, 100)) {
+            return false;
+        }
+        if (c.contains("follow")) {
+            if (!c["follow"].is_boolean()) {
+                error = "camera.follow: expected true or false";
+                return false;
+            }
+            l.cameraFollows = c["follow"].get<bool>();
+        }
+        l.viewpoints = std::move(views);
+        l.startViewpoint = static_cast<int>(start);
+        return true;
+    }
+    bool PowerUpField(const json& doc, MatchLayout::PowerUps& p) {
+        if (!doc.contains("powerUps")) {
+            return true;
+        }
+        const json& j = doc["powerUps"];
+        if (!j.is_object()) {
+            error = "powerUps: expected an object";
+            return false;
+        }
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean()) {
+                error = "powerUps.enabled: expected true or false";
+                return false;
+            }
+            p.enabled = j["enabled"].get<bool>();
+        }
+        if (!Number(j, "minX", "powerUps", p.minX) || !Number(j, "maxX", "powerUps", p.maxX) ||
+            !Number(j, "minZ", "powerUps", p.minZ) || !Number(j, "maxZ", "powerUps", p.maxZ) ||
+            !Number(j, "height", "powerUps", p.height, 0, 5) ||
+            !Number(j, "minTime", "powerUps", p.minTime, 0.1f, 600) ||
+            !Number(j, "maxTime", "powerUps", p.maxTime, 0.1f, 600)) {
+            return false;
+        }
+        if (p.minX > p.maxX || p.minZ > p.maxZ || p.minTime > p.maxTime) {
+            error = "powerUps: a minimum is above its maximum";
+            return false;
+        }
         return true;
     }
     bool Spot(const json& points, const char* key, MatchLayout::Spot& out) {
@@ -234,7 +324,99 @@ GameObject& BuildKeeper(const char* name, const MatchLayout::Keeper& k, bool isP
     return o;
 }
 
+void BuildPowers(const MatchLayout& l, GameLogic& logic, const MatchHudParts& hud) {
+    logic.iceVfx = engine::Resources::Load("Vfx/Ice");
+    logic.magnetEffect = engine::Resources::Load("Vfx/Magnet");
+    logic.dizzyVfx = engine::Resources::Load("Vfx/Dizzy");
+    logic.ballFireVfx = engine::Resources::Load("Vfx/BallFire");
+    logic.shieldVfx = engine::Resources::Load("Vfx/Shield");
+    logic.tornadoVfx = engine::Resources::Load("Vfx/Tornado");
+    logic.bombVfx = engine::Resources::Load("Vfx/Bomb");
+    if (const engine::Prefab* confetti = engine::Resources::Load("Vfx/Confetti")) {
+        engine::Ref<GameObject> c = engine::Instantiate(*confetti, {0, 3, 0});
+        if (GameObject* o = c.Get()) {
+            if (auto* look = o->GetComponent<EffectLook>()) {
+                look->lifetime = 4;
+            }
+            o->SetActive(false);
+        }
+        logic.confetti = c;
+    }
+
+    auto& cards = Make("PowerCardManager").AddComponent<PowerCardManager>();
+    cards._powerCardObj = engine::Resources::Load("UI/PowerCard");
+    if (hud.cardHolder != nullptr) {
+        cards._cardHolder = *hud.cardHolder;
+    }
+
+    // The field power-up buttons fire the user's power through the driver, which also
+    // clears the waiting pick-up.
+    const auto bind = [](GameObject* button, void (GameLogic::*power)(bool)) {
+        if (button == nullptr) {
+            return;
+        }
+        if (auto* b = button->GetComponent<engine::Button>()) {
+            b->onClick.Add([power] {
+                if (GameLogic* driver = GameLogic::instance.Get()) {
+                    (driver->*power)(false);
+                }
+            });
+        }
+    };
+    if (HudButtonListener* listener = hud.hud) {
+        bind(listener->freezeBtn.Get(), &GameLogic::FreezePlayer);
+        bind(listener->freezeGKBtn.Get(), &GameLogic::FreezeGK);
+        bind(listener->powerSnatchBtn.Get(), &GameLogic::MagnetBall);
+    }
+
+    if (l.powerUps.enabled) {
+        GameObject& o = Make("PowerUpSpawner", {0, l.powerUps.height, 0});
+        auto& spawner = o.AddComponent<PowerUpSpawner>();
+        spawner.minX = l.powerUps.minX;
+        spawner.maxX = l.powerUps.maxX;
+        spawner.minZ = l.powerUps.minZ;
+        spawner.maxZ = l.powerUps.maxZ;
+        spawner.minTimeToSpawn = l.powerUps.minTime;
+        spawner.maxTimeToSpawn = l.powerUps.maxTime;
+        for (const char* path : {"PowerUps/FreezePlayer", "PowerUps/FreezeGK", "PowerUps/Dash"}) {
+            if (const engine::Prefab* prefab = engine::Resources::Load(path)) {
+                spawner.powerUps.push_back(prefab);
+            }
+        }
+    }
+}
+
+void BuildCamera(const MatchLayout& l, const MatchHudParts& hud) {
+    GameObject& rig = Make("MatchCamera");
+    rig.SetTag("MainCamera");
+    auto& motion = rig.AddComponent<CameraMotion>();
+    GameObject& points = Make("CameraPoints");
+    for (const MatchLayout::Viewpoint& view : l.viewpoints) {
+        GameObject& p = Make(view.name.c_str(), view.position, &points);
+        p.transform().LookAt(view.lookAt);
+        motion.cameraPositions.push_back(p.transform());
+    }
+    motion.currentCameraPtr = l.startViewpoint;
+    motion.turnOnMotion = l.cameraFollows;
+    motion.cameraSpeed = l.cameraSpeed;
+    if (hud.camNumber != nullptr) {
+        motion.camNumber = *hud.camNumber;
+    }
+    if (hud.cameraBtn != nullptr) {
+        if (auto* button = hud.cameraBtn->GetComponent<engine::Button>()) {
+            button->onClick.Add(&motion, &CameraMotion::OnClick_CameraSwitch);
+        }
+    }
+    motion.matchCenter = Make("MatchCenter").transform();
+}
+
 }  // namespace
+
+std::vector<MatchLayout::Viewpoint> MatchLayout::DefaultViewpoints() {
+    return {{"Broadcast", {0, 12.3f, -14.0f}, {0, 0, 0.6f}},
+            {"Touchline", {0, 6.5f, -11.5f}, {0, 0, 0.8f}},
+            {"High", {0, 17.0f, -8.5f}, {0, 0, 0.4f}}};
+}
 
 bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& error) {
     error.clear();
@@ -275,8 +457,12 @@ bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& 
         !r.Spot(points, "enemyStartPos", l.enemyStartPos) ||
         !r.Spot(points, "discStartPos", l.discStartPos) ||
         !r.Spot(points, "enemyGoalPoint", l.enemyGoalPoint) ||
-        !r.Keeper(keepers, "player", l.playerKeeper) || !r.Keeper(keepers, "enemy", l.enemyKeeper)) {
+        !r.Keeper(keepers, "player", l.playerKeeper) || !r.Keeper(keepers, "enemy", l.enemyKeeper) ||
+        !r.Camera(doc, l) || !r.PowerUpField(doc, l.powerUps)) {
         return false;
+    }
+    if (l.viewpoints.empty()) {
+        l.viewpoints = MatchLayout::DefaultViewpoints();
     }
     out = l;
     return true;
@@ -345,4 +531,8 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     logic.enemyPoolArrow->SetActive(false);
     logic.tutorialManger = Make("Tutorial").AddComponent<TutorialManger>();
     (void)playerGoalTrigger;
+
+    BuildPowers(l, logic, hudParts);
+    // After the driver, so that the camera's first frame finds the ball the driver spawns.
+    BuildCamera(l, hudParts);
 }

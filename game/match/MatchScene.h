@@ -3,6 +3,7 @@
 // points, the HUD's anchors and the match driver, laid out from data/scenes/match.json.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -27,6 +28,29 @@ struct MatchLayout {
     Keeper playerKeeper, enemyKeeper;
     float restartTimeAfterGoal = 5;
     float matchSeconds = 60;
+
+    // Camera viewpoints: where the camera sits and the point it looks at.
+    struct Viewpoint {
+        std::string name;
+        engine::Vec3 position;
+        engine::Vec3 lookAt;
+    };
+    std::vector<Viewpoint> viewpoints;
+    int startViewpoint = 0;
+    bool cameraFollows = true;
+    float cameraSpeed = 5;
+
+    // Field pick-ups: the box they appear in, their height and the delay between them.
+    struct PowerUps {
+        bool enabled = true;
+        float minX = -5, maxX = 5, minZ = -4, maxZ = 4, height = 0.5f;
+        float minTime = 8, maxTime = 16;
+    };
+    PowerUps powerUps;
+
+    // The broadcast side view that frames the whole pitch, a closer touchline view and a high
+    // one, all from the -z touchline so that screen up stays +z for the joystick.
+    static std::vector<Viewpoint> DefaultViewpoints();
 
     // Reads and checks the layout; on failure error names the field.
     static bool Parse(const std::string& text, MatchLayout& out, std::string& error);

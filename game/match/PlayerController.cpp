@@ -12,6 +12,7 @@
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
+#include "game/presentation/GameSFX.h"
 #include "game/match/HudButtonListener.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/TutorialManger.h"
@@ -36,10 +37,6 @@ bool InMode(Mode mode) {
     return GameModeManager::gameMode == mode;
 }
 
-// Sound cues the sound channels do not offer yet; written like the others.
-void Cue(const char* name) {
-    Log::Debug(engine::Str("sound: ", name));
-}
 
 GameLogic* Logic() {
     return GameLogic::instance.Get();
@@ -220,7 +217,7 @@ void PlayerController::Shoot() {
 }
 
 void PlayerController::ShootDisc() {
-    Cue("kick");
+    GameSFX::KickSound();
     GameLogic* logic = Logic();
     Disc* ballDisc = disc.Get();
     engine::Rigidbody* ballBody = ballDisc != nullptr ? ballDisc->rb.Get() : nullptr;
@@ -276,7 +273,7 @@ void PlayerController::HitEnemy() {
             body->AddForce(transform().forward() * slideSpeed, engine::ForceMode::VelocityChange);
         }
     }
-    Cue("slide");
+    GameSFX::SlideSound();
     slided.Raise();
 }
 
@@ -438,7 +435,10 @@ void PlayerController::Freeze() {
     if (GameLogic* logic = Logic()) {
         logic->playerIsUnderPower = true;
     }
-    Cue("freeze");
+    GameSFX::FreezeSound();
+    if (GameLogic* logic = Logic()) {
+        logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
+    }
     LoseBall();
     StartCoroutine(Dizzyoff(kPowerStun));
 }
@@ -447,7 +447,10 @@ void PlayerController::TornadoHit() {
     if (GameLogic* logic = Logic()) {
         logic->playerIsUnderPower = true;
     }
-    Cue("tornado");
+    GameSFX::TornadoSound();
+    if (GameLogic* logic = Logic()) {
+        logic->PlayTornadOEffect(&transform());
+    }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Tornado");
@@ -463,7 +466,10 @@ void PlayerController::BombPlayer() {
     if (GameLogic* logic = Logic()) {
         logic->playerIsUnderPower = true;
     }
-    Cue("bomb");
+    GameSFX::BombSound();
+    if (GameLogic* logic = Logic()) {
+        logic->PlayBombEffect(&transform());
+    }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("BombFall");
@@ -481,9 +487,7 @@ engine::Routine PlayerController::Dizzyoff(float timeToCure) {
     }
     GameLogic* logic = Logic();
     if (logic != nullptr) {
-        if (engine::GameObject* effect = logic->vfxInstance.Get()) {
-            engine::Destroy(*effect);
-        }
+        logic->DestroyVFX();
     }
     Log::Debug("playerIsUnderPower falsing");
     if (logic != nullptr) {
@@ -533,7 +537,7 @@ void PlayerController::PowerSnatch() {
     // would sit half in the ground.
     const Vec3 p = transform().position();
     ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
-    Cue("power snatch");
+    GameSFX::PowerSnatchSound();
     PlayerOwnTheBall();
 }
 

@@ -15,7 +15,7 @@
 #include "game/match/MatchTemplates.h"
 #include "game/match/PitchLook.h"
 #include "game/match/StadiumLook.h"
-#include "game/presentation/BroadcastCamera.h"
+#include "game/match/CameraMotion.h"
 #include "game/presentation/FootballerRig.h"
 
 using engine::Colour;
@@ -244,17 +244,18 @@ void MatchView::EnsureSunAndCamera() {
     }
     engine::Camera* camera = engine.FindObjectOfType<engine::Camera>();
     if (camera == nullptr) {
-        GameObject& o = engine.CreateObject("MatchCamera");
-        o.SetTag("MainCamera");
+        // The lens goes on the match's camera rig, which places and moves it.
+        CameraMotion* rig = engine.FindObjectOfType<CameraMotion>();
+        GameObject& o = rig != nullptr ? rig->gameObject() : engine.CreateObject("MatchCamera");
+        if (rig == nullptr) {
+            o.SetTag("MainCamera");
+            o.transform().SetPosition({0, 12.3f, -14.0f});
+            o.transform().LookAt({0, 0, 0.6f});
+        }
         camera = &o.AddComponent<engine::Camera>();
         camera->fieldOfView = 40;
         camera->fogStart = 80;
         camera->fogEnd = 350;
-        auto& broadcast = o.AddComponent<BroadcastCamera>();
-        broadcast.pitchLength = size_.length;
-        broadcast.pitchWidth = size_.width;
-        broadcast.ball = ball_;
-        broadcast.Place(0);
         camera_ = o;
     }
     const Colour sky = colours_.sky;
@@ -368,11 +369,6 @@ void MatchView::DressBall(GameObject& ball) {
             if (auto* rig = k->GetComponent<FootballerRig>()) {
                 rig->watch = ball_;
             }
-        }
-    }
-    if (GameObject* cam = camera_.Get()) {
-        if (auto* broadcast = cam->GetComponent<BroadcastCamera>()) {
-            broadcast->ball = ball_;
         }
     }
 }

@@ -87,7 +87,7 @@ TEST_F(AIControlTest, ThePowerTimerWaitsTheStoredIntervalAndStandsStillUnderPowe
         SCOPED_TRACE(c.unlocked);
         GameConstants::SetMaxPowerCollection(c.unlocked);
         KickOff();
-        HoldOpponent();
+        ai->StopAgent();  // standing, but with its powers
         ASSERT_EQ(ai->powerList.size(), c.cards);
         EXPECT_EQ(std::set<int>(ai->powerList.begin(), ai->powerList.end()).size(), c.cards);
         for (const int card : ai->powerList) {

@@ -31,7 +31,10 @@ protected:
         enemyKeeper = logic->gkEnemy->GetComponent<GoalKeeper>();
     }
     // The opponent stands where it is and takes no part.
-    void HoldOpponent() { ai->StopAgent(); }
+    void HoldOpponent() {
+        ai->StopAgent();
+        ai->powerList.clear();  // nor fires its timed powers
+    }
 
     static void Place(engine::GameObject& object, engine::Vec3 at, float yaw = 0) {
         object.transform().SetPositionAndRotation(at, engine::Quat::Euler(0, yaw, 0));

@@ -1,0 +1,182 @@
+#include "game/match/PowerCard.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/ads/GameAnalytics.h"
+#include "game/match/GameLogic.h"
+#include "game/modes/GameModeManager.h"
+#include "game/state/GameConstants.h"
+
+using engine::Log;
+using Mode = GameModeManager::Mode;
+
+namespace {
+
+bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
+
+// The rewarded-advertisement framework is not in the game yet: no video is ever available
+// and a tap on an exhausted card is ignored, as for a missing ad controller.
+bool AdFrameworkPresent() { return false; }
+bool RewardedAdAvailable() { return false; }
+
+}  // namespace
+
+void PowerCard::SetPowerName(const std::string& name) {
+    _powerName = name;
+    if (engine::Text* label = powerNameTxt.Get()) {
+        label->text = name;
+    }
+}
+
+void PowerCard::SetTotalAmount(int amount) {
+    totalAmount = amount;
+    if (engine::Text* label = totalAmountTxt.Get()) {
+        label->text = std::to_string(amount);
+    }
+}
+
+float PowerCard::Fill() const {
+    const engine::Image* image = fill.Get();
+    return image != nullptr ? image->fillAmount : 1.0f;
+}
+
+void PowerCard::SetFill(float amount) {
+    if (engine::Image* image = fill.Get()) {
+        image->fillAmount = amount;
+    }
+}
+
+void PowerCard::ShowAdTag(bool on) {
+    if (engine::GameObject* tag = adTag.Get()) {
+        tag->SetActive(on);
+    }
+}
+
+void PowerCard::OnEnable() {
+    engine::GameObject& self = gameObject();
+    myButton = self.GetComponent<engine::Button>();
+    if (engine::Transform* child = transform().GetChild(0)) {
+        fill = child->gameObject().GetComponent<engine::Image>();
+    }
+    if (engine::Transform* child = transform().GetChild(3)) {
+        adTag = child->gameObject();
+    }
+    if (engine::Button* button = myButton.Get()) {
+        button->onClick.Add(this, &PowerCard::OnClick);
+    }
+    waitTime = _fillTime;
+    if (InMode(Mode::Challenges) && fillFlag == 0) {
+        SetFill(1);
+        fillFlag = 1;
+    }
+    ShowAdTag(false);
+    if (GameConstants::GetLevel() == 1) {
+        SetFill(1);  // every card starts full in the match after the first win
+    }
+    StartCoroutine(timeToFillPower());
+}
+
+void PowerCard::OnDisable() {
+    if (engine::Button* button = myButton.Get()) {
+        button->onClick.Remove(this, &PowerCard::OnClick);
+    }
+}
+
+void PowerCard::Start() {
+    if (InMode(Mode::Knockout)) {
+        CheckIfCardIsZeroFromPreMatch();
+    }
+}
+
+void PowerCard::CheckIfCardIsZeroFromPreMatch() {
+    if (totalAmount <= 0) {
+        fillFlag = 1;
+        SetFill(0);
+        ShowAdTag(true);
+    }
+}
+
+engine::Routine PowerCard::timeToFillPower() {
+    while (Fill() < 1) {
+        co_await engine::WaitForSeconds(waitTime);
+        if (RewardedAdAvailable() && !InMode(Mode::VSMode) && !InMode(Mode::Challenges)) {
+            ShowAdTag(true);
+        }
+        // Ten steps fill the card exactly: tenths added as floats would fall just short of 1.
+        const float next = Fill() + kFillStep;
+        SetFill(next > 1 - kFillStep / 2 ? 1.0f : next);
+    }
+    ShowAdTag(false);
+    isPowerOn = true;
+    powerIsFull.Raise(PowerIndex());
+}
+
+void PowerCard::OnClick() {
+    GameLogic* logic = GameLogic::instance.Get();
+    if (logic == nullptr || logic->noPowerUse) {
+        return;
+    }
+    if (!isPowerOn || totalAmount <= 0) {
+        const bool noAds = InMode(Mode::VSMode) ||
+                           (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() != 7) ||
+                           !AdFrameworkPresent();
+        if (noAds) {
+            return;
+        }
+        GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::clicked);
+        ++myRWAdFlag;
+        return;
+    }
+    if (logic->playerIsUnderPower || logic->enemyIsUnderPower) {
+        return;  // one power at a time on the pitch
+    }
+    logic->PowerInitiate(PowerIndex(), false);
+    isPowerOn = false;
+    if (engine::Image* image = fill.Get()) {
+        image->gameObject().SetActive(true);
+    }
+    SetFill(0);
+    powerCardUsed.Raise();
+    if (totalAmount > 0) {
+        SetTotalAmount(totalAmount - 1);
+        if (totalAmount > 0) {
+            StartCoroutine(timeToFillPower());
+        }
+    }
+    if (!InMode(Mode::VSMode) && totalAmount <= 0) {
+        ShowAdTag(true);
+        SetFill(0);
+    }
+    const int stored = GameConstants::GetCardAmountAtIndex(PowerIndex());
+    if (stored > 0) {
+        GameConstants::SetCardAmountAtIndex(PowerIndex(), stored - 1);
+    }
+}
+
+void PowerCard::OnCompleteRW() {
+    if (myRWAdFlag == 0) {
+        return;
+    }
+    GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::successfull);
+    ShowAdTag(false);
+    SetFill(1);
+    isPowerOn = true;
+    myRWAdFlag = 0;
+    if (totalAmount <= 0) {
+        SetTotalAmount(1);
+    }
+}
+
+void PowerCard::OnFailRW() {
+    Log::Debug("--- OnFailRW()");
+    Log::Debug("--- myRWAdFlag");
+    if (myRWAdFlag == 0) {
+        return;
+    }
+    GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::fail);
+    Log::Debug("--- Showing alert");
+    // The toast layer comes with the ad framework; until then the message goes to the log.
+    Log::Warning("No Video Ad Available");
+    myRWAdFlag = 0;
+}

@@ -1,0 +1,232 @@
+#include "game/match/PowerCardManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/GameAnalytics.h"
+#include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
+#include "game/match/PowerCard.h"
+#include "game/menus/MenuManager.h"
+#include "game/modes/GameModeManager.h"
+#include "game/modes/KOAlertMsg.h"
+#include "game/state/GameConstants.h"
+#include "game/state/PlayerProfile.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::Str;
+using Mode = GameModeManager::Mode;
+
+namespace {
+
+bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
+
+}  // namespace
+
+PowerCardManager::PowerCardManager() {
+    DefineOperation("SpawnPowerCardsInMatch", [this] { SpawnPowerCardsInMatch(); });
+}
+
+void PowerCardManager::OnEnable() {
+    HudButtonListener::playerWon.Add(this, &PowerCardManager::DisableTutorial);
+    // The challenges' card requests and the free-try offer come with those screens; they call
+    // CardForChallenge and SpawnPower2Card.
+}
+
+void PowerCardManager::OnDisable() {
+    HudButtonListener::playerWon.Remove(this, &PowerCardManager::DisableTutorial);
+}
+
+void PowerCardManager::Start() {
+    Log::Debug(Str("KO Round: ", GameConstants::GetKORound()));
+    if (InMode(Mode::Knockout) && GameConstants::GetKORound() > 1 && !KOAlertMsg::resumingKO) {
+        Log::Debug("openning power shop");
+        fromPowerCardManager = true;
+        MenuManager::LoadMenu(MenuManager::MenuState::PowerShopMenu);
+        engine::Time::SetTimeScale(0);  // the user restocks before every later round
+    }
+    if (KOAlertMsg::resumingKO) {
+        KOAlertMsg::resumingKO = false;
+    }
+    Invoke("SpawnPowerCardsInMatch", 0.5f);
+    if ((InMode(Mode::Knockout) ||
+         (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() == 7)) &&
+        HolderHasCards()) {
+        GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::shown);
+    }
+}
+
+bool PowerCardManager::HolderHasCards() const {
+    const GameObject* holder = _cardHolder.Get();
+    return holder != nullptr && holder->transform().childCount() > 0;
+}
+
+std::vector<PowerCard*> PowerCardManager::Cards() const {
+    std::vector<PowerCard*> cards;
+    if (const GameObject* holder = _cardHolder.Get()) {
+        for (int i = 0; i < holder->transform().childCount(); ++i) {
+            GameObject& child = holder->transform().GetChild(i)->gameObject();
+            if (auto* card = child.GetComponent<PowerCard>(); card != nullptr &&
+                                                             !child.IsDestroying()) {
+                cards.push_back(card);
+            }
+        }
+    }
+    return cards;
+}
+
+GameObject* PowerCardManager::CreateCard() {
+    GameObject* holder = _cardHolder.Get();
+    if (_powerCardObj == nullptr || holder == nullptr) {
+        Log::Error("power cards: no card template or holder in this scene");
+        return nullptr;
+    }
+    engine::Ref<GameObject> card =
+        engine::Instantiate(*_powerCardObj, {}, {}, &holder->transform());
+    _powerCard = card;
+    return card.Get();
+}
+
+void PowerCardManager::ArrangeCards() {
+    GameObject* holder = _cardHolder.Get();
+    if (holder == nullptr) {
+        return;
+    }
+    const int n = holder->transform().childCount();
+    const float span = n * kCardWidth + (n - 1) * kCardGap;
+    for (int i = 0; i < n; ++i) {
+        GameObject& card = holder->transform().GetChild(i)->gameObject();
+        const float x = -span / 2 + kCardWidth / 2 + i * (kCardWidth + kCardGap);
+        engine::RectTransform::Of(card).SetFixed(engine::Anchor::Center,
+                                                 {kCardWidth, kCardHeight}, {x, 0});
+    }
+}
+
+void PowerCardManager::SpawnPowerCardsInMatch() {
+    Log::Debug("SpawnPowerCardsInMatch");
+    for (int slot = 0; slot < 4; ++slot) {
+        const int p = GameConstants::GetMySelectedPowerIndex(slot);
+        if (p == -1) {
+            continue;
+        }
+        if (p < 0 || p >= GameLogic::kPowerKinds) {
+            Log::Error(Str("power slot ", slot, " holds unknown power ", p, "; left empty"));
+            continue;
+        }
+        const int amount = GameConstants::GetCardAmountAtIndex(p);
+        if (GameObject* card = CreateCard()) {
+            SetCardProperties(*card, p, amount);
+        }
+    }
+    cardSelectedFlag = 1;
+    ArrangeCards();
+}
+
+void PowerCardManager::SetCardProperties(GameObject& cardObject, int powerIndex, int amount) {
+    auto* card = cardObject.GetComponent<PowerCard>();
+    if (card == nullptr) {
+        Log::Error("power cards: the card template has no card");
+        return;
+    }
+    card->SetPowerIndex(powerIndex);
+    card->SetTotalAmount(amount);
+    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+        const engine::SpriteRef picture = profile->GetPowerImage(powerIndex);
+        if (auto* image = cardObject.GetComponent<engine::Image>()) {
+            image->sprite = picture;
+        }
+        if (engine::Transform* child = cardObject.transform().GetChild(0)) {
+            if (auto* image = child->gameObject().GetComponent<engine::Image>()) {
+                image->sprite = picture;
+            }
+        }
+        card->SetPowerName(profile->GetPowerName(powerIndex));
+    }
+    Log::Debug(Str("power index: ", powerIndex));
+    Log::Debug("PowerName: " + card->PowerName());
+    card->SetFillTime(InMode(Mode::Tutorial) ? engine::Random::Float(1.0f, 1.2f)
+                                             : engine::Random::Float(1.0f, 2.0f));
+}
+
+void PowerCardManager::SpawnPower2Card() {
+    if (!HolderHasCards()) {
+        GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::shown);
+    }
+    Log::Debug("Spawing card at power 2");
+    GameObject* card = CreateCard();
+    if (card == nullptr) {
+        return;
+    }
+    card->transform().SetSiblingIndex(3);
+    SetCardProperties(*card, GameConstants::GetAtPower2(), 1);
+    ArrangeCards();
+}
+
+void PowerCardManager::CardForChallenge(int index) { SpawnForTutorial(index); }
+
+void PowerCardManager::SpawnForTutorial(int i) {
+    GameObject* holder = _cardHolder.Get();
+    if (holder == nullptr) {
+        return;
+    }
+    holder->SetActive(true);
+    if (engine::Transform* first = holder->transform().GetChild(0)) {
+        first->gameObject().SetActive(false);
+    }
+    if (GameObject* card = CreateCard()) {
+        SetCardProperties(*card, i, 2);
+    }
+    ArrangeCards();
+}
+
+void PowerCardManager::SpawnSnatchCard() { SpawnForTutorial(1); }
+void PowerCardManager::SpawnFreezeAICard() { SpawnForTutorial(2); }
+void PowerCardManager::SpawnFreezeGKCard() { SpawnForTutorial(0); }
+
+void PowerCardManager::SpawnCardsForTutorial() {
+    if (GameObject* holder = _cardHolder.Get()) {
+        holder->SetActive(true);
+    }
+    for (int p : {0, 2}) {
+        if (GameObject* card = CreateCard()) {
+            SetCardProperties(*card, p, 1);
+        }
+    }
+    ArrangeCards();
+}
+
+void PowerCardManager::SetCardAtHolder(int childNum, bool val) {
+    if (GameObject* holder = _cardHolder.Get()) {
+        if (engine::Transform* child = holder->transform().GetChild(childNum)) {
+            child->gameObject().SetActive(val);
+        }
+    }
+}
+
+void PowerCardManager::DisableTutorial(bool /*win*/) {
+    if (engine::Text* text = discTxt.Get()) {
+        text->gameObject().SetActive(false);
+    }
+    if (GameObject* finger = cardFinger.Get()) {
+        finger->SetActive(false);
+    }
+}
+
+void PowerCardManager::AnimateText() {
+    if (engine::Text* text = discTxt.Get()) {
+        text->gameObject().SetActive(false);
+        text->gameObject().SetActive(true);
+    }
+}
+
+void PowerCardManager::DestroyInstructions() {
+    if (engine::Text* text = discTxt.Get()) {
+        if (engine::Transform* parent = text->transform().parent()) {
+            parent->gameObject().SetActive(false);
+        }
+    }
+}
