@@ -10,6 +10,8 @@
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/PowerCard.h"
+#include "game/match/PowerCardManager.h"
 
 using engine::Vec3;
 
@@ -74,6 +76,51 @@ void AutoplayBot::HoldFor(engine::UISystem& ui, engine::Button& button, float se
     }
 }
 
+bool AutoplayBot::UsePowers(engine::UISystem& ui, const GameLogic& logic,
+                            const HudButtonListener& hud, float dt) {
+    if (logic.noPowerUse || logic.playerIsUnderPower || logic.enemyIsUnderPower) {
+        cardSeen_ = 0;
+        return false;
+    }
+    if (!cardManager_) {
+        cardManager_ = engine::Engine::Current().FindObjectOfType<PowerCardManager>();
+    }
+    engine::Button* target = nullptr;
+    bool isCard = false;
+    for (const auto* button : {&hud.freezeBtn, &hud.freezeGKBtn, &hud.powerSnatchBtn}) {
+        if (const engine::GameObject* o = button->Get(); o != nullptr && o->activeInHierarchy()) {
+            target = o->GetComponent<engine::Button>();
+            break;
+        }
+    }
+    if (target == nullptr) {
+        if (const PowerCardManager* manager = cardManager_.Get()) {
+            for (PowerCard* card : manager->Cards()) {
+                if (card->isPowerOn && card->TotalAmount() > 0 &&
+                    card->gameObject().activeInHierarchy()) {
+                    target = card->myButton.Get();
+                    isCard = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (target == nullptr) {
+        cardSeen_ = 0;
+        return false;
+    }
+    cardSeen_ += dt;
+    if (cardSeen_ < cardDelay) {
+        return false;
+    }
+    cardSeen_ = 0;
+    if (!ui.Tap(*target, engine::UISystem::kBotPointer + 2)) {
+        return false;
+    }
+    ++(isCard ? cards_ : powerUps_);
+    return true;
+}
+
 void AutoplayBot::Update() {
     auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
     GameLogic* logic = GameLogic::instance.Get();
@@ -100,6 +147,8 @@ void AutoplayBot::Update() {
             held_.Reset();
         }
     }
+
+    UsePowers(*ui, *logic, *hud, dt);
 
     const Vec3 me = logic->player->transform().position();
     const Vec3 ball = logic->disc->transform().position();

@@ -5,7 +5,8 @@
 //
 // Each frame it picks one intent: chase a free ball (coming from behind it so the footballer
 // faces the goal on the take), carry the ball to shooting range and charge a shot, or hunt
-// the opponent and slide in when close.
+// the opponent and slide in when close. Besides, it taps a power card once the card is full
+// (after a moment, as a person would notice it) and a field power-up button when one shows.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,6 +16,9 @@ namespace engine {
 class Button;
 class UISystem;
 }  // namespace engine
+class GameLogic;
+class HudButtonListener;
+class PowerCardManager;
 
 class AutoplayBot : public engine::Component {
 public:
@@ -22,12 +26,15 @@ public:
 
     float shootRange = 6.5f;     // metres from the aim point at which to start a charge
     float slideRange = 1.3f;     // metres from the opponent at which to slide in
-    float reactionTime = 0.9f;  // seconds between two looks at the opponent when defending
+    float reactionTime = 1.2f;  // seconds between two looks at the opponent when defending
     float slideCooldown = 1.2f;  // seconds between two slides
+    float cardDelay = 1.0f;      // seconds from seeing a usable card to tapping it
 
     Intent intent() const { return intent_; }
     int shots() const { return shots_; }
     int slides() const { return slides_; }
+    int cardsFired() const { return cards_; }
+    int powerUpsUsed() const { return powerUps_; }
 
 protected:
     void Update() override;
@@ -37,6 +44,9 @@ private:
     void Steer(engine::UISystem& ui, engine::Vec3 worldDirection);
     void ReleaseAll(engine::UISystem& ui);
     void HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter);
+    // Taps a full card or a shown power-up button when powers may be used; true if it did.
+    bool UsePowers(engine::UISystem& ui, const GameLogic& logic, const HudButtonListener& hud,
+                   float dt);
 
     Intent intent_ = Intent::Wait;
     float holdLeft_ = 0;
@@ -45,6 +55,10 @@ private:
     engine::Ref<engine::Button> held_;  // the button being held down, if any
     int shots_ = 0;
     int slides_ = 0;
+    int cards_ = 0;
+    int powerUps_ = 0;
+    float cardSeen_ = 0;  // how long a usable card or button has been in sight
+    engine::Ref<PowerCardManager> cardManager_;
     bool joystickDown_ = false;
     float reactionLeft_ = 0;
     engine::Vec2 lastDirection_;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -19,6 +20,31 @@ bool ParseSeconds(const std::string& text, double& out) {
     } catch (...) {
         return false;
     }
+}
+
+// "0,2,3,8": one to four different kinds 0..8.
+bool ParsePowers(const std::string& text, std::vector<int>& out) {
+    std::vector<int> kinds;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::uint64_t kind = 0;
+        if (!ParseUnsigned(text.substr(start, comma - start), kind) || kind > 8) {
+            return false;
+        }
+        for (const int k : kinds) {
+            if (k == static_cast<int>(kind)) {
+                return false;
+            }
+        }
+        kinds.push_back(static_cast<int>(kind));
+        start = comma + 1;
+    }
+    if (kinds.empty() || kinds.size() > 4) {
+        return false;
+    }
+    out = std::move(kinds);
+    return true;
 }
 
 }  // namespace
@@ -102,6 +128,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.seed = s;
+        } else if (a == "--powers") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParsePowers(v, o.powers)) {
+                error = "--powers wants up to four different power kinds 0..8 separated by "
+                        "commas, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--data-dir") {
             if (!value(v)) {
                 return false;
@@ -154,6 +189,8 @@ std::string CommandLine::Usage() {
            "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"
            "  --seconds N         stop after N seconds of play time\n"
            "  --seed N            seed the random source so a run can be repeated\n"
+           "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
+           "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
            "  --log-level LEVEL   debug, warning or error (default debug)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"

@@ -21,6 +21,8 @@ struct Options {
     GameModeManager::Mode mode = GameModeManager::Mode::Match;
     std::optional<double> seconds;  // stop after this much time on the game's clock
     std::optional<std::uint64_t> seed;
+    // Power kinds to stock the four card holders with before the match (up to four).
+    std::vector<int> powers;
     std::string dataDir;
     engine::LogLevel logLevel = engine::LogLevel::Debug;
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/modes/GameModeManager.h"
 #include "game/state/Catalog.h"
+#include "game/state/GameConstants.h"
 #if __has_include("game/presentation/MatchView.h")
 #include "game/presentation/MatchView.h"
 #define PD_HAS_MATCH_VIEW 1
@@ -98,6 +98,25 @@ bool AnyKeyDown(std::initializer_list<const char*> keys) {
 GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
 
+// Fills the card holders as the power shop would: each kind in its holder with three cards, and
+// the kinds counted as collected so the opponent draws its powers from the same range.
+void GameApp::StockPowers(const std::vector<int>& powers) {
+    if (powers.empty()) {
+        return;
+    }
+    int collected = GameConstants::GetMaxPowerCollection();
+    for (int slot = 0; slot < 4; ++slot) {
+        const int kind = slot < static_cast<int>(powers.size()) ? powers[slot] : -1;
+        GameConstants::SetMySelectedPower(slot, kind);
+        if (kind >= 0) {
+            GameConstants::SetCardAmountAtIndex(kind, 3);
+            collected = std::max(collected, kind + 1);
+        }
+    }
+    GameConstants::SetMaxPowerCollection(collected);
+    Log::Debug(Str("power holders stocked with ", powers.size(), " kinds"));
+}
+
 bool GameApp::Init(const Options& options) {
     options_ = options;
     Log::SetPrintLevel(options.logLevel);
@@ -113,6 +132,7 @@ bool GameApp::Init(const Options& options) {
     }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
+    StockPowers(options.powers);
 
     if (!Catalog::Shared().ok()) {
         Log::Error("the game's content is damaged; reinstall or check " +

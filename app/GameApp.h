@@ -54,6 +54,7 @@ public:
     static constexpr int kSlideKeyPointer = 3001;
 
 private:
+    static void StockPowers(const std::vector<int>& powers);
     // A held HUD button driven by keys.
     struct KeyHold {
         engine::Ref<engine::Button> button;

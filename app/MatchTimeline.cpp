@@ -5,15 +5,18 @@
 #include "engine/core/Log.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/state/PlayerProfile.h"
 
 void MatchTimeline::OnEnable() {
     GameLogic::isGoal.Add(this, &MatchTimeline::OnGoal);
     HudButtonListener::playerWon.Add(this, &MatchTimeline::OnResult);
+    GameLogic::powerInitiated.Add(this, &MatchTimeline::OnPower);
 }
 
 void MatchTimeline::OnDisable() {
     GameLogic::isGoal.Remove(this, &MatchTimeline::OnGoal);
     HudButtonListener::playerWon.Remove(this, &MatchTimeline::OnResult);
+    GameLogic::powerInitiated.Remove(this, &MatchTimeline::OnPower);
 }
 
 std::string MatchTimeline::Clock() const {
@@ -54,6 +57,15 @@ void MatchTimeline::OnGoal(bool isPlayerGoal) {
     enemyGoals_ = hud != nullptr ? hud->enemyGoals : enemyGoals_ + (isPlayerGoal ? 0 : 1);
     Line(engine::Str("goal ", isPlayerGoal ? "user" : "opponent", " (", playerGoals_, "-",
                      enemyGoals_, ")"));
+}
+
+void MatchTimeline::OnPower(int powerIndex, bool enemyPower) {
+    ++(enemyPower ? enemyPowers_ : playerPowers_);
+    std::string name = engine::Str("power ", powerIndex);
+    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+        name = profile->GetPowerName(powerIndex);
+    }
+    Line(engine::Str("power ", enemyPower ? "opponent" : "user", " ", name));
 }
 
 void MatchTimeline::OnResult(bool win) {

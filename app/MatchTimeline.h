@@ -1,6 +1,6 @@
 #pragma once
 // Watches a match and writes its story as lines of text: kick-offs, goals with their match
-// time, extra time and the result. Used by headless runs.
+// time, the powers fired, extra time and the result. Used by headless runs.
 
 #include <cstdio>
 #include <string>
@@ -17,6 +17,7 @@ public:
     int playerGoals() const { return playerGoals_; }
     int enemyGoals() const { return enemyGoals_; }
     int kickOffs() const { return kickOffs_; }
+    int powersFired(bool byOpponent) const { return byOpponent ? enemyPowers_ : playerPowers_; }
     bool wentToExtraTime() const { return extraTime_; }
 
 protected:
@@ -27,6 +28,7 @@ protected:
 private:
     void OnGoal(bool isPlayerGoal);
     void OnResult(bool win);
+    void OnPower(int powerIndex, bool enemyPower);
     std::string Clock() const;
     void Line(const std::string& text);
 
@@ -38,4 +40,6 @@ private:
     int kickOffs_ = 0;
     int playerGoals_ = 0;
     int enemyGoals_ = 0;
+    int playerPowers_ = 0;
+    int enemyPowers_ = 0;
 };

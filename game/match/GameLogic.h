@@ -95,6 +95,8 @@ public:
     // freeze, 5 keeper bomb, 6 tornado, 7 opponent bomb, 8 power shot. enemyUsed: the
     // opponent fired it (it lands on the user's side).
     static constexpr int kPowerKinds = 9;
+    // Every power that reaches the dispatcher: its kind and whether the opponent fired it.
+    static inline engine::Event<int, bool> powerInitiated;
     void PowerInitiate(int powerIndex, bool enemyPower);
     void FreezeGK(bool enemyUsed);
     void MagnetBall(bool enemyUsed);

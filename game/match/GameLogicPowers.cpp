@@ -25,6 +25,9 @@ T* On(const engine::Ref<GameObject>& object) {
 }  // namespace
 
 void GameLogic::PowerInitiate(int powerIndex, bool enemyPower) {
+    if (powerIndex >= 0 && powerIndex < kPowerKinds) {
+        powerInitiated.Raise(powerIndex, enemyPower);
+    }
     switch (powerIndex) {
         case 0: FreezeGK(enemyPower); break;
         case 1: MagnetBall(enemyPower); break;

@@ -18,6 +18,7 @@
 #include "game/match/FootballerLook.h"
 #include "game/match/PlayerCollider.h"
 #include "game/match/PlayerController.h"
+#include "game/match/PowerTemplates.h"
 #include "game/match/StadiumLook.h"
 #include "game/state/Catalog.h"
 #include "game/state/PlayerProfile.h"
@@ -215,6 +216,7 @@ std::shared_ptr<const engine::AnimatorController> MatchTemplates::FootballerCont
 }
 
 void MatchTemplates::Register() {
+    PowerTemplates::Register();
     engine::Resources::Register("Ball", BuildBall);
     const int characters = static_cast<int>(Catalog::Shared().characters.size());
     for (int i = 0; i < characters; ++i) {
