@@ -71,6 +71,18 @@ public:
         }
         return nullptr;
     }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (const auto& o : objects_) {
+            if (o && !o->destroyPending_ && o->activeInHierarchy_) {
+                if (T* t = o->GetComponent<T>()) {
+                    found.push_back(t);
+                }
+            }
+        }
+        return found;
+    }
     std::size_t ObjectCount() const;
 
     // --- frame

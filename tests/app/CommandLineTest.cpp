@@ -43,6 +43,15 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.quality, engine::RenderQuality::VERYLOW);
 }
 
+TEST(CommandLineTest, PowersListUpToFourKinds) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--powers", "0,2,3,8"}, o, error)) << error;
+    EXPECT_EQ(o.powers, (std::vector<int>{0, 2, 3, 8}));
+    ASSERT_TRUE(CommandLine::Parse({"--powers", "5"}, o, error)) << error;
+    EXPECT_EQ(o.powers, (std::vector<int>{5}));
+}
+
 TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -65,6 +74,11 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--screenshot", "x.png"}, "needs --frames"},
         {{"--headless", "--window"}, "exclude each other"},
         {{"--headless", "--frames", "5"}, "need a window"},
+        {{"--powers", "9"}, "power kinds 0..8"},
+        {{"--powers", "1,1"}, "different"},
+        {{"--powers", "0,1,2,3,4"}, "up to four"},
+        {{"--powers", "1,,2"}, "power kinds"},
+        {{"--powers", "fire"}, "power kinds"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -133,6 +147,31 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
     EXPECT_GT(userGoals, 0) << "the bot scores";
     EXPECT_GT(opponentGoals, 0) << "the computer scores";
     RecordProperty("matches_where_both_scored", bothScored);
+}
+
+// Every power kind stocked across three matches (four holders each): the bot fires them all,
+// the opponent draws from the collected kinds, and each match still ends with its result.
+TEST(GameProcessTest, AutoplayWithEveryPowerStockedPlaysToItsResult) {
+    const char* names[] = {"Freeze Keeper", "Magnet",    "Freeze Opponent",
+                           "Shield",        "Time Freeze", "Keeper Bomb",
+                           "Tornado",       "Opponent Bomb", "Power Shot"};
+    testing_support::TempDir dir;
+    std::string all;
+    int seed = 1;
+    for (const char* powers : {"0,1,2,3", "4,5,6,7", "8"}) {
+        SCOPED_TRACE(powers);
+        const RunResult r = RunGame(std::string("--headless --autoplay --mode Match --log-level error") +
+                                    " --seed " + std::to_string(seed++) + " --powers " + powers +
+                                    " --data-dir " + dir.path().string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(" result "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("power opponent "), std::string::npos) << r.output;
+        all += r.output;
+    }
+    for (const char* name : names) {
+        EXPECT_NE(all.find(std::string("power user ") + name), std::string::npos) << name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Shared helpers for the suites: a fresh engine per test and a scratch folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 
@@ -20,6 +22,23 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A listener on a static event for the length of a scope: a lambda that captures a test's
+// locals must not outlive the test (a later raise would write into a dead stack frame).
+template <class EventType>
+class ScopedListener {
+public:
+    template <class F>
+    ScopedListener(EventType& event, F&& handler)
+        : event_(event), token_(event.Add(std::forward<F>(handler))) {}
+    ~ScopedListener() { event_.Remove(token_); }
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+
+private:
+    EventType& event_;
+    std::uint64_t token_;
 };
 
 }  // namespace testing_support

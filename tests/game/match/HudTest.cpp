@@ -4,6 +4,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/state/GameConstants.h"
 #include "tests/game/match/MatchFixture.h"
+#include "tests/support/TestSupport.h"
 
 using Mode = GameModeManager::Mode;
 using MenuState = MenuManager::MenuState;
@@ -166,8 +167,8 @@ TEST_F(HudTest, ButtonsRelayPressAndReleaseLikeAFingerAndFollowPossession) {
     HudButtonListener& hud = KickOff();
     int downs = 0;
     int ups = 0;
-    HudButtonListener::shootButtonDown.Add([&] { ++downs; });
-    HudButtonListener::shootButtonUp.Add([&] { ++ups; });
+    testing_support::ScopedListener down(HudButtonListener::shootButtonDown, [&] { ++downs; });
+    testing_support::ScopedListener up(HudButtonListener::shootButtonUp, [&] { ++ups; });
     auto* shoot = hud.shootBtn->GetComponent<engine::Button>();
     ASSERT_TRUE(ui->Press(*shoot));
     EXPECT_EQ(downs, 1);

@@ -112,7 +112,7 @@ TEST_F(GameConstantsTest, FlagsReadTrueOnlyForExactlyOne) {
 
 TEST_F(GameConstantsTest, CoinsFlushAndNotifyEvenWhenUnchanged) {
     int notified = 0;
-    GameConstants::coinsAdded.Add([&] { ++notified; });
+    testing_support::ScopedListener counting(GameConstants::coinsAdded, [&] { ++notified; });
     GameConstants::SetCoins(50);
     GameConstants::AddCoinsInTotal(25);
     GameConstants::AddCoinsInTotal(-100);
