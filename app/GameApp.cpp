@@ -27,6 +27,8 @@
 #include "engine/window/UiPainter.h"
 #include "engine/window/Window.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/PowerCard.h"
+#include "game/match/PowerCardManager.h"
 #include "game/match/MatchScene.h"
 #include "game/presentation/SoundManager.h"
 #include "game/match/MatchTemplates.h"
@@ -366,6 +368,41 @@ void GameApp::HandleKeys(float realDt) {
                live && AnyKey({"j", "space", "pad_a"}), kShootKeyPointer);
     HoldButton(slideHold_, live ? hud->slideBtn : engine::Ref<engine::GameObject>{},
                live && AnyKey({"k", "l", "pad_b"}), kSlideKeyPointer);
+    if (live) {
+        TapPowerKeys(*hud);
+    }
+}
+
+// Cards 1-4 on the number keys (X, Y and the shoulders on a controller), the field power-up
+// button on E (a click of the right stick), the camera viewpoint on C (Back).
+void GameApp::TapPowerKeys(HudButtonListener& hud) {
+    auto* ui = engine_->GetSystem<engine::UISystem>();
+    const auto tap = [&](engine::GameObject* object) {
+        if (object != nullptr && object->activeInHierarchy()) {
+            if (auto* button = object->GetComponent<engine::Button>()) {
+                ui->Tap(*button, kPowerKeyPointer);
+            }
+        }
+    };
+    const std::initializer_list<const char*> cardKeys[] = {
+        {"1", "keypad 1", "pad_x"}, {"2", "keypad 2", "pad_y"}, {"3", "keypad 3", "pad_lb"},
+        {"4", "keypad 4", "pad_rb"}};
+    if (const PowerCardManager* cards = engine_->FindObjectOfType<PowerCardManager>()) {
+        const std::vector<PowerCard*> held = cards->Cards();
+        for (std::size_t i = 0; i < held.size() && i < 4; ++i) {
+            if (AnyKeyDown(cardKeys[i])) {
+                tap(&held[i]->gameObject());
+            }
+        }
+    }
+    if (AnyKeyDown({"e", "pad_rs"})) {
+        for (const auto* b : {&hud.freezeBtn, &hud.freezeGKBtn, &hud.powerSnatchBtn}) {
+            tap(b->Get());
+        }
+    }
+    if (AnyKeyDown({"c", "pad_back"})) {
+        tap(engine_->Find("CameraBtn"));
+    }
 }
 
 void GameApp::TogglePause() {

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+class HudButtonListener;
 class MatchTimeline;
 
 namespace engine {
@@ -52,9 +53,11 @@ public:
     // Pointer ids of the keys that hold the HUD buttons, clear of the mouse, fingers and bot.
     static constexpr int kShootKeyPointer = 3000;
     static constexpr int kSlideKeyPointer = 3001;
+    static constexpr int kPowerKeyPointer = 3002;
 
 private:
     static void StockPowers(const std::vector<int>& powers);
+    void TapPowerKeys(HudButtonListener& hud);
     // A held HUD button driven by keys.
     struct KeyHold {
         engine::Ref<engine::Button> button;
