@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
@@ -121,10 +122,32 @@ bool AutoplayBot::UsePowers(engine::UISystem& ui, const GameLogic& logic,
     return true;
 }
 
+bool AutoplayBot::CollectChest(engine::UISystem& ui, const HudButtonListener& hud) {
+    const engine::GameObject* chest = hud.PowerCollectChest.Get();
+    if (chest == nullptr || !chest->activeInHierarchy()) {
+        chestSeen_ = 0;
+        return false;
+    }
+    // A look at the new power first, as a person would take.
+    chestSeen_ += engine::Time::unscaledDeltaTime();
+    if (chestSeen_ >= cardDelay) {
+        if (engine::Transform* collect = chest->transform().Find("CollectBtn")) {
+            if (auto* button = collect->gameObject().GetComponent<engine::Button>()) {
+                ui.Tap(*button, engine::UISystem::kBotPointer + 2);
+            }
+        }
+        chestSeen_ = 0;
+    }
+    return true;
+}
+
 void AutoplayBot::Update() {
     auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
     GameLogic* logic = GameLogic::instance.Get();
     HudButtonListener* hud = HudButtonListener::instance.Get();
+    if (ui != nullptr && hud != nullptr && CollectChest(*ui, *hud)) {
+        return;
+    }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
         !GameLogic::isPlayingGame) {
         if (ui != nullptr && (held_ || joystickDown_)) {

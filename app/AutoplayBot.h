@@ -44,6 +44,8 @@ private:
     void Steer(engine::UISystem& ui, engine::Vec3 worldDirection);
     void ReleaseAll(engine::UISystem& ui);
     void HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter);
+    // Collects the power chest of a win after a moment; true while the chest is open.
+    bool CollectChest(engine::UISystem& ui, const HudButtonListener& hud);
     // Taps a full card or a shown power-up button when powers may be used; true if it did.
     bool UsePowers(engine::UISystem& ui, const GameLogic& logic, const HudButtonListener& hud,
                    float dt);
@@ -58,6 +60,7 @@ private:
     int cards_ = 0;
     int powerUps_ = 0;
     float cardSeen_ = 0;  // how long a usable card or button has been in sight
+    float chestSeen_ = 0;  // real seconds the power chest has been open
     engine::Ref<PowerCardManager> cardManager_;
     bool joystickDown_ = false;
     float reactionLeft_ = 0;

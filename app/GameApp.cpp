@@ -355,6 +355,16 @@ void GameApp::HandleKeys(float realDt) {
     if (AnyKeyDown({"escape", "pad_start"})) {
         TogglePause();
     }
+    if (HudButtonListener* hud = HudButtonListener::instance.Get();
+        hud != nullptr && hud->PowerCollectChest && hud->PowerCollectChest->activeInHierarchy() &&
+        AnyKeyDown({"return", "keypad enter", "pad_a"})) {
+        if (engine::Transform* collect = hud->PowerCollectChest->transform().Find("CollectBtn")) {
+            if (auto* button = collect->gameObject().GetComponent<engine::Button>()) {
+                engine_->GetSystem<engine::UISystem>()->Tap(*button, kPowerKeyPointer);
+            }
+        }
+        return;
+    }
     if (MenuManager::menuRequests > menuRequestsAtLoad_) {
         sinceResult_ = sinceResult_ < 0 ? 0 : sinceResult_ + realDt;
         if (sinceResult_ >= kReplayPromptDelay && AnyKeyDown({"return", "keypad enter", "pad_a"})) {

@@ -16,6 +16,7 @@
 #include "game/modes/TutorialManger.h"
 #include "game/presentation/GameSFX.h"
 #include "game/state/GameConstants.h"
+#include "game/state/PlayerProfile.h"
 
 using engine::Colour;
 using engine::Log;
@@ -310,7 +311,11 @@ engine::Routine HudButtonListener::ShowSummary(std::string state) {
         case Mode::Match:
             if (win) {
                 GameConstants::SetLevel(GameConstants::GetLevel() + 1);
-                ShowWinSummaryMenu();
+                // A win that unlocks a power kind shows the chest first; its button goes on
+                // to the summary.
+                if (!DoProvidePower()) {
+                    ShowWinSummaryMenu();
+                }
             } else {
                 MenuManager::LoadMenu(MenuState::LoseSummaryMenu);
             }
@@ -395,6 +400,14 @@ bool HudButtonListener::DoProvidePower() {
         return false;
     }
     SetActive(PowerCollectChest, true);
+    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+        if (engine::Image* icon = powerIcone.Get()) {
+            icon->sprite = profile->GetPowerImage(kinds);
+        }
+        if (engine::Text* name = powerName.Get()) {
+            name->text = profile->GetPowerName(kinds);
+        }
+    }
     GameConstants::SetMaxPowerCollection(kinds + 1);
     GameConstants::SetPowerCollectionLevel(level + 5);
     return true;

@@ -86,22 +86,54 @@ TEST_F(HudTest, ALevelScoreAtZeroGoesToExtraTimeAndTheNextGoalDecides) {
     EXPECT_FALSE(HudButtonListener::isPlayerWon);
 }
 
+TEST_F(HudTest, TheFirstWinAndEveryFifthLevelAfterItOpenTheChestBeforeTheSummary) {
+    struct Case {
+        int levelBefore;
+        bool chest;
+        int kindsAfter;
+    };
+    // Kinds unlock in order: the third (index 2) after the first win, the next five levels on.
+    for (const Case c : {Case{0, true, 3}, Case{1, false, 3}, Case{5, true, 4}, Case{6, false, 4}}) {
+        SCOPED_TRACE(c.levelBefore);
+        GameConstants::SetLevel(c.levelBefore);
+        engine::Time::SetTimeScale(1);
+        HudButtonListener& hud = KickOff();
+        hud.SetGoalsMaually(2, 1);
+        const int before = MenuManager::menuRequests;
+        hud.timePassed = 0.01f;
+        Run(3.2);
+        EXPECT_EQ(hud.PowerCollectChest->activeSelf(), c.chest);
+        EXPECT_EQ(GameConstants::GetMaxPowerCollection(), c.kindsAfter);
+        if (c.chest) {
+            EXPECT_EQ(hud.powerName->text, c.kindsAfter == 3 ? "Freeze Opponent" : "Shield");
+            EXPECT_EQ(GameConstants::GetPowerCollectionLevel(), c.levelBefore + 1 + 5);
+            EXPECT_EQ(MenuManager::menuRequests, before) << "the summary waits for the chest";
+            auto* collect = hud.PowerCollectChest->transform().Find("CollectBtn");
+            ASSERT_NE(collect, nullptr);
+            ASSERT_TRUE(ui->Tap(*collect->gameObject().GetComponent<engine::Button>()));
+            EXPECT_FALSE(hud.PowerCollectChest->activeSelf());
+        }
+        EXPECT_EQ(MenuManager::menuRequests, before + 1);
+        EXPECT_EQ(MenuManager::requestedState, MenuState::MatchEndMenu);
+    }
+}
+
 TEST_F(HudTest, OneSummaryPerMatchThreeRealSecondsAfterTheResultWithGameTimeFrozen) {
     struct Case {
         Mode mode;
         int user, opponent;
         MenuState menu;
-        int levelAfter;
+        int levelBefore, levelAfter;
     };
     const Case cases[] = {
-        {Mode::Match, 3, 1, MenuState::MatchEndMenu, 1},
-        {Mode::Match, 1, 3, MenuState::LoseSummaryMenu, 0},
-        {Mode::VSMode, 2, 0, MenuState::VSModeSummary, 1},
-        {Mode::Knockout, 0, 1, MenuState::KnockoutMenu, 0},
+        {Mode::Match, 3, 1, MenuState::MatchEndMenu, 1, 2},  // level 2 unlocks no power
+        {Mode::Match, 1, 3, MenuState::LoseSummaryMenu, 0, 0},
+        {Mode::VSMode, 2, 0, MenuState::VSModeSummary, 0, 1},
+        {Mode::Knockout, 0, 1, MenuState::KnockoutMenu, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        GameConstants::SetLevel(0);
+        GameConstants::SetLevel(c.levelBefore);
         GameModeManager::gameMode = c.mode;
         engine::Time::SetTimeScale(1);
         HudButtonListener& hud = KickOff();
