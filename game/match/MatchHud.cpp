@@ -8,6 +8,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/UiBuild.h"
 
 using engine::Anchor;
 using engine::Colour;
@@ -21,17 +22,10 @@ namespace {
 
 engine::SpriteRef Picture(const char* name, const char* pattern, std::vector<Colour> colours,
                           const char* glyph = "") {
-    auto texture = std::make_shared<engine::Texture>(
-        engine::Texture{name, pattern, std::move(colours), glyph});
-    return std::make_shared<engine::Sprite>(engine::Sprite{name, texture});
+    return ui_build::Sprite(name, pattern, std::move(colours), glyph);
 }
 
-GameObject& Node(const char* name, GameObject& parent) {
-    GameObject& o = engine::CreateObject(name);
-    o.transform().SetParent(&parent.transform(), false);
-    RectTransform::Of(o);
-    return o;
-}
+using ui_build::Node;
 
 RectTransform& Rect(GameObject& o) { return RectTransform::Of(o); }
 

@@ -14,6 +14,7 @@
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/PowerUp.h"
+#include "game/match/UiBuild.h"
 
 using engine::Anchor;
 using engine::Colour;
@@ -39,19 +40,8 @@ void PickUp(const char* path, PowerUp::Feature feature, EffectLook::Kind kind) {
     });
 }
 
-engine::SpriteRef Plain(const char* name, const char* pattern, std::vector<Colour> colours,
-                        const char* glyph = "") {
-    auto texture = std::make_shared<engine::Texture>(
-        engine::Texture{name, pattern, std::move(colours), glyph});
-    return std::make_shared<engine::Sprite>(engine::Sprite{name, texture});
-}
-
-GameObject& Node(const char* name, GameObject& parent) {
-    GameObject& o = engine::CreateObject(name);
-    o.transform().SetParent(&parent.transform(), false);
-    engine::RectTransform::Of(o);
-    return o;
-}
+using ui_build::Node;
+using ui_build::Sprite;
 
 engine::Text& Label(GameObject& o, float size) {
     auto& t = o.AddComponent<engine::Text>();
@@ -90,14 +80,14 @@ void BuildCard(GameObject& root) {
     GameObject& count = Node("Count", root);
     RectTransform::Of(count).SetFixed(Anchor::TopRight, {54, 54}, {14, -14});
     auto& badge = count.AddComponent<engine::Image>();
-    badge.sprite = Plain("CardCount", "circle", {{0.9f, 0.15f, 0.15f, 1}});
+    badge.sprite = Sprite("CardCount", "circle", {{0.9f, 0.15f, 0.15f, 1}});
     badge.raycastTarget = false;
     engine::Text& countText = Label(count, 30);
 
     GameObject& ad = Node("AdTag", root);
     RectTransform::Of(ad).SetFixed(Anchor::Center, {110, 56}, {0, -10});
     auto& adBack = ad.AddComponent<engine::Image>();
-    adBack.sprite = Plain("AdTag", "pill", {{1, 0.78f, 0.1f, 1}});
+    adBack.sprite = Sprite("AdTag", "pill", {{1, 0.78f, 0.1f, 1}});
     adBack.raycastTarget = false;
     GameObject& adLabel = Node("Label", ad);
     RectTransform::Of(adLabel).FillParent();
