@@ -146,6 +146,7 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
     }
     EXPECT_GT(userGoals, 0) << "the bot scores";
     EXPECT_GT(opponentGoals, 0) << "the computer scores";
+    EXPECT_GT(bothScored, 10) << "most matches have goals at both ends";
     RecordProperty("matches_where_both_scored", bothScored);
 }
 
