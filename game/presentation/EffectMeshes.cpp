@@ -112,6 +112,24 @@ void EffectMeshes::Card(MeshBuilder& b, Vec3 centre, Vec3 halfA, Vec3 halfB, Col
     b.AddTriangle(v0, v0 + 2, v0 + 3);
 }
 
+void EffectMeshes::Beam(MeshBuilder& b, Vec3 base, float height, float halfWidth, Vec3 right,
+                        Colour colour) {
+    Colour clear = colour;
+    clear.a = 0;
+    // Three columns across, bright in the middle and clear at the sides and the top.
+    const Vec3 top = base + Vec3{0, height, 0};
+    const auto first = static_cast<std::uint32_t>(b.vertexCount());
+    for (const Vec3 at : {base, top}) {
+        Put(b, at - right * halfWidth, clear);
+        Put(b, at, at.y > base.y ? clear : colour);
+        Put(b, at + right * halfWidth, clear);
+    }
+    for (std::uint32_t k = 0; k < 2; ++k) {
+        b.AddTriangle(first + k, first + 3 + k, first + 4 + k);
+        b.AddTriangle(first + k, first + 4 + k, first + 1 + k);
+    }
+}
+
 void EffectMeshes::Funnel(MeshBuilder& b, Vec3 base, float height, float r0, float r1, float phase,
                           Colour colour) {
     constexpr int kAround = 28, kUp = 9;

@@ -27,6 +27,9 @@ public:
     // A flat four-cornered bit spanning +-halfA and +-halfB around centre.
     static void Card(engine::MeshBuilder& b, engine::Vec3 centre, engine::Vec3 halfA,
                      engine::Vec3 halfB, engine::Colour colour);
+    // A billboard column of light standing on base, fading out towards its top.
+    static void Beam(engine::MeshBuilder& b, engine::Vec3 base, float height, float halfWidth,
+                     engine::Vec3 right, engine::Colour colour);
     // One swirling sheet of a funnel: radius r0 at the base widening to r1 at height, with
     // streaks that wind round as phase grows.
     static void Funnel(engine::MeshBuilder& b, engine::Vec3 base, float height, float r0, float r1,

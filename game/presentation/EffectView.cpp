@@ -78,6 +78,15 @@ float EffectView::Presence(float age, float lifetime, float fadeIn, float fadeOu
     return in * out;
 }
 
+int EffectView::Showing(EffectLook::Kind kind) const {
+    int count = 0;
+    for (const Tracked& effect : effects_) {
+        const EffectLook* look = effect.look.Get();
+        count += look != nullptr && look->kind == kind && effect.drawn ? 1 : 0;
+    }
+    return count;
+}
+
 void EffectView::Start() {
     GameObject& root = engine::CreateObject("Effects");
     root.transform().SetParent(&transform(), false);
@@ -188,6 +197,7 @@ void EffectView::LateUpdate() {
         if (look->gameObject().activeInHierarchy() && look->isActiveAndEnabled()) {
             Draw(effect, *look, builders);
         }
+        effect.drawn = false;
         for (int layer = 0; layer < kLayers; ++layer) {
             MeshBuilder& b = builders[static_cast<std::size_t>(layer)];
             MeshRenderer* r = effect.layers[static_cast<std::size_t>(layer)].Get();
@@ -222,6 +232,7 @@ void EffectView::LateUpdate() {
                 r->surface.emissiveIntensity = 0.4f;
             }
             triangles_ += b.triangleCount();
+            effect.drawn = true;
             const engine::Mesh built = b.BuildMesh();
             r->mesh->Set(built.vertices(), built.indices());
             r->visible = true;
@@ -259,7 +270,7 @@ void EffectView::Draw(Tracked& effect, const EffectLook& look,
             static const engine::Mesh block = engine::Primitives::Box({1, 1, 1});
             const Quat turn = facing * Quat::Euler(0, 12, 0);
             glass.Add(block, ground + Vec3{0, h * 0.5f, 0}, turn, {1.05f, h, 1.0f},
-                      C(0.72f, 0.9f, 1, 0.42f * show));
+                      C(0.62f, 0.86f, 1, 0.48f * show));
             // Crystals breaking out of the block's top and sides.
             for (unsigned i = 0; i < 6; ++i) {
                 const float a = 2 * kPi * (static_cast<float>(i) + hash(i)) / 6;
@@ -356,14 +367,21 @@ void EffectView::Draw(Tracked& effect, const EffectLook& look,
             // Behind the ball so the ball itself stays in sight inside its halo.
             EffectMeshes::Blob(glow, p + cameraForward_ * 0.3f, 0.55f, right, up,
                                C(1, 0.6f, 0.15f, 0.55f * show), C(1, 0.3f, 0.05f, 0), 14);
-            for (unsigned k = 0; k < 30; ++k) {
-                const float s = Frac(t * 2.4f + static_cast<float>(k) / 30);
+            // Tongues of fire: saturated orange and red blended over the turf, a white-hot core
+            // added on top where the flame is young.
+            for (unsigned k = 0; k < 36; ++k) {
+                const float s = Frac(t * 2.4f + static_cast<float>(k) / 36);
                 const Vec3 jitter{hash(k) - 0.5f, hash(k + 100) - 0.5f, hash(k + 200) - 0.5f};
-                const Vec3 at = along(s) + kUp * (rise * s) + jitter * (0.25f * s);
-                const Colour hot = s < 0.35f ? Mix(C(1, 0.95f, 0.65f), C(1, 0.55f, 0.1f), s / 0.35f)
-                                             : Mix(C(1, 0.55f, 0.1f), C(0.85f, 0.12f, 0.03f), (s - 0.35f) / 0.65f);
-                EffectMeshes::Blob(glow, at, 0.26f * (1 - 0.65f * s), right, up,
-                                   Alpha(hot, (1 - s) * show), Alpha(hot, 0));
+                const Vec3 at = along(s) + kUp * (rise * s) + jitter * (0.3f * s);
+                const Colour flame = s < 0.4f ? Mix(C(1, 0.72f, 0.12f), C(1, 0.32f, 0.05f), s / 0.4f)
+                                              : Mix(C(1, 0.32f, 0.05f), C(0.55f, 0.08f, 0.03f), (s - 0.4f) / 0.6f);
+                const float radius = 0.34f * (1 - 0.55f * s);
+                EffectMeshes::Blob(veil, at, radius, right, up, Alpha(flame, 0.85f * (1 - s) * show),
+                                   Alpha(flame, 0));
+                if (s < 0.5f) {
+                    EffectMeshes::Blob(glow, at - cameraForward_ * 0.05f, radius * 0.55f, right, up,
+                                       C(1, 0.9f, 0.55f, (1 - 2 * s) * show), C(1, 0.6f, 0.1f, 0));
+                }
             }
             for (unsigned k = 0; k < 8; ++k) {
                 const float s = Frac(t * 1.3f + hash(k + 300));
@@ -382,9 +400,11 @@ void EffectView::Draw(Tracked& effect, const EffectLook& look,
             const Vec3 centre = ground + Vec3{0, 1.0f, 0};
             static const engine::Mesh sphere = engine::Primitives::Sphere(1, 28, 18);
             glass.Add(sphere, centre, Quat::Euler(0, t * 40, 0), {size, size, size},
-                      C(1, 0.82f, 0.3f, 0.26f * show * blink));
-            EffectMeshes::Ring(glow, centre, size * 0.97f, 0.18f, C(1, 0.85f, 0.35f, 0.55f * show * blink),
-                               48, right, up);
+                      C(1, 0.8f, 0.25f, 0.34f * show * blink));
+            EffectMeshes::Ring(veil, centre - cameraForward_ * 0.2f, size * 0.96f, 0.16f,
+                               C(1, 0.76f, 0.12f, 0.7f * show * blink), 48, right, up);
+            EffectMeshes::Ring(glow, centre - cameraForward_ * 0.2f, size * 0.95f, 0.06f,
+                               C(1, 0.9f, 0.5f, 0.6f * show * blink), 48, right, up);
             for (unsigned i = 0; i < 8; ++i) {
                 const float a = t * 1.6f + 2 * kPi * static_cast<float>(i) / 8;
                 const float lat = (hash(i) - 0.5f) * 1.6f;
@@ -402,10 +422,10 @@ void EffectView::Draw(Tracked& effect, const EffectLook& look,
             const float grow = Pop(t / 0.4f);
             for (int k = 0; k < 3; ++k) {
                 const float kf = static_cast<float>(k);
-                EffectMeshes::Funnel(veil, ground, 2.8f * grow, 0.22f + 0.06f * kf, 1.2f + 0.12f * kf,
+                EffectMeshes::Funnel(veil, ground, 2.6f * grow, 0.2f + 0.06f * kf, 0.95f + 0.12f * kf,
                                      t * 10 + kf * 2.1f,
-                                     k == 0 ? C(0.52f, 0.54f, 0.58f, 0.6f * show)
-                                            : C(0.78f, 0.8f, 0.84f, (0.5f - 0.1f * kf) * show));
+                                     k == 0 ? C(0.42f, 0.44f, 0.48f, 0.75f * show)
+                                            : C(0.72f, 0.74f, 0.78f, (0.65f - 0.12f * kf) * show));
             }
             // Debris and dust whirled up the funnel.
             for (unsigned i = 0; i < 14; ++i) {
@@ -455,7 +475,7 @@ void EffectView::Draw(Tracked& effect, const EffectLook& look,
             const float smoke = Presence(t, life, 0.15f, 2.8f);
             const float g = 1 - std::exp(-t * 1.2f);
             for (std::size_t i = 0; i < puffs.size(); ++i) {
-                const Colour grey = Mix(C(0.2f, 0.19f, 0.18f), C(0.55f, 0.55f, 0.56f), Clamp01(t / 2.5f));
+                const Colour grey = Mix(C(0.3f, 0.28f, 0.27f), C(0.68f, 0.68f, 0.7f), Clamp01(t / 2.0f));
                 EffectMeshes::Blob(veil, puffs[i], 0.35f + 0.85f * g, right, up, Alpha(grey, 0.8f * smoke),
                                    Alpha(grey, 0), 14);
             }
@@ -504,13 +524,15 @@ void EffectView::Draw(Tracked& effect, const EffectLook& look,
         case Kind::PickUpDash: {
             const float show = Presence(t, 0, 0.35f, 0);
             const Colour colour = TokenColour(look.kind);
-            const float pop = Pop(t / 0.4f);
-            const Vec3 centre = ground + Vec3{0, 0.75f + 0.12f * std::sin(t * 3), 0};
-            const Quat spin = Quat::Euler(0, t * 120, 0);
+            float pop = Pop(t / 0.4f);
+            const Vec3 centre = ground + Vec3{0, 0.8f + 0.12f * std::sin(t * 3), 0};
+            const Quat spin = Quat::Euler(0, t * 100, 0);
             static const engine::Mesh coin = engine::Primitives::Cylinder(0.36f, 0.1f, 32);
             static const engine::Mesh rim = engine::Primitives::Torus(0.36f, 0.05f, 32, 8);
+            EffectMeshes::Beam(glow, ground, 2.2f, 0.45f, right, Alpha(colour, 0.35f * show));
             static const engine::Mesh bar = engine::Primitives::Box({1, 1, 1});
             const Quat upright = spin * Quat::Euler(90, 0, 0);
+            pop *= 1.35f;  // a token big enough to spot across the pitch
             const Vec3 scale{pop, pop, pop};
             solid.Add(coin, centre, upright, scale, colour);
             solid.Add(rim, centre, upright, scale, look.kind == Kind::PickUpDash ? C(1, 0.95f, 0.7f) : C(1, 1, 1));

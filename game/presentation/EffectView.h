@@ -25,6 +25,8 @@ class EffectView : public engine::Component {
 public:
     // The effects being drawn now.
     int liveEffects() const { return static_cast<int>(effects_.size()); }
+    // How many effects of this kind are drawn this frame.
+    int Showing(EffectLook::Kind kind) const;
     // Triangles drawn for the effects in the last frame (zero while none shows).
     std::size_t triangles() const { return triangles_; }
 
@@ -46,6 +48,7 @@ private:
         std::array<engine::Ref<engine::MeshRenderer>, kLayers> layers;
         std::vector<engine::Vec3> trail;  // the ball's recent positions, newest first
         unsigned seed = 0;
+        bool drawn = false;  // had something to draw this frame
     };
 
     void Discover();
