@@ -81,8 +81,7 @@ float EffectView::Presence(float age, float lifetime, float fadeIn, float fadeOu
 int EffectView::Showing(EffectLook::Kind kind) const {
     int count = 0;
     for (const Tracked& effect : effects_) {
-        const EffectLook* look = effect.look.Get();
-        count += look != nullptr && look->kind == kind && effect.drawn ? 1 : 0;
+        count += effect.last.kind == kind && effect.drawn ? 1 : 0;
     }
     return count;
 }
@@ -186,7 +185,17 @@ void EffectView::LateUpdate() {
         Tracked& effect = effects_[i];
         const EffectLook* look = effect.look.Get();
         GameObject* root = effect.root.Get();
-        if (look == nullptr || root == nullptr) {
+        if (look != nullptr) {
+            effect.last = {look->kind, look->age(), look->lifetime, look->transform().position(),
+                           look->transform().rotation()};
+        } else if (effect.goneFor < 0) {
+            effect.goneFor = 0;
+        } else {
+            effect.goneFor += engine::Time::unscaledDeltaTime();
+            effect.last.age += engine::Time::unscaledDeltaTime();
+        }
+        // Gone for good, or gone while showing nothing: let go at once.
+        if (root == nullptr || (look == nullptr && (!effect.drawn || effect.goneFor >= kFarewellSeconds))) {
             Drop(effect);
             effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -194,9 +203,11 @@ void EffectView::LateUpdate() {
         for (MeshBuilder& b : builders) {
             b.Clear();
         }
-        if (look->gameObject().activeInHierarchy() && look->isActiveAndEnabled()) {
-            Draw(effect, *look, builders);
+        if (look == nullptr || (look->gameObject().activeInHierarchy() && look->isActiveAndEnabled())) {
+            Draw(effect, effect.last, builders);
         }
+        // A farewell bursts outwards and fades; solid parts, which cannot fade, shrink away.
+        const float farewell = look == nullptr ? 1 - Clamp01(effect.goneFor / kFarewellSeconds) : 1.0f;
         effect.drawn = false;
         for (int layer = 0; layer < kLayers; ++layer) {
             MeshBuilder& b = builders[static_cast<std::size_t>(layer)];
@@ -223,7 +234,7 @@ void EffectView::LateUpdate() {
                 effect.layers[static_cast<std::size_t>(layer)] = r;
             }
             // Glass and tokens glow in their own colour so they read in shade and at night.
-            const Kind kind = look->kind;
+            const Kind kind = effect.last.kind;
             if (layer == kGlass) {
                 r->surface.emissive = kind == Kind::Shield ? C(1, 0.72f, 0.2f) : C(0.35f, 0.65f, 0.9f);
                 r->surface.emissiveIntensity = 0.35f;
@@ -233,7 +244,16 @@ void EffectView::LateUpdate() {
             }
             triangles_ += b.triangleCount();
             effect.drawn = true;
-            const engine::Mesh built = b.BuildMesh();
+            engine::Mesh built = b.BuildMesh();
+            if (farewell < 1) {
+                const Vec3 centre = built.bounds().center();
+                const bool opaque = layer == kSolid || layer == kFlat;
+                const float spread = opaque ? farewell : 1 + 0.4f * (1 - farewell);
+                for (engine::Vertex& v : built.EditVertices()) {
+                    v.position = centre + (v.position - centre) * spread;
+                    v.colour.a *= opaque ? 1.0f : farewell;
+                }
+            }
             r->mesh->Set(built.vertices(), built.indices());
             r->visible = true;
         }
@@ -241,18 +261,17 @@ void EffectView::LateUpdate() {
     }
 }
 
-void EffectView::Draw(Tracked& effect, const EffectLook& look,
-                      std::array<MeshBuilder, kLayers>& b) {
+void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuilder, kLayers>& b) {
     MeshBuilder& solid = b[kSolid];
     MeshBuilder& flat = b[kFlat];
     MeshBuilder& glass = b[kGlass];
     MeshBuilder& veil = b[kVeil];
     MeshBuilder& glow = b[kGlow];
-    const float t = look.age();
+    const float t = look.age;
     const float life = look.lifetime;
-    const Vec3 p = look.transform().position();
+    const Vec3 p = look.position;
     const Vec3 ground{p.x, 0, p.z};
-    const Quat facing = look.transform().rotation();
+    const Quat facing = look.rotation;
     const Vec3 right = cameraRight_, up = cameraUp_;
     const unsigned seed = effect.seed;
     const auto hash = [seed](unsigned i) { return EffectMeshes::Hash(seed, i); };

@@ -23,7 +23,10 @@
 
 class EffectView : public engine::Component {
 public:
-    // The effects being drawn now.
+    // Seconds an effect destroyed before its time takes to burst and fade instead of vanishing.
+    static constexpr float kFarewellSeconds = 0.3f;
+
+    // The effects being drawn now, those taking their leave included.
     int liveEffects() const { return static_cast<int>(effects_.size()); }
     // How many effects of this kind are drawn this frame.
     int Showing(EffectLook::Kind kind) const;
@@ -42,8 +45,18 @@ protected:
 private:
     enum Layer { kSolid, kFlat, kGlass, kVeil, kGlow, kLayers };
 
+    // What the effect looked like when last seen alive, so it can take its leave after
+    // gameplay has destroyed it.
+    struct Snapshot {
+        EffectLook::Kind kind = EffectLook::Kind::Ice;
+        float age = 0, lifetime = 0;
+        engine::Vec3 position;
+        engine::Quat rotation;
+    };
     struct Tracked {
         engine::Ref<EffectLook> look;
+        Snapshot last;
+        float goneFor = -1;  // seconds since gameplay destroyed it; negative while it lives
         engine::Ref<engine::GameObject> root;
         std::array<engine::Ref<engine::MeshRenderer>, kLayers> layers;
         std::vector<engine::Vec3> trail;  // the ball's recent positions, newest first
@@ -53,7 +66,7 @@ private:
 
     void Discover();
     void Track(EffectLook& look);
-    void Draw(Tracked& effect, const EffectLook& look, std::array<engine::MeshBuilder, kLayers>& b);
+    void Draw(Tracked& effect, const Snapshot& look, std::array<engine::MeshBuilder, kLayers>& b);
     void Drop(Tracked& effect);
 
     std::vector<Tracked> effects_;

@@ -1,6 +1,6 @@
 // The effect view on a real match, headless: every effect kind is picked up wherever gameplay
-// puts it, drawn while it lives, hidden once its time is up, and let go cleanly when gameplay
-// destroys it, even in the middle of a frame.
+// puts it, drawn while it lives, hidden once its time is up, and let go cleanly (after a short
+// farewell) when gameplay destroys it, even in the middle of a frame.
 
 #include <gtest/gtest.h>
 
@@ -94,10 +94,13 @@ TEST_F(EffectViewTest, EveryKindIsDrawnWhileAliveAndLetGoWhenDestroyed) {
         EXPECT_TRUE(valid);
         EXPECT_GT(view.triangles(), 0u);
 
-        // Destroyed in the middle of a frame: the view still draws that frame, then lets go.
+        // Destroyed in the middle of a frame: the view takes a short farewell, then lets go.
         engine::Destroy(effect);
         engine.Step(kFrame);
         engine.Step(kFrame);
+        EXPECT_EQ(view.liveEffects(), baseline + 1) << "bursting and fading";
+        EXPECT_GT(view.triangles(), 0u);
+        Run(EffectView::kFarewellSeconds + 0.05f);
         EXPECT_EQ(view.liveEffects(), baseline);
     }
     // Nothing left behind: no effect renderers once every effect is gone (bar a pick-up that
