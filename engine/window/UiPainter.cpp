@@ -128,7 +128,8 @@ std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float s
 
 bool UiPainter::IsVectorIcon(std::string_view g) {
     return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
-           g == "bolt" || g == "star" || g == "clock" || g == "shield";
+           g == "bolt" || g == "star" || g == "clock" || g == "shield" || g == "magnet" ||
+           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball";
 }
 
 ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
@@ -477,6 +478,107 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
                            V(c.x + 3.0f * u, c.y + 0.5f * u), V(c.x - 3.0f * u, c.y + 0.5f * u), col);
         list.AddTriangleFilled(V(c.x - 3.0f * u, c.y + 0.5f * u), V(c.x + 3.0f * u, c.y + 0.5f * u),
                                V(c.x, c.y + 4.3f * u), col);
+    } else if (g == "magnet") {
+        // A horseshoe magnet, poles up, the pole tips set off by a dark band.
+        const float u = s / 10.0f;
+        const float bend = 2.4f * u;  // radius of the bend's centre line
+        const float thick = 2.0f * u;
+        const ImVec2 bendCentre = V(c.x, c.y + 0.6f * u);
+        list.PathArcTo(bendCentre, bend, 0, kTurnHalf, 24);
+        list.PathStroke(col, 0, thick);
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = c.x + side * bend;
+            list.AddRectFilled(V(x - thick * 0.5f, c.y - 3.9f * u), V(x + thick * 0.5f, bendCentre.y + 0.1f * u),
+                               col);
+            list.AddLine(V(x - thick * 0.5f, c.y - 2.1f * u), V(x + thick * 0.5f, c.y - 2.1f * u), dark,
+                         std::max(1.0f, 0.55f * u));
+        }
+    } else if (g == "bomb") {
+        // A round bomb with its cap, a curled fuse and a spark at the end.
+        const float u = s / 10.0f;
+        const ImVec2 body = V(c.x - 0.6f * u, c.y + 1.0f * u);
+        list.AddCircleFilled(body, 3.2f * u, col, 32);
+        const float d = 0.7071f;
+        const ImVec2 capBase = V(body.x + 3.0f * u * d, body.y - 3.0f * u * d);
+        const ImVec2 along = V(d, -d), across = V(d, d);
+        const auto at = [&](float a, float b) {
+            return V(capBase.x + along.x * a * u + across.x * b * u, capBase.y + along.y * a * u + across.y * b * u);
+        };
+        list.AddQuadFilled(at(-0.6f, -1.1f), at(-0.6f, 1.1f), at(1.0f, 1.1f), at(1.0f, -1.1f), col);
+        list.AddBezierCubic(at(1.0f, 0), at(2.2f, -0.4f), V(c.x + 3.6f * u, c.y - 4.6f * u),
+                            V(c.x + 3.2f * u, c.y - 3.6f * u), col, std::max(1.0f, 0.6f * u), 12);
+        const ImVec2 spark = V(c.x + 3.6f * u, c.y - 4.0f * u);
+        for (int i = 0; i < 4; ++i) {
+            const float a = static_cast<float>(i) * kTurnHalf / 4;
+            list.AddLine(V(spark.x - std::cos(a) * 1.1f * u, spark.y - std::sin(a) * 1.1f * u),
+                         V(spark.x + std::cos(a) * 1.1f * u, spark.y + std::sin(a) * 1.1f * u), col,
+                         std::max(1.0f, 0.45f * u));
+        }
+        // A shine on the upper left gives the ball its roundness.
+        list.PathArcTo(body, 2.2f * u, kTurnHalf * 1.05f, kTurnHalf * 1.4f, 10);
+        list.PathStroke(dark, 0, std::max(1.0f, 0.6f * u));
+    } else if (g == "tornado") {
+        // A funnel of swirling bands, wide at the top, winding down to a point.
+        const float u = s / 10.0f;
+        const float widths[] = {8.2f, 6.6f, 5.0f, 3.6f, 2.2f, 1.0f};
+        const float shifts[] = {0.0f, 0.5f, 0.9f, 0.6f, -0.1f, -0.6f};
+        const float band = 1.05f * u;
+        for (int i = 0; i < 6; ++i) {
+            const float y = c.y - 3.9f * u + static_cast<float>(i) * 1.55f * u;
+            const float half = widths[i] * 0.5f * u;
+            const float x = c.x + shifts[i] * u;
+            list.AddRectFilled(V(x - half, y - band * 0.5f), V(x + half, y + band * 0.5f), col, band * 0.5f);
+        }
+    } else if (g == "blast") {
+        // A jagged burst with a darker heart: an explosion at any size.
+        const float u = s / 10.0f;
+        const float outer[] = {4.6f, 3.6f, 4.9f, 3.8f, 4.4f, 4.8f, 3.5f, 4.7f, 4.0f, 4.9f, 3.7f, 4.5f};
+        constexpr int kPoints = 12;
+        ImVec2 p[kPoints * 2];
+        for (int i = 0; i < kPoints * 2; ++i) {
+            const float a = -kTurnHalf / 2 + static_cast<float>(i) * kTurnHalf / kPoints;
+            const float rad = (i % 2 == 0 ? outer[i / 2] : 2.3f) * u;
+            p[i] = V(c.x + std::cos(a) * rad, c.y + std::sin(a) * rad);
+        }
+        for (int i = 0; i < kPoints * 2; ++i) {
+            list.AddTriangleFilled(c, p[i], p[(i + 1) % (kPoints * 2)], col);
+        }
+        ImVec2 q[16];
+        for (int i = 0; i < 16; ++i) {
+            const float a = -kTurnHalf / 2 + static_cast<float>(i) * kTurnHalf / 8 + 0.2f;
+            const float rad = (i % 2 == 0 ? 2.3f : 1.3f) * u;
+            q[i] = V(c.x + std::cos(a) * rad, c.y + std::sin(a) * rad);
+        }
+        for (int i = 0; i < 16; ++i) {
+            list.AddTriangleFilled(c, q[i], q[(i + 1) % 16], dark);
+        }
+    } else if (g == "fireball") {
+        // A ball flying down-left with flames streaming behind it, up and to the right.
+        const float u = s / 10.0f;
+        const ImVec2 ball = V(c.x - 1.5f * u, c.y + 1.5f * u);
+        const float rad = 2.5f * u;
+        const float d = 0.7071f;
+        const ImVec2 trailing = V(d, -d), across = V(d, d);
+        const float lengths[] = {5.2f, 7.0f, 5.2f};
+        for (int i = 0; i < 3; ++i) {
+            // Each tongue starts inside the ball (which covers its base) and tapers to a tip.
+            const float o = static_cast<float>(i - 1) * 0.62f * rad;
+            const float w = 0.55f * rad;
+            const float len = lengths[i] * u;
+            const ImVec2 a = V(ball.x + across.x * (o - w), ball.y + across.y * (o - w));
+            const ImVec2 b = V(ball.x + across.x * (o + w), ball.y + across.y * (o + w));
+            const ImVec2 tip = V(ball.x + trailing.x * len + across.x * o * 1.3f,
+                                 ball.y + trailing.y * len + across.y * o * 1.3f);
+            list.AddTriangleFilled(a, tip, b, col);
+        }
+        list.AddCircleFilled(ball, rad, col, 28);
+        ImVec2 pent[5];
+        for (int i = 0; i < 5; ++i) {
+            const float a = -kTurnHalf / 2 + static_cast<float>(i) * 2 * kTurnHalf / 5;
+            pent[i] = V(ball.x + std::cos(a) * rad * 0.38f, ball.y + std::sin(a) * rad * 0.38f);
+            list.AddLine(pent[i], V(ball.x + std::cos(a) * rad, ball.y + std::sin(a) * rad), dark, line * 0.4f);
+        }
+        list.AddConvexPolyFilled(pent, 5, dark);
     } else if (!g.empty()) {
         const char letter[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(g[0]))), 0};
         const float size = s * 0.62f;

@@ -73,9 +73,9 @@ void BuildCard(GameObject& root) {
     fill.raycastTarget = false;
 
     GameObject& name = Node("Name", root);
-    RectTransform::Of(name).SetFixed(Anchor::Bottom, {PowerCardManager::kCardWidth + 30, 40},
+    RectTransform::Of(name).SetFixed(Anchor::Bottom, {PowerCardManager::kCardWidth + 8, 40},
                                      {0, 40});
-    engine::Text& nameText = Label(name, 22);
+    engine::Text& nameText = Label(name, 21);
 
     GameObject& count = Node("Count", root);
     RectTransform::Of(count).SetFixed(Anchor::TopRight, {54, 54}, {14, -14});

@@ -16,6 +16,7 @@
 #include "game/match/PitchLook.h"
 #include "game/match/StadiumLook.h"
 #include "game/match/CameraMotion.h"
+#include "game/presentation/EffectView.h"
 #include "game/presentation/FootballerRig.h"
 
 using engine::Colour;
@@ -79,6 +80,7 @@ MatchView* MatchView::Attach(engine::Engine& engine) {
         return nullptr;
     }
     GameObject& o = engine.CreateObject("MatchView");
+    o.AddComponent<EffectView>();
     return &o.AddComponent<MatchView>();
 }
 
