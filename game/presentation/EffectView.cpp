@@ -23,7 +23,6 @@ using Kind = EffectLook::Kind;
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kCarrierRescan = 0.25f;  // seconds between looks for new footballers and pick-ups
 constexpr std::size_t kTrailLength = 14;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -127,40 +126,9 @@ void EffectView::Track(EffectLook& look) {
 }
 
 void EffectView::Discover() {
-    engine::Engine& engine = engine::Engine::Current();
-    carrierTimer_ -= engine::Time::unscaledDeltaTime();
-    if (carrierTimer_ <= 0) {
-        carrierTimer_ = kCarrierRescan;
-        carriers_.clear();
-        // Effects ride on footballers, keepers and the ball; pick-ups lie on the pitch.
-        for (const char* tag : {"Player", "Enemy", "GoalKeeper", "Disc", "PowerUp"}) {
-            for (GameObject* o : engine.FindGameObjectsWithTag(tag)) {
-                carriers_.emplace_back(o);
-            }
-        }
-    }
-    for (const auto& ref : carriers_) {
-        GameObject* o = ref.Get();
-        if (o == nullptr) {
-            continue;
-        }
-        if (auto* look = o->GetComponent<EffectLook>()) {
+    for (const auto& ref : EffectLook::Live()) {
+        if (EffectLook* look = ref.Get(); look != nullptr && !look->gameObject().IsDestroying()) {
             Track(*look);
-        }
-        for (int i = 0; i < o->transform().childCount(); ++i) {
-            if (auto* look = o->transform().GetChild(i)->gameObject().GetComponent<EffectLook>()) {
-                Track(*look);
-            }
-        }
-    }
-    // Blasts lie free on the pitch; the driver names each new effect as its latest.
-    if (const GameLogic* logic = GameLogic::instance.Get()) {
-        for (const auto& ref : {logic->vfxInstance, logic->confetti}) {
-            if (GameObject* o = ref.Get()) {
-                if (auto* look = o->GetComponent<EffectLook>()) {
-                    Track(*look);
-                }
-            }
         }
     }
 }

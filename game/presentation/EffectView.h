@@ -70,11 +70,9 @@ private:
     void Drop(Tracked& effect);
 
     std::vector<Tracked> effects_;
-    std::vector<engine::Ref<engine::GameObject>> carriers_;
     engine::Ref<engine::GameObject> root_;
     engine::Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
     float halfLength_ = 9, halfWidth_ = 5.5f;
-    float carrierTimer_ = 0;
     unsigned nextSeed_ = 1;
     std::size_t triangles_ = 0;
 };
