@@ -98,6 +98,14 @@ bool AnyKeyDown(std::initializer_list<const char*> keys) {
 GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
 
+void GameApp::Mark(std::string_view what) const {
+    Log::Debug(Str("start-up: ", what, " after ",
+                   std::lround(std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - launch_)
+                                   .count()),
+                   " ms"));
+}
+
 bool GameApp::Init(const Options& options) {
     options_ = options;
     Log::SetPrintLevel(options.logLevel);
@@ -113,6 +121,7 @@ bool GameApp::Init(const Options& options) {
     }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
+    Mark("save store open");
 
     if (!Catalog::Shared().ok()) {
         Log::Error("the game's content is damaged; reinstall or check " +
@@ -120,6 +129,7 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
 
+    Mark("catalog read");
     engine_ = std::make_unique<engine::Engine>();
     engine_->AddSystem<engine::PhysicsWorld>();
     engine_->AddSystem<engine::NavMeshSystem>();
@@ -131,11 +141,13 @@ bool GameApp::Init(const Options& options) {
     GameModeManager::gameMode = options.mode;
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
 
+    Mark("engine and scenes registered");
     // Without --headless a window is tried; only an explicit --window insists on one.
     if (!options.headless && !OpenWindow() && options.window) {
         Log::Error("--window was asked for but no window could be opened");
         return false;
     }
+    Mark("window and renderer ready");
     // Sound only where someone can hear it; headless runs keep the silent back end.
     engine_->AddSystem<engine::AudioSystem>(window_ ? engine::AudioBackend::Auto
                                                     : engine::AudioBackend::Null);
@@ -143,12 +155,13 @@ bool GameApp::Init(const Options& options) {
     if (window_ && SoundManager::instance) {
         SoundManager::instance->Play_BackGroundMusic();
     }
+    Mark("sound ready");
     return true;
 }
 
 bool GameApp::OpenWindow() {
     auto window = std::make_unique<engine::Window>();
-    window->SetLaunchTime(std::chrono::steady_clock::now());
+    window->SetLaunchTime(launch_);
     engine::WindowOptions wo;
     wo.width = 1280;
     wo.height = 720;
@@ -167,6 +180,7 @@ bool GameApp::OpenWindow() {
         return false;
     }
     window_ = std::move(window);
+    Mark("window open");
     const engine::WindowSize drawable = window_->DrawableSize();
     engine_->AddSystem<engine::Renderer>(engine::Window::GlProcLoader(), drawable.width,
                                          drawable.height, options_.quality);
@@ -203,6 +217,7 @@ int GameApp::Run() {
     if (!engine_->scenes().LoadScene(options_.scene)) {
         return 2;
     }
+    Mark("scene loaded");
     return window_ ? RunWindow() : RunHeadless();
 }
 
@@ -273,6 +288,9 @@ int GameApp::RunWindow() {
             Log::Debug(Str("screenshot of frame ", frame, " written to ", options_.screenshot));
         }
         window_->SwapBuffers();
+        if (frame == 1) {
+            Mark("first frame shown");
+        }
         if (lastFrame) {
             break;
         }
@@ -295,6 +313,13 @@ void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    if (const auto* renderer = engine_->GetSystem<engine::Renderer>()) {
+        const engine::RenderStats& s = renderer->stats();
+        std::printf("scene of the last frame: %dx%d pixels, %d draws (%d instances, %llu triangles), "
+                    "%d shadow draws\n",
+                    s.sceneWidth, s.sceneHeight, s.drawCalls, s.instances,
+                    static_cast<unsigned long long>(s.triangles), s.shadowDrawCalls);
+    }
     std::printf("frames %zu, %.1f fps, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
                 "first frame %.0f ms, peak memory %.1f MB\n",
                 frameTimes.size() + 1, total > 0 ? 1000.0 * frameTimes.size() / total : 0.0,
