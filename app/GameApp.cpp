@@ -29,6 +29,7 @@
 #include "engine/window/Window.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchScene.h"
+#include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/match/MatchTemplates.h"
 #include "game/menus/MenuManager.h"
@@ -109,6 +110,10 @@ void GameApp::Mark(std::string_view what) const {
 bool GameApp::Init(const Options& options) {
     options_ = options;
     Log::SetPrintLevel(options.logLevel);
+    if (!options.headless) {
+        // A window may open: its sounds are made while the window and the scene get ready.
+        GameSounds::Prepare();
+    }
 
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(
@@ -149,8 +154,9 @@ bool GameApp::Init(const Options& options) {
     }
     Mark("window and renderer ready");
     // Sound only where someone can hear it; headless runs keep the silent back end.
-    engine_->AddSystem<engine::AudioSystem>(window_ ? engine::AudioBackend::Auto
-                                                    : engine::AudioBackend::Null);
+    // The card opens in the background: the first frame need not wait for it.
+    engine_->AddSystem<engine::AudioSystem>(
+        window_ ? engine::AudioBackend::Auto : engine::AudioBackend::Null, window_ != nullptr);
     SoundManager::Create();
     if (window_ && SoundManager::instance) {
         SoundManager::instance->Play_BackGroundMusic();

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/SceneShaders.h"
 
 namespace engine {
@@ -375,25 +376,36 @@ unsigned Renderer::TextureFor(const Material* material) {
         return whiteTexture_;
     }
     TextureCache::Entry* entry = textures_.Get(material->mainTexture);
+    if (entry != nullptr && entry->gpuTexture != 0) {
+        return entry->gpuTexture;
+    }
     if (entry == nullptr || !entry->image.valid()) {
         return whiteTexture_;
     }
-    if (entry->gpuTexture == 0) {
-        const Bitmap& img = entry->image;
-        GLuint id = 0;
-        gl::GenTextures(1, &id);
-        gl::BindTexture(GL_TEXTURE_2D, id);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, img.channels == 4 ? GL_SRGB8_ALPHA8 : GL_SRGB8, img.width,
-                       img.height, 0, img.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-                       img.pixels.data());
-        gl::GenerateMipmap(GL_TEXTURE_2D);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        gl::BindTexture(GL_TEXTURE_2D, 0);
-        entry->gpuTexture = id;
+    Bitmap& img = entry->image;
+    const std::vector<Bitmap> mips = MipChain::Build(img);
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    gl::BindTexture(GL_TEXTURE_2D, id);
+    const auto upload = [](int level, const Bitmap& b) {
+        gl::TexImage2D(GL_TEXTURE_2D, level, b.channels == 4 ? GL_SRGB8_ALPHA8 : GL_SRGB8, b.width,
+                       b.height, 0, b.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                       b.pixels.data());
+    };
+    upload(0, img);
+    for (std::size_t level = 0; level < mips.size(); ++level) {
+        upload(static_cast<int>(level + 1), mips[level]);
     }
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    entry->gpuTexture = id;
+    // The driver holds the texels now; the cache keeps only what identifies the picture.
+    img.pixels.clear();
+    img.pixels.shrink_to_fit();
     return entry->gpuTexture;
 }
 
