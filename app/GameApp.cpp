@@ -152,7 +152,7 @@ bool GameApp::Init(const Options& options) {
         Log::Error("--window was asked for but no window could be opened");
         return false;
     }
-    Mark("window and renderer ready");
+    Mark(window_ ? "window and renderer ready" : "running without a window");
     // Sound only where someone can hear it; headless runs keep the silent back end.
     // The card opens in the background: the first frame need not wait for it.
     engine_->AddSystem<engine::AudioSystem>(
