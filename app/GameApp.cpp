@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -162,6 +165,9 @@ bool GameApp::Init(const Options& options) {
         SoundManager::instance->Play_BackGroundMusic();
     }
     Mark("sound ready");
+#ifdef __GLIBC__
+    malloc_trim(0);  // the synthesis scratch, before the first frame adds the driver's
+#endif
     return true;
 }
 
@@ -296,6 +302,11 @@ int GameApp::RunWindow() {
         window_->SwapBuffers();
         if (frame == 1) {
             Mark("first frame shown");
+#ifdef __GLIBC__
+            // Start-up's scratch (sound synthesis on worker threads, shader compiles) leaves
+            // freed memory in the allocator's pools; hand it back to the system.
+            malloc_trim(0);
+#endif
         }
         if (lastFrame) {
             break;
