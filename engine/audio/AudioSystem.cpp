@@ -31,6 +31,7 @@ AudioSystem::AudioSystem(AudioBackend backend, bool openInBackground) {
         opening_ = std::async(std::launch::async, [] {
             Opened opened;
             opened.device = SdlAudioDevice::Open(opened.error);
+            SdlAudioDevice::ForgetThread();
             return opened;
         });
         Log::Debug("audio: opening the sound card in the background");
