@@ -2,9 +2,10 @@
 // Draws every enabled MeshRenderer from the main Camera once per frame (at the engine's frame
 // end) into the current OpenGL context's window framebuffer: a depth pass from the sun into the
 // shadow map, then one forward pass with the sun (3x3 PCF shadows at MEDIUM), hemisphere
-// ambient, a few point lights, fog and the sky gradient, written as sRGB. Opaque objects are
-// sorted by texture, material and mesh, and equal ones drawn as one instanced call; transparent
-// ones follow, far to near.
+// ambient, a few point lights, fog and the sky gradient, written as sRGB. Equal opaque objects
+// (texture, material, mesh, surface) are one instanced call; the calls go in draw order, nearest
+// first, so hidden pixels are rarely shaded; the sky fills what they left; transparent objects
+// follow, far to near. Below MEDIUM shading is cheaper and low-detail surfaces are lit per vertex.
 //
 // Create it only when there is a context (after Window::Open): a headless game simply does not
 // add this system, and nothing else in the engine needs it. If the context lacks OpenGL 3.3 or
