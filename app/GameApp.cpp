@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/MatchScene.h"
+#include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/match/MatchTemplates.h"
 #include "game/menus/MenuManager.h"
@@ -119,9 +123,21 @@ void GameApp::StockPowers(const std::vector<int>& powers) {
     Log::Debug(Str("power holders stocked with ", powers.size(), " kinds"));
 }
 
+void GameApp::Mark(std::string_view what) const {
+    Log::Debug(Str("start-up: ", what, " after ",
+                   std::lround(std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - launch_)
+                                   .count()),
+                   " ms"));
+}
+
 bool GameApp::Init(const Options& options) {
     options_ = options;
     Log::SetPrintLevel(options.logLevel);
+    if (!options.headless) {
+        // A window may open: its sounds are made while the window and the scene get ready.
+        GameSounds::Prepare();
+    }
 
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(
@@ -135,6 +151,7 @@ bool GameApp::Init(const Options& options) {
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
     StockPowers(options.powers);
+    Mark("save store open");
 
     if (!Catalog::Shared().ok()) {
         Log::Error("the game's content is damaged; reinstall or check " +
@@ -142,6 +159,7 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
 
+    Mark("catalog read");
     engine_ = std::make_unique<engine::Engine>();
     engine_->AddSystem<engine::PhysicsWorld>();
     engine_->AddSystem<engine::NavMeshSystem>();
@@ -153,24 +171,31 @@ bool GameApp::Init(const Options& options) {
     GameModeManager::gameMode = options.mode;
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
 
+    Mark("engine and scenes registered");
     // Without --headless a window is tried; only an explicit --window insists on one.
     if (!options.headless && !OpenWindow() && options.window) {
         Log::Error("--window was asked for but no window could be opened");
         return false;
     }
+    Mark(window_ ? "window and renderer ready" : "running without a window");
     // Sound only where someone can hear it; headless runs keep the silent back end.
-    engine_->AddSystem<engine::AudioSystem>(window_ ? engine::AudioBackend::Auto
-                                                    : engine::AudioBackend::Null);
+    // The card opens in the background: the first frame need not wait for it.
+    engine_->AddSystem<engine::AudioSystem>(
+        window_ ? engine::AudioBackend::Auto : engine::AudioBackend::Null, window_ != nullptr);
     SoundManager::Create();
     if (window_ && SoundManager::instance) {
         SoundManager::instance->Play_BackGroundMusic();
     }
+    Mark("sound ready");
+#ifdef __GLIBC__
+    malloc_trim(0);  // the synthesis scratch, before the first frame adds the driver's
+#endif
     return true;
 }
 
 bool GameApp::OpenWindow() {
     auto window = std::make_unique<engine::Window>();
-    window->SetLaunchTime(std::chrono::steady_clock::now());
+    window->SetLaunchTime(launch_);
     engine::WindowOptions wo;
     wo.width = 1280;
     wo.height = 720;
@@ -189,6 +214,7 @@ bool GameApp::OpenWindow() {
         return false;
     }
     window_ = std::move(window);
+    Mark("window open");
     const engine::WindowSize drawable = window_->DrawableSize();
     engine_->AddSystem<engine::Renderer>(engine::Window::GlProcLoader(), drawable.width,
                                          drawable.height, options_.quality);
@@ -225,6 +251,7 @@ int GameApp::Run() {
     if (!engine_->scenes().LoadScene(options_.scene)) {
         return 2;
     }
+    Mark("scene loaded");
     return window_ ? RunWindow() : RunHeadless();
 }
 
@@ -295,6 +322,14 @@ int GameApp::RunWindow() {
             Log::Debug(Str("screenshot of frame ", frame, " written to ", options_.screenshot));
         }
         window_->SwapBuffers();
+        if (frame == 1) {
+            Mark("first frame shown");
+#ifdef __GLIBC__
+            // Start-up's scratch (sound synthesis on worker threads, shader compiles) leaves
+            // freed memory in the allocator's pools; hand it back to the system.
+            malloc_trim(0);
+#endif
+        }
         if (lastFrame) {
             break;
         }
@@ -317,6 +352,13 @@ void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    if (const auto* renderer = engine_->GetSystem<engine::Renderer>()) {
+        const engine::RenderStats& s = renderer->stats();
+        std::printf("scene of the last frame: %dx%d pixels, %d draws (%d instances, %llu triangles), "
+                    "%d shadow draws\n",
+                    s.sceneWidth, s.sceneHeight, s.drawCalls, s.instances,
+                    static_cast<unsigned long long>(s.triangles), s.shadowDrawCalls);
+    }
     std::printf("frames %zu, %.1f fps, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
                 "first frame %.0f ms, peak memory %.1f MB\n",
                 frameTimes.size() + 1, total > 0 ? 1000.0 * frameTimes.size() / total : 0.0,

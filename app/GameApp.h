@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -30,6 +31,8 @@ public:
     // Everything a run needs before its first frame; false (with an error logged) when the
     // game cannot start, e.g. its content is damaged.
     bool Init(const Options& options);
+    // When the process started, for the start-up times (defaults to the GameApp's creation).
+    void SetLaunchTime(std::chrono::steady_clock::time_point launch) { launch_ = launch; }
     // Runs until the options' time is up; returns the process exit code.
     int Run();
     void Shutdown();
@@ -64,6 +67,8 @@ private:
         bool active = false;
     };
 
+    // Logs (debug) how long after launch a step of start-up finished.
+    void Mark(std::string_view what) const;
     void OnSceneLoaded(const std::string& name);
     void PrintFrameStats(std::vector<float> frameTimes) const;
     bool OpenWindow();
@@ -77,6 +82,7 @@ private:
     void DrawOverlays();
 
     Options options_;
+    std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
     std::unique_ptr<engine::KeyValueStore> store_;
     // Declared before the engine so it outlives it: the Renderer's GL objects go first.
     std::unique_ptr<engine::Window> window_;

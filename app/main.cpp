@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ void PinLoadedLibraries() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launch = std::chrono::steady_clock::now();
     const std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     std::string error;
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     GameApp app;
+    app.SetLaunchTime(launch);
     if (!app.Init(options)) {
         app.Shutdown();
         return 1;

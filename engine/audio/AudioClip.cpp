@@ -7,8 +7,16 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
-                                             int channels, int sampleRate) {
+namespace {
+
+std::int16_t Encode(float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Checked(std::string name, std::vector<std::int16_t> pcm,
+                                              std::size_t count, int channels, int sampleRate) {
     if (channels != 1 && channels != 2) {
         Log::Error(Str("audio clip '", name, "': ", channels,
                        " channels; only mono (1) and stereo (2) clips can be played"));
@@ -18,40 +26,55 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
         Log::Error(Str("audio clip '", name, "': sample rate ", sampleRate, " is not positive"));
         return nullptr;
     }
-    if (samples.size() % static_cast<std::size_t>(channels) != 0) {
-        Log::Error(Str("audio clip '", name, "': ", samples.size(),
+    if (count % static_cast<std::size_t>(channels) != 0) {
+        Log::Error(Str("audio clip '", name, "': ", count,
                        " samples do not make whole stereo frames"));
         return nullptr;
     }
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm), channels, sampleRate));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
+                                             int channels, int sampleRate) {
+    if (channels != 1 && channels != 2) {
+        return Checked(std::move(name), {}, samples.size(), channels, sampleRate);
+    }
     std::size_t bad = 0;
-    for (float& s : samples) {
-        if (!std::isfinite(s)) {
-            s = 0;
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (!std::isfinite(samples[i])) {
             ++bad;
+        } else {
+            pcm[i] = Encode(samples[i]);
         }
     }
-    if (bad != 0) {
+    std::shared_ptr<AudioClip> clip =
+        Checked(name, std::move(pcm), samples.size(), channels, sampleRate);
+    if (clip && bad != 0) {
         Log::Warning(Str("audio clip '", name, "': ", bad, " non-finite samples made silent"));
     }
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name,
                                                 std::span<const std::int16_t> samples, int channels,
                                                 int sampleRate) {
-    std::vector<float> out(samples.size());
-    std::transform(samples.begin(), samples.end(), out.begin(),
-                   [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
-    return Create(std::move(name), std::move(out), channels, sampleRate);
+    return Checked(std::move(name), std::vector<std::int16_t>(samples.begin(), samples.end()),
+                   samples.size(), channels, sampleRate);
+}
+
+std::vector<float> AudioClip::samples() const {
+    std::vector<float> out(pcm_.size());
+    std::transform(pcm_.begin(), pcm_.end(), out.begin(), Decode);
+    return out;
 }
 
 float AudioClip::Peak() const {
-    float peak = 0;
-    for (float s : samples_) {
-        peak = std::max(peak, std::fabs(s));
+    int peak = 0;
+    for (std::int16_t s : pcm_) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
-    return peak;
+    return std::min(1.0f, static_cast<float>(peak) / 32767.0f);
 }
 
 std::vector<std::int16_t> AudioClip::ToStereoInt16(int outputRate) const {
@@ -59,12 +82,20 @@ std::vector<std::int16_t> AudioClip::ToStereoInt16(int outputRate) const {
     if (inFrames == 0 || outputRate <= 0) {
         return {};
     }
+    if (outputRate == sampleRate_) {
+        // The stored samples as they are, mono duplicated.
+        if (channels_ == 2) {
+            return pcm_;
+        }
+        std::vector<std::int16_t> out(pcm_.size() * 2);
+        for (std::size_t i = 0; i < pcm_.size(); ++i) {
+            out[2 * i] = out[2 * i + 1] = pcm_[i];
+        }
+        return out;
+    }
     const double step = static_cast<double>(sampleRate_) / outputRate;
     const auto outFrames = static_cast<std::size_t>(std::ceil(inFrames / step));
     std::vector<std::int16_t> out(outFrames * 2);
-    auto toInt = [](float v) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    };
     for (std::size_t i = 0; i < outFrames; ++i) {
         const double pos = i * step;
         const auto a = std::min(static_cast<std::size_t>(pos), inFrames - 1);
@@ -73,7 +104,7 @@ std::vector<std::int16_t> AudioClip::ToStereoInt16(int outputRate) const {
         for (int c = 0; c < 2; ++c) {
             const int from = channels_ == 1 ? 0 : c;
             const float v = Sample(a, from) + (Sample(b, from) - Sample(a, from)) * frac;
-            out[i * 2 + static_cast<std::size_t>(c)] = toInt(v);
+            out[i * 2 + static_cast<std::size_t>(c)] = Encode(v);
         }
     }
     return out;

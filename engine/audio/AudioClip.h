@@ -1,6 +1,7 @@
 #pragma once
 // A sound held in memory: interleaved PCM frames (mono or stereo) at a sample rate, with a
-// name for logs and diagnostics. Clips are immutable once made and shared between the sources
+// name for logs and diagnostics. Samples are kept as 16-bit PCM, what the sound card plays: half
+// the memory of floats for the same sound (the game's clips add up to over forty seconds). Clips are immutable once made and shared between the sources
 // that play them (std::shared_ptr<const AudioClip>), so a source can never outlive its data.
 
 #include <cstddef>
@@ -16,7 +17,7 @@ class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
 
-    // Samples are interleaved (L R L R ... for stereo), nominally within [-1, 1]. Returns
+    // Samples are interleaved (L R L R ... for stereo), within [-1, 1] (clipped there). Returns
     // nullptr with an error line when the layout is unusable (channels other than 1 or 2, a
     // rate that is not positive, a sample count that is not whole frames). Non-finite samples
     // are replaced by silence, with a warning, so a bad clip cannot poison the mix.
@@ -30,13 +31,14 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return pcm_.size() / static_cast<std::size_t>(channels_); }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
+    // Every sample as a float in [-1, 1] (a copy, for checks and tools).
+    std::vector<float> samples() const;
     float Sample(std::size_t frame, int channel) const {
-        return samples_[frame * static_cast<std::size_t>(channels_) +
-                        static_cast<std::size_t>(channel)];
+        return Decode(pcm_[frame * static_cast<std::size_t>(channels_) +
+                           static_cast<std::size_t>(channel)]);
     }
     // The largest absolute sample value.
     float Peak() const;
@@ -46,14 +48,14 @@ public:
     std::vector<std::int16_t> ToStereoInt16(int outputRate = kSampleRate) const;
 
 private:
-    AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-        : name_(std::move(name)),
-          samples_(std::move(samples)),
-          channels_(channels),
-          sampleRate_(sampleRate) {}
+    AudioClip(std::string name, std::vector<std::int16_t> pcm, int channels, int sampleRate)
+        : name_(std::move(name)), pcm_(std::move(pcm)), channels_(channels), sampleRate_(sampleRate) {}
+    static std::shared_ptr<AudioClip> Checked(std::string name, std::vector<std::int16_t> pcm,
+                                              std::size_t count, int channels, int sampleRate);
+    static float Decode(std::int16_t s) { return s <= -32767 ? -1.0f : static_cast<float>(s) / 32767.0f; }
 
     std::string name_;
-    std::vector<float> samples_;
+    std::vector<std::int16_t> pcm_;
     int channels_;
     int sampleRate_;
 };

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -24,21 +25,74 @@ const char* AudioBackendName(AudioBackend backend) {
     return "unknown";
 }
 
-AudioSystem::AudioSystem(AudioBackend backend) {
+AudioSystem::AudioSystem(AudioBackend backend, bool openInBackground) {
+    if (backend != AudioBackend::Null && openInBackground) {
+        device_ = std::make_unique<NullAudioDevice>();
+        opening_ = std::async(std::launch::async, [] {
+            Opened opened;
+            opened.device = SdlAudioDevice::Open(opened.error);
+            SdlAudioDevice::ForgetThread();
+            return opened;
+        });
+        Log::Debug("audio: opening the sound card in the background");
+        return;
+    }
     if (backend != AudioBackend::Null) {
         std::string error;
-        device_ = SdlAudioDevice::Open(error);
-        if (!device_) {
-            Log::Warning(Str("no sound output (", error, "); the game runs silent"));
-        }
+        std::unique_ptr<AudioDevice> device = SdlAudioDevice::Open(error);
+        Adopt(std::move(device), error);
+        return;
     }
-    if (!device_) {
-        device_ = std::make_unique<NullAudioDevice>();
-    }
+    device_ = std::make_unique<NullAudioDevice>();
     Log::Debug(Str("audio: ", AudioBackendName(device_->kind()), " back end"));
 }
 
+void AudioSystem::Adopt(std::unique_ptr<AudioDevice> device, const std::string& error) {
+    if (!device) {
+        Log::Warning(Str("no sound output (", error, "); the game runs silent"));
+        if (!device_) {
+            device_ = std::make_unique<NullAudioDevice>();
+        }
+        Log::Debug(Str("audio: ", AudioBackendName(device_->kind()), " back end"));
+        return;
+    }
+    const bool replacing = device_ != nullptr;
+    device_ = std::move(device);
+    Log::Debug(Str("audio: ", AudioBackendName(device_->kind()), " back end"));
+    if (!replacing) {
+        return;
+    }
+    // Bring the card up to the state the null back end kept.
+    device_->ReserveChannels(static_cast<int>(channels_.size()));
+    ApplyMaster();
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
+        AudioSource* s = channels_[ch].Get();
+        if (s == nullptr || !(s->isPlaying() || s->isPaused()) || !s->loop() || !s->clip()) {
+            continue;
+        }
+        const int channel = static_cast<int>(ch);
+        device_->SetChannelVolume(channel, s->mute() ? 0.0f : s->volume());
+        device_->Play(channel, s->clip(), true);
+        if (s->isPaused()) {
+            device_->SetChannelPaused(channel, true);
+        }
+    }
+    if (paused_) {
+        device_->SetAllPaused(true);
+    }
+}
+
+void AudioSystem::FinishOpening() {
+    if (opening_.valid()) {
+        Opened opened = opening_.get();
+        Adopt(std::move(opened.device), opened.error);
+    }
+}
+
 AudioSystem::~AudioSystem() {
+    if (opening_.valid()) {
+        opening_.wait();  // the worker must not outlive the system; its device closes with it
+    }
     // Sources normally go first (the engine destroys objects before systems); any left over
     // forget their channel so they never reach a device that is gone.
     for (auto& ref : channels_) {
@@ -132,6 +186,10 @@ int AudioSystem::PlayingCount() const {
 }
 
 void AudioSystem::FrameEnd(float /*dt*/) {
+    if (opening_.valid() &&
+        opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        FinishOpening();
+    }
     if (paused_) {
         return;
     }

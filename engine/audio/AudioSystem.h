@@ -10,10 +10,17 @@
 // each other off; one source plays one clip at a time. At each frame end the system moves
 // every playing source on by the frame's real (unscaled) time.
 //
+// Opening the sound card can take a tenth of a second or more (probing the sound server and the
+// hardware); a game that wants its first frame sooner asks for it in the background: it plays
+// on the null back end until the card is open, then the looping sources that play at that
+// moment (music, ambience) carry on audibly. One-shots started before then stay silent.
+//
 // The whole output can be paused, like a listener: every source freezes where it is and
 // resumes from there (sources started while paused wait at their beginning), and isPlaying
 // stays true throughout. Muting silences everything while playback runs on.
 
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,13 +47,16 @@ struct AudioChannelState {
 
 class AudioSystem final : public System {
 public:
-    explicit AudioSystem(AudioBackend backend = AudioBackend::Auto);
+    explicit AudioSystem(AudioBackend backend = AudioBackend::Auto, bool openInBackground = false);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The back end in use: Null or Sdl, never Auto.
+    // The back end in use: Null or Sdl, never Auto (Null while the card is still opening).
     AudioBackend backend() const { return device_->kind(); }
+    bool opening() const { return opening_.valid(); }
+    // Waits for a background open to finish and switches to the card if it opened.
+    void FinishOpening();
 
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
@@ -71,6 +81,13 @@ private:
     void Detach(AudioSource& source);
     AudioDevice& device() { return *device_; }
     void ApplyMaster();
+    void Adopt(std::unique_ptr<AudioDevice> device, const std::string& error);
+
+    struct Opened {
+        std::unique_ptr<AudioDevice> device;
+        std::string error;
+    };
+    std::future<Opened> opening_;
 
     std::unique_ptr<AudioDevice> device_;
     std::vector<Ref<AudioSource>> channels_;  // index = channel; an absent handle is free

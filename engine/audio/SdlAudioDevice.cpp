@@ -41,6 +41,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     return device;
 }
 
+void SdlAudioDevice::ForgetThread() { SDL_TLSCleanup(); }
+
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
     for (auto& c : chunks_) {

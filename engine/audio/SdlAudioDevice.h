@@ -18,6 +18,9 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     // nullptr, with the reason in error, when no output device can be opened.
     static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+    // For a thread of our own that called Open: frees what SDL keeps for the calling thread
+    // (its error text), which SDL would otherwise only free for threads it started itself.
+    static void ForgetThread();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

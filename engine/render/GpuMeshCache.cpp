@@ -15,14 +15,21 @@ namespace {
 struct PackedVertex {
     float position[3];
     float normal[3];
-    std::uint8_t colour[4];
+    std::uint16_t colour[4];  // linear rgb, alpha
     float uv[2];
 };
 #pragma pack(pop)
-static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(PackedVertex) == 40);
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+std::uint16_t Unorm16(float v) {
+    return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+}
+
+// Vertex colours are sRGB; the shader wants them linear. Decoding here, once per upload, saves
+// a power per channel on every vertex of every frame; 16 bits keep the dark shades apart.
+std::uint16_t LinearUnorm16(float srgb) {
+    const float c = std::clamp(srgb, 0.0f, 1.0f);
+    return Unorm16(c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f));
 }
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
@@ -68,7 +75,8 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
         const Vertex& v = mesh.vertices()[i];
         packed[i] = {{v.position.x, v.position.y, v.position.z},
                      {v.normal.x, v.normal.y, v.normal.z},
-                     {Byte(v.colour.r), Byte(v.colour.g), Byte(v.colour.b), Byte(v.colour.a)},
+                     {LinearUnorm16(v.colour.r), LinearUnorm16(v.colour.g),
+                      LinearUnorm16(v.colour.b), Unorm16(v.colour.a)},
                      {v.uv.u, v.uv.v}};
     }
     gl::BindVertexArray(gpu.vao);
@@ -81,9 +89,9 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(12));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(24));
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, Offset(24));
     gl::EnableVertexAttribArray(3);
-    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(28));
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(32));
     for (GLuint a = 4; a <= 10; ++a) {
         gl::EnableVertexAttribArray(a);
         gl::VertexAttribDivisor(a, 1);

@@ -27,6 +27,10 @@ public:
     Surface surface;
     bool castShadows = true;
     bool visible = true;
+    // Opaque objects draw in rising order, nearest first within one. What covers others (the
+    // players over the turf, the crowd over the seats) goes first, so the pixels it hides
+    // are never shaded.
+    int drawOrder = 0;
 
     // The mesh's box in world space (empty without a mesh).
     Aabb WorldBounds() const;

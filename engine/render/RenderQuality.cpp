@@ -12,6 +12,7 @@ RenderQualitySettings RenderQualitySettings::For(RenderQuality quality) {
             s.shadowMapSize = 0;
             s.msaaSamples = 0;
             s.resolutionScale = 0.5f;
+            s.cheapShading = true;
             break;
         case RenderQuality::LOW:
             s.shadowMapSize = 1024;
@@ -19,6 +20,7 @@ RenderQualitySettings RenderQualitySettings::For(RenderQuality quality) {
             s.msaaSamples = 0;
             s.resolutionScale = 0.75f;
             s.shadowDistance = 45;
+            s.cheapShading = true;
             break;
         case RenderQuality::MEDIUM:
             s.shadowMapSize = 2048;

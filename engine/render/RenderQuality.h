@@ -14,6 +14,9 @@ struct RenderQualitySettings {
     int msaaSamples = 0;          // 0 = no multisampling (clamped to what the driver offers)
     float resolutionScale = 1;    // the 3-D scene renders at this fraction of the window
     float shadowDistance = 60;    // metres from the camera that receive shadows
+    // Approximate colour encoding and highlights: a few operations per pixel instead of a
+    // power per channel; the picture differs by about one shade in 255.
+    bool cheapShading = false;
 
     static RenderQualitySettings For(RenderQuality quality);
 };

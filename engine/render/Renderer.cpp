@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/SceneShaders.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct Renderer::DrawItem {
     std::uint64_t surfaceKey = 0;
     Mat4 model;
     float distance = 0;
+    int drawOrder = 0;
     bool transparent = false;
     bool mirrored = false;
 };
@@ -73,7 +75,8 @@ std::uint64_t SurfaceKey(const Surface& s) {
     }
     const unsigned flags = (s.unlit ? 1u : 0u) | (s.transparent ? 2u : 0u) |
                            (s.additive ? 4u : 0u) | (s.doubleSided ? 8u : 0u) |
-                           (s.receiveShadows ? 16u : 0u) | (s.fog ? 32u : 0u);
+                           (s.receiveShadows ? 16u : 0u) | (s.fog ? 32u : 0u) |
+                           (s.lowDetail ? 64u : 0u);
     return (h ^ flags) * 1099511628211ull;
 }
 
@@ -125,16 +128,37 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::BuildShaders() {
-    const std::string points = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n";
-    const int taps[3] = {0, 1, 9};
-    for (int i = 0; i < 3; ++i) {
-        const std::string defines = points + "#define SHADOW_TAPS " + std::to_string(taps[i]) + "\n";
-        if (!lit_[i].Build("lit", SceneShaders::kLitVertex, SceneShaders::kLitFragment, defines)) {
-            return false;
-        }
+    // The lit program the starting quality draws with now, the others when first needed.
+    return Lit(settings_.shadowMapSize > 0 ? (settings_.shadowFilterTaps > 1 ? 9 : 1) : 0,
+               settings_.cheapShading) != nullptr &&
+           depth_.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment) &&
+           sky_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment) &&
+           present_.Build("present", SceneShaders::kPresentVertex, SceneShaders::kPresentFragment);
+}
+
+ShaderProgram* Renderer::Lit(int taps, bool cheap, bool perVertex) {
+    const int t = perVertex || taps <= 0 ? 0 : (taps == 1 ? 1 : 2);
+    const int slot = perVertex ? kLitPrograms - 1 : (cheap ? 3 : 0) + t;
+    ShaderProgram& program = lit_[slot];
+    if (program.valid()) {
+        return &program;
     }
-    return depth_.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment) &&
-           sky_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment);
+    if (litFailed_[slot]) {
+        return nullptr;
+    }
+    static constexpr int kTaps[3] = {0, 1, 9};
+    const std::string defines =
+        Str("#define MAX_POINT_LIGHTS ", kMaxPointLights, "\n#define SHADOW_TAPS ", kTaps[t],
+            "\n#define CHEAP_SHADING ", cheap || perVertex ? 1 : 0, "\n#define VERTEX_LIGHTING ",
+            perVertex ? 1 : 0, "\n");
+    if (!program.Build("lit", SceneShaders::kLitVertex, SceneShaders::kLitFragment, defines)) {
+        litFailed_[slot] = true;
+        Log::Error(Str("renderer: a lit shader (", perVertex ? "per vertex" : "per pixel", ", ",
+                       kTaps[t], " shadow taps", cheap ? ", cheap" : "",
+                       ") does not build; nothing is drawn with it"));
+        return nullptr;
+    }
+    return &program;
 }
 
 void Renderer::SetOutputSize(int width, int height) {
@@ -233,13 +257,11 @@ void Renderer::Render() {
     if (samples > 0) {
         gl::Enable(GL_MULTISAMPLE);
     }
-    if (camera->skyGradient) {
-        DrawSky(*camera, viewProjection);
-    }
     DrawMainPass(*camera, viewProjection, sun, shadows);
 
     if (offscreen) {
-        sceneTarget_.Resolve(outputWidth_, outputHeight_);
+        sceneTarget_.Resolve();
+        Present();
     }
     // Leave a plain state for the interface drawn on top.
     gl::BindVertexArray(0);
@@ -293,6 +315,7 @@ void Renderer::Collect(const Camera& camera, const Mat4& viewProjection) {
         item.texture = TextureFor(item.material);
         item.model = model;
         item.distance = (bounds.center() - eye).SqrLength();
+        item.drawOrder = r->drawOrder;
         item.transparent = r->IsTransparent();
         item.mirrored = mirrored;
         items_.push_back(item);
@@ -308,10 +331,44 @@ void Renderer::Collect(const Camera& camera, const Mat4& viewProjection) {
         if (a.gpu != b.gpu) return a.gpu < b.gpu;
         return a.surfaceKey < b.surfaceKey;
     });
+    OrderOpaqueBatches();
     std::sort(shadowItems_.begin(), shadowItems_.end(), [](const ShadowItem& a, const ShadowItem& b) {
         if (a.mirrored != b.mirrored) return !a.mirrored;
         return a.gpu < b.gpu;
     });
+}
+
+bool Renderer::SameBatch(const DrawItem& a, const DrawItem& b) {
+    return !a.transparent && !b.transparent && a.gpu == b.gpu && a.material == b.material &&
+           a.texture == b.texture && a.mirrored == b.mirrored && *a.surface == *b.surface;
+}
+
+void Renderer::OrderOpaqueBatches() {
+    // Whole batches move, so instancing is kept: by draw order, then nearest first.
+    using Run = OpaqueRun;
+    std::vector<Run>& runs = runs_;
+    runs.clear();
+    std::size_t i = 0;
+    while (i < items_.size() && !items_[i].transparent) {
+        Run run{items_[i].drawOrder, items_[i].distance, i, 1};
+        while (i + run.count < items_.size() && SameBatch(items_[i], items_[i + run.count])) {
+            run.order = std::min(run.order, items_[i + run.count].drawOrder);
+            run.distance = std::min(run.distance, items_[i + run.count].distance);
+            ++run.count;
+        }
+        i += run.count;
+        runs.push_back(run);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.order != b.order ? a.order < b.order : a.distance < b.distance;
+    });
+    sortedItems_.clear();
+    for (const Run& run : runs) {
+        sortedItems_.insert(sortedItems_.end(), items_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                            items_.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
+    }
+    sortedItems_.insert(sortedItems_.end(), items_.begin() + static_cast<std::ptrdiff_t>(i), items_.end());
+    items_.swap(sortedItems_);
 }
 
 unsigned Renderer::TextureFor(const Material* material) {
@@ -319,25 +376,36 @@ unsigned Renderer::TextureFor(const Material* material) {
         return whiteTexture_;
     }
     TextureCache::Entry* entry = textures_.Get(material->mainTexture);
+    if (entry != nullptr && entry->gpuTexture != 0) {
+        return entry->gpuTexture;
+    }
     if (entry == nullptr || !entry->image.valid()) {
         return whiteTexture_;
     }
-    if (entry->gpuTexture == 0) {
-        const Bitmap& img = entry->image;
-        GLuint id = 0;
-        gl::GenTextures(1, &id);
-        gl::BindTexture(GL_TEXTURE_2D, id);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, img.channels == 4 ? GL_SRGB8_ALPHA8 : GL_SRGB8, img.width,
-                       img.height, 0, img.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-                       img.pixels.data());
-        gl::GenerateMipmap(GL_TEXTURE_2D);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        gl::BindTexture(GL_TEXTURE_2D, 0);
-        entry->gpuTexture = id;
+    Bitmap& img = entry->image;
+    const std::vector<Bitmap> mips = MipChain::Build(img);
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    gl::BindTexture(GL_TEXTURE_2D, id);
+    const auto upload = [](int level, const Bitmap& b) {
+        gl::TexImage2D(GL_TEXTURE_2D, level, b.channels == 4 ? GL_SRGB8_ALPHA8 : GL_SRGB8, b.width,
+                       b.height, 0, b.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                       b.pixels.data());
+    };
+    upload(0, img);
+    for (std::size_t level = 0; level < mips.size(); ++level) {
+        upload(static_cast<int>(level + 1), mips[level]);
     }
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    entry->gpuTexture = id;
+    // The driver holds the texels now; the cache keeps only what identifies the picture.
+    img.pixels.clear();
+    img.pixels.shrink_to_fit();
     return entry->gpuTexture;
 }
 
@@ -431,6 +499,22 @@ void Renderer::UploadInstances() {
     gl::BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void Renderer::Present() {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, outputWidth_, outputHeight_);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    present_.Use();
+    present_.Set("uScene", 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, sceneTarget_.colourTexture());
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+}
+
 void Renderer::DrawShadowPass() {
     shadowMap_.BeginPass();
     gl::Clear(GL_DEPTH_BUFFER_BIT);
@@ -460,8 +544,12 @@ void Renderer::DrawShadowPass() {
 }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
+    // At the far plane with the depth test on: pixels already covered are never shaded.
     gl::DepthMask(GL_FALSE);
-    gl::Disable(GL_DEPTH_TEST);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Disable(GL_BLEND);
+    gl::FrontFace(GL_CW);
     gl::Disable(GL_CULL_FACE);  // the covering triangle winds the other way
     sky_.Use();
     sky_.Set("uInverseViewProjection", viewProjection.Inverse());
@@ -472,13 +560,11 @@ void Renderer::DrawSky(const Camera& camera, const Mat4& viewProjection) {
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     gl::Enable(GL_CULL_FACE);
-    gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
 }
 
-void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, const Light* sun,
-                            bool shadows) {
-    ShaderProgram& program = lit_[!shadows ? 0 : (settings_.shadowFilterTaps > 1 ? 2 : 1)];
+void Renderer::SetFrameUniforms(ShaderProgram& program, const Camera& camera,
+                                const Mat4& viewProjection, const Light* sun, bool shadows) {
     program.Use();
     program.Set("uViewProjection", viewProjection);
     program.Set("uLightViewProjection", shadows ? lightViewProjection_ : Mat4::Identity());
@@ -499,11 +585,11 @@ void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, co
         program.Set("uAmbientGround", Vec3{0.5f, 0.5f, 0.5f});
     }
     const Colour fogColour = camera.skyGradient ? camera.skyHorizon : camera.clearColour;
-    const float fogSpan = std::max(camera.fogEnd - camera.fogStart, 0.01f);
     program.Set("uFogColour", Linear(fogColour));
 
     // The nearest point lights.
-    std::vector<std::pair<float, const Light*>> points;
+    std::vector<std::pair<float, const Light*>>& points = points_;
+    points.clear();
     const Vec3 eye = camera.transform().position();
     for (const Ref<Light>& ref : Light::Enabled()) {
         const Light* l = ref.Get();
@@ -522,6 +608,25 @@ void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, co
         program.Set(kPointPositionNames[i], p.x, p.y, p.z, l.range);
         program.Set(kPointColourNames[i], Linear(l.colour, l.intensity));
     }
+}
+
+void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, const Light* sun,
+                            bool shadows) {
+    ShaderProgram* pixelLit =
+        Lit(!shadows ? 0 : (settings_.shadowFilterTaps > 1 ? 9 : 1), settings_.cheapShading);
+    if (pixelLit == nullptr) {
+        if (camera.skyGradient) {
+            DrawSky(camera, viewProjection);
+        }
+        return;
+    }
+    SetFrameUniforms(*pixelLit, camera, viewProjection, sun, shadows);
+    ShaderProgram* vertexLit = settings_.cheapShading ? Lit(0, true, true) : nullptr;
+    if (vertexLit != nullptr) {
+        SetFrameUniforms(*vertexLit, camera, viewProjection, sun, false);
+    }
+    const float fogSpan = std::max(camera.fogEnd - camera.fogStart, 0.01f);
+    ShaderProgram* current = vertexLit != nullptr ? vertexLit : pixelLit;  // the last one used
 
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.texture() : 0);
@@ -529,15 +634,20 @@ void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, co
 
     bool cullEnabled = true;
     bool blending = false;
+    bool skyDrawn = false;
     for (std::size_t i = 0; i < items_.size();) {
         const DrawItem& first = items_[i];
         std::size_t j = i + 1;
-        while (j < items_.size() && !first.transparent && items_[j].gpu == first.gpu &&
-               items_[j].material == first.material && items_[j].texture == first.texture &&
-               items_[j].mirrored == first.mirrored && *items_[j].surface == *first.surface) {
+        while (j < items_.size() && SameBatch(first, items_[j])) {
             ++j;
         }
         if (first.transparent && !blending) {
+            if (camera.skyGradient && !skyDrawn) {
+                DrawSky(camera, viewProjection);
+                skyDrawn = true;
+                current->Use();
+                cullEnabled = true;  // as the sky leaves it
+            }
             gl::Enable(GL_BLEND);
             gl::DepthMask(GL_FALSE);
             blending = true;
@@ -551,6 +661,13 @@ void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, co
             }
         }
         const Surface& s = *first.surface;
+        ShaderProgram* wanted =
+            vertexLit != nullptr && s.lowDetail && !s.doubleSided ? vertexLit : pixelLit;
+        if (wanted != current) {
+            wanted->Use();
+            current = wanted;
+        }
+        ShaderProgram& program = *current;
         program.Set("uFog", camera.fogStart, 1.0f / fogSpan, camera.fog && s.fog ? 1.0f : 0.0f, 0.0f);
         ApplyMaterial(first, cullEnabled);
         program.Set("uUnlit", s.unlit ? 1 : 0);
@@ -573,6 +690,9 @@ void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, co
         stats_.triangles += static_cast<std::uint64_t>(first.gpu->indexCount / 3) *
                             static_cast<std::uint64_t>(count);
         i = j;
+    }
+    if (camera.skyGradient && !skyDrawn) {
+        DrawSky(camera, viewProjection);
     }
     gl::FrontFace(GL_CW);
     gl::Disable(GL_BLEND);

@@ -2,9 +2,10 @@
 // Draws every enabled MeshRenderer from the main Camera once per frame (at the engine's frame
 // end) into the current OpenGL context's window framebuffer: a depth pass from the sun into the
 // shadow map, then one forward pass with the sun (3x3 PCF shadows at MEDIUM), hemisphere
-// ambient, a few point lights, fog and the sky gradient, written as sRGB. Opaque objects are
-// sorted by texture, material and mesh, and equal ones drawn as one instanced call; transparent
-// ones follow, far to near.
+// ambient, a few point lights, fog and the sky gradient, written as sRGB. Equal opaque objects
+// (texture, material, mesh, surface) are one instanced call; the calls go in draw order, nearest
+// first, so hidden pixels are rarely shaded; the sky fills what they left; transparent objects
+// follow, far to near. Below MEDIUM shading is cheaper and low-detail surfaces are lit per vertex.
 //
 // Create it only when there is a context (after Window::Open): a headless game simply does not
 // add this system, and nothing else in the engine needs it. If the context lacks OpenGL 3.3 or
@@ -88,15 +89,28 @@ private:
     struct Batch;
 
     bool BuildShaders();
+    // The lit program for a shadow filter (0 = no shadows, 1 or 9 taps) and shading cost, or
+    // the per-vertex one (cheap, no shadows); built the first time it is asked for, nullptr
+    // (logged once) if it does not build.
+    ShaderProgram* Lit(int taps, bool cheap, bool perVertex = false);
+    void SetFrameUniforms(ShaderProgram& program, const Camera& camera, const Mat4& viewProjection,
+                          const Light* sun, bool shadows);
     void Collect(const Camera& camera, const Mat4& viewProjection);
+    // Items that draw as one instanced call.
+    static bool SameBatch(const DrawItem& a, const DrawItem& b);
+    void OrderOpaqueBatches();
     bool PrepareShadows(const Camera& camera, float aspect, const Light& sun);
     void DrawShadowPass();
+    // After the opaque objects, behind them: only the sky that shows is shaded.
     void DrawSky(const Camera& camera, const Mat4& viewProjection);
+    // Opaque objects, then the sky (when the camera has one), then transparent ones.
     void DrawMainPass(const Camera& camera, const Mat4& viewProjection, const Light* sun,
                       bool shadows);
     void ApplyMaterial(const DrawItem& item, bool& cullEnabled);
     unsigned TextureFor(const Material* material);
     void UploadInstances();
+    // The off-screen picture over the whole window.
+    void Present();
     void PruneCaches();
 
     bool ready_ = false;
@@ -108,9 +122,13 @@ private:
     int maxSamples_ = 0;
     std::uint64_t frame_ = 0;
 
-    ShaderProgram lit_[3];  // without shadows, one tap, nine taps
+    // Exact then cheap shading, each without shadows, one tap, nine taps; then per vertex.
+    static constexpr int kLitPrograms = 7;
+    ShaderProgram lit_[kLitPrograms];
+    bool litFailed_[kLitPrograms] = {};
     ShaderProgram depth_;
     ShaderProgram sky_;
+    ShaderProgram present_;
     ShadowMap shadowMap_;
     SceneTarget sceneTarget_;
     GpuMeshCache meshes_;
@@ -121,9 +139,16 @@ private:
     unsigned emptyVao_ = 0;
 
     // Per frame, kept to reuse their memory.
-    std::vector<DrawItem> items_;
+    struct OpaqueRun {
+        int order;
+        float distance;
+        std::size_t first, count;
+    };
+    std::vector<DrawItem> items_, sortedItems_;
+    std::vector<OpaqueRun> runs_;
     std::vector<ShadowItem> shadowItems_;
     std::vector<float> instanceData_;
+    std::vector<std::pair<float, const Light*>> points_;
     Mat4 lightViewProjection_;
     float shadowTexelWorld_ = 0;
     bool warnedNoCamera_ = false;

@@ -26,20 +26,45 @@ out vec4 vColour;
 out vec2 vUv;
 out vec3 vShadowPosition;
 
-vec3 DecodeSrgb(vec3 c) {
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
-}
+#if VERTEX_LIGHTING
+// Lit here rather than per pixel: for many small flat faces (a crowd, rows of seats) the
+// result is nearly the same, and the pixels are left with a multiply.
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;
+uniform int uPointCount;
+uniform vec4 uPointPosition[MAX_POINT_LIGHTS];
+uniform vec3 uPointColour[MAX_POINT_LIGHTS];
+out vec3 vLight;
+out float vFogAmount;
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-    vColour = vec4(DecodeSrgb(aColour.rgb), aColour.a);
+    vColour = aColour;  // linear already: decoded once when the mesh was uploaded
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vec4 shadow = uLightViewProjection * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
     vShadowPosition = shadow.xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
+#if VERTEX_LIGHTING
+    vec3 n = vNormal;
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) +
+                 uSunColour * max(dot(n, uSunDirection), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosition[i].xyz - world.xyz;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
+        light += uPointColour[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+    }
+    vLight = light;
+    vFogAmount = clamp((length(uCameraPosition - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+#endif
 }
 )";
 
@@ -74,7 +99,13 @@ out vec4 fragColour;
 
 vec3 EncodeSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
+#if CHEAP_SHADING
+    // Within 1/255 of the exact curve over nearly all of it (a little light in the deepest
+    // shadows), at the price of one square root instead of a power per channel.
+    return 1.138 * sqrt(c) - 0.138 * c;
+#else
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+#endif
 }
 
 float Shadow(vec3 n) {
@@ -100,6 +131,16 @@ float Shadow(vec3 n) {
 #endif
 }
 
+#if VERTEX_LIGHTING
+in vec3 vLight;
+in float vFogAmount;
+
+void main() {
+    vec4 albedo = uBaseColour * vColour * texture(uTexture, vUv);
+    vec3 colour = (uUnlit != 0 ? albedo.rgb : albedo.rgb * vLight) + uEmissive;
+    fragColour = vec4(EncodeSrgb(mix(colour, uFogColour, vFogAmount)), albedo.a);
+}
+#else
 void main() {
     vec4 albedo = uBaseColour * vColour * texture(uTexture, vUv);
     vec3 colour;
@@ -112,8 +153,15 @@ void main() {
         float ndl = max(dot(n, uSunDirection), 0.0);
         float shadow = ndl > 0.0 ? Shadow(n) : 1.0;
         vec3 h = normalize(uSunDirection + v);
+#if CHEAP_SHADING
+        // Blinn's power approximated by a squared falloff: the highlight keeps its place and
+        // size roughly, without a power per pixel.
+        float k = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * mix(48.0, 2.0, uRoughness), 0.0);
+        float specular = k * k * (1.0 - uRoughness) * 0.6;
+#else
         float shininess = mix(96.0, 4.0, uRoughness);
         float specular = pow(max(dot(n, h), 0.0), shininess) * (1.0 - uRoughness) * 0.6;
+#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 light = ambient + uSunColour * ndl * shadow;
         vec3 highlight = uSunColour * specular * shadow * step(0.0, ndl);
@@ -131,6 +179,7 @@ void main() {
     }
     fragColour = vec4(EncodeSrgb(colour), albedo.a);
 }
+#endif
 )";
 
 const char* const SceneShaders::kDepthVertex = R"(#version 330 core
@@ -178,6 +227,24 @@ void main() {
     vec3 c = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6))
                           : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
     fragColour = vec4(EncodeSrgb(c), 1.0);
+}
+)";
+
+const char* const SceneShaders::kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const SceneShaders::kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColour;
+void main() {
+    fragColour = vec4(texture(uScene, vUv).rgb, 1.0);
 }
 )";
 

@@ -10,10 +10,19 @@ SceneTarget::~SceneTarget() { Release(); }
 void SceneTarget::Release() {
     if (gl::Loaded()) {
         unsigned fbs[] = {framebuffer_, resolveFramebuffer_};
-        unsigned rbs[] = {colour_, depth_, resolveColour_, resolveDepth_};
         for (unsigned& f : fbs) {
             if (f != 0) gl::DeleteFramebuffers(1, &f);
         }
+        // The single-sampled colour is a texture; everything else a renderbuffer.
+        if (colour_ != 0) {
+            if (samples_ > 0) {
+                gl::DeleteRenderbuffers(1, &colour_);
+            } else {
+                gl::DeleteTextures(1, &colour_);
+            }
+        }
+        if (resolveColour_ != 0) gl::DeleteTextures(1, &resolveColour_);
+        unsigned rbs[] = {depth_, resolveDepth_};
         for (unsigned& r : rbs) {
             if (r != 0) gl::DeleteRenderbuffers(1, &r);
         }
@@ -27,10 +36,23 @@ bool SceneTarget::MakeColourDepth(unsigned& framebuffer, unsigned& colour, unsig
                                   int samples, bool withDepth) {
     gl::GenFramebuffers(1, &framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl::GenRenderbuffers(1, &colour);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, colour);
-    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (samples > 0) {
+        gl::GenRenderbuffers(1, &colour);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, colour);
+        gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    } else {
+        gl::GenTextures(1, &colour);
+        gl::BindTexture(GL_TEXTURE_2D, colour);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::BindTexture(GL_TEXTURE_2D, 0);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    }
     if (withDepth) {
         gl::GenRenderbuffers(1, &depth);
         gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -70,22 +92,14 @@ void SceneTarget::Bind() const {
     gl::Viewport(0, 0, width_, height_);
 }
 
-void SceneTarget::Resolve(int outWidth, int outHeight) const {
-    unsigned source = framebuffer_;
+void SceneTarget::Resolve() const {
     if (samples_ > 0) {
-        // A multisampled blit must keep the size; resolve first, then stretch.
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
         gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                             GL_NEAREST);
-        source = resolveFramebuffer_;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = outWidth == width_ && outHeight == height_;
-    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
-                        sameSize ? GL_NEAREST : GL_LINEAR);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace engine

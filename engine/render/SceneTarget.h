@@ -1,7 +1,9 @@
 #pragma once
 // Where the 3-D scene is drawn when it cannot go straight to the window: a multisampled
-// framebuffer (MSAA) and/or one smaller than the window (resolution scale). Resolve() puts the
-// result on the window's framebuffer, stretched to fill it.
+// framebuffer (MSAA) and/or one smaller than the window (resolution scale). After drawing,
+// Resolve() leaves the picture in a single-sampled texture the renderer stretches over the
+// window with a textured triangle (cheaper for a software renderer than a framebuffer blit
+// followed by the interface).
 
 namespace engine {
 
@@ -22,10 +24,13 @@ public:
     int samples() const { return samples_; }
 
     void Bind() const;
-    // Resolves and copies to the default framebuffer at outWidth x outHeight.
-    void Resolve(int outWidth, int outHeight) const;
+    // Multisampled: resolves the samples into the texture. Single-sampled: nothing to do.
+    void Resolve() const;
+    // The picture as a texture (linear filtering, clamped at the edges).
+    unsigned colourTexture() const { return samples_ > 0 ? resolveColour_ : colour_; }
 
 private:
+    // Multisampled targets keep colour in a renderbuffer, single-sampled ones in a texture.
     bool MakeColourDepth(unsigned& framebuffer, unsigned& colour, unsigned& depth, int samples,
                          bool withDepth);
 

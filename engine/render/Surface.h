@@ -20,6 +20,9 @@ struct Surface {
     bool doubleSided = false;    // no back-face culling (nets, flags, banners)
     bool receiveShadows = true;
     bool fog = true;
+    // Many small faces seen from afar (a crowd, rows of seats): where the quality asks for
+    // cheap shading these are lit per vertex, without shadows or highlights.
+    bool lowDetail = false;
     TexCoord uvScale{1, 1};      // texture repeats (grass stripes across the pitch)
     TexCoord uvOffset{0, 0};
 

@@ -3,7 +3,7 @@
 // game keeps: one lookup per frame, no key built) and then by content (two descriptions that
 // look the same share one image and one GPU texture). A description changed in place is noticed
 // and repainted. CPU only, so it works without a display; the renderer keeps its GPU handle in
-// each entry.
+// each entry and, once the texels are uploaded, empties the entry's picture to save memory.
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ class TextureCache {
 public:
     struct Entry {
         std::string key;
-        Bitmap image;
+        Bitmap image;  // empty (pixels only) once uploaded
         std::uint32_t gpuTexture = 0;  // set by the renderer once uploaded
         std::uint64_t lastUsed = 0;
     };

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 
 namespace engine {
 namespace {
@@ -19,6 +23,11 @@ constexpr float kBaseSizes[] = {14, 18, 24, 32, 48, 64};
 // Latin-1 plus the punctuation a scoreboard or a menu tends to need (dashes, quotes, bullet,
 // ellipsis, the euro sign).
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC, 0x20AC, 0};
+
+std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace
 
@@ -45,6 +54,10 @@ bool UiDrawSurface::Init(SDL_Window* window, void* glContext, const std::string&
         Shutdown();
         return false;
     }
+    // The back end's shaders now, so its first frame does not make them (and a second font
+    // texture with them); its own font texture goes at once: ours is a quarter of the size.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
     backendsUp_ = true;
     BuildFonts(WantedFontScale());
     return true;
@@ -59,6 +72,10 @@ void UiDrawSurface::Shutdown() {
         ImGui::EndFrame();
         inFrame_ = false;
     }
+    if (fontTexture_ != 0 && gl::Loaded()) {
+        gl::DeleteTextures(1, &fontTexture_);
+    }
+    fontTexture_ = 0;
     if (backendsUp_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -102,6 +119,9 @@ void UiDrawSurface::BuildFonts(float scale) {
         Log::Warning("interface layer: DejaVu fonts not found in " + fontDirectory_ +
                      "; using the built-in font");
     }
+    // Each face read once for all its sizes; the atlas only borrows the bytes while it builds.
+    const std::vector<unsigned char> faces[2] = {fontsFromFiles_ ? ReadFile(regular) : std::vector<unsigned char>{},
+                                                 fontsFromFiles_ ? ReadFile(bold) : std::vector<unsigned char>{}};
     for (bool isBold : {false, true}) {
         for (float base : kBaseSizes) {
             const float size = std::round(base * scale);
@@ -111,9 +131,13 @@ void UiDrawSurface::BuildFonts(float scale) {
             config.OversampleV = 1;
             config.PixelSnapH = true;
             ImFont* font = nullptr;
-            if (fontsFromFiles_) {
-                font = io.Fonts->AddFontFromFileTTF((isBold ? bold : regular).c_str(), size, &config,
-                                                    kGlyphRanges);
+            const std::vector<unsigned char>& face = faces[isBold ? 1 : 0];
+            if (!face.empty()) {
+                config.FontDataOwnedByAtlas = false;
+                // ImGui takes a mutable pointer but only reads through it.
+                font = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()),
+                                                      static_cast<int>(face.size()), size, &config,
+                                                      kGlyphRanges);
             }
             if (font == nullptr) {
                 config.SizePixels = size;
@@ -122,14 +146,40 @@ void UiDrawSurface::BuildFonts(float scale) {
             fonts_.push_back({font, size, isBold});
         }
     }
-    // Upload: the backend keeps one texture for the atlas.
+    io.Fonts->Build();
     if (backendsUp_) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        UploadAtlas();
     }
+    // The glyphs are built and on the GPU: the sources and the CPU copy of the atlas can go.
+    io.Fonts->ClearInputData();
+    io.Fonts->ClearTexData();
     io.FontDefault = fonts_.empty() ? nullptr : fonts_[2].font;
     fontScale_ = scale;
     ++fontGeneration_;
+}
+
+void UiDrawSurface::UploadAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    if (fontTexture_ != 0) {
+        gl::DeleteTextures(1, &fontTexture_);
+    }
+    // One byte a texel, read as white with that coverage: what the back end's RGBA texture
+    // holds, in a quarter of the memory.
+    gl::GenTextures(1, &fontTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, fontTexture_);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
 }
 
 void UiDrawSurface::BeginFrame() {

@@ -62,6 +62,7 @@ private:
         bool bold;
     };
     void BuildFonts(float scale);
+    void UploadAtlas();
 
     SDL_Window* window_ = nullptr;
     ImGuiContext* context_ = nullptr;
@@ -72,6 +73,7 @@ private:
     bool fontsFromFiles_ = false;
     bool inFrame_ = false;
     bool backendsUp_ = false;
+    unsigned fontTexture_ = 0;  // the atlas, one channel
 };
 
 }  // namespace engine

@@ -90,6 +90,33 @@ std::vector<Section> Sections(const ArenaSize& s) {
     };
 }
 
+// A flat rectangle outer x outerZ round the middle, with a hole x holeZ in it, as four strips.
+void AddFrame(engine::MeshBuilder& b, float outerX, float outerZ, float holeX, float holeZ, float y,
+              Colour colour) {
+    const engine::Mesh plane = Primitives::Plane();
+    const float endDepth = (outerZ - holeZ) / 2;
+    const float sideWidth = (outerX - holeX) / 2;
+    for (float side : {-1.0f, 1.0f}) {
+        b.Add(plane, Vec3{0, y, side * (holeZ + endDepth) / 2}, {}, {outerX, 1, endDepth}, colour);
+        b.Add(plane, Vec3{side * (holeX + sideWidth) / 2, y, 0}, {}, {sideWidth, 1, holeZ}, colour);
+    }
+}
+
+// The mesh less its downward faces: nothing in the stands is ever seen from below, and every
+// triangle costs the renderer even when it is culled.
+engine::Mesh WithoutBottom(const engine::Mesh& mesh) {
+    std::vector<std::uint32_t> kept;
+    const auto& v = mesh.vertices();
+    const auto& idx = mesh.indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec3 n = v[idx[i]].normal + v[idx[i + 1]].normal + v[idx[i + 2]].normal;
+        if (n.y > -2.5f) {
+            kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
+        }
+    }
+    return engine::Mesh(v, std::move(kept), mesh.name());
+}
+
 float RowTop(int row) { return 0.9f + static_cast<float>(row) * ArenaMeshes::kRowRise; }
 
 }  // namespace
@@ -135,13 +162,16 @@ MeshRef ArenaMeshes::Turf(const ArenaSize& s) {
 }
 
 MeshRef ArenaMeshes::RunOff(const ArenaSize& s, Colour colour) {
-    // Reaches under the stands and round the goals; the turf sits a hair above it.
+    // Reaches under the stands and round the goals; the turf sits a hair above it. Each layer
+    // has a hole where the layer above covers it (less a small overlap, so no seam opens at a
+    // grazing angle): a software renderer pays for every hidden pixel it shades.
     const float x = 2 * (s.length / 2 + s.goalDepth + s.wallThickness + kRunOff) + 2;
     const float z = 2 * (s.width / 2 + s.wallThickness + kRunOff) + 2;
+    constexpr float kOverlap = 0.5f;
     MeshBuilder b;
-    b.Add(Primitives::Plane(x, z), Vec3{0, -0.01f, 0}, {}, {1, 1, 1}, colour);
+    AddFrame(b, x, z, s.length - 2 * kOverlap, s.width - 2 * kOverlap, -0.01f, colour);
     // The ground beyond the stands, so the view never shows the void under the horizon.
-    b.Add(Primitives::Plane(400, 400), Vec3{0, -0.05f, 0}, {}, {1, 1, 1}, Scale(colour, 0.7f));
+    AddFrame(b, 400, 400, x - 2 * kOverlap, z - 2 * kOverlap, -0.05f, Scale(colour, 0.7f));
     return b.Build("RunOff");
 }
 
@@ -281,9 +311,10 @@ MeshRef ArenaMeshes::GoalNet(const ArenaSize& s, float end) {
     return b.Build("GoalNet");
 }
 
-MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours) {
+MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours, bool benches) {
     MeshBuilder b;
     const engine::Mesh box = Primitives::Box();
+    const engine::Mesh seatBox = WithoutBottom(box);
     const Colour concrete = colours.stand;
     const Colour riser = Scale(colours.stand, 0.8f);
     for (const Section& sec : Sections(s)) {
@@ -296,14 +327,22 @@ MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours) {
             b.Add(box, mid + Vec3{0, top / 2, 0}, {}, size, row % 2 == 0 ? concrete : riser);
             // Seats: one colour per block of rows, a few colours across the stand.
             const int seatsPerRow = static_cast<int>(sec.length / kSeatPitch);
-            for (int i = 0; i < seatsPerRow; ++i) {
-                const float along = (static_cast<float>(i) + 0.5f) * kSeatPitch - sec.length / 2;
-                const std::size_t band =
-                    static_cast<std::size_t>((i * 4) / std::max(1, seatsPerRow) + row / 4);
-                const Colour seat = colours.seats[band % colours.seats.size()];
+            const auto bandOf = [&](int i) {
+                return static_cast<std::size_t>((i * 4) / std::max(1, seatsPerRow) + row / 4);
+            };
+            for (int i = 0; i < seatsPerRow;) {
+                // A bench runs over every seat of one colour band; single seats otherwise.
+                int last = i + 1;
+                while (benches && last < seatsPerRow && bandOf(last) == bandOf(i)) {
+                    ++last;
+                }
+                const float along = (static_cast<float>(i + last) * 0.5f) * kSeatPitch - sec.length / 2;
+                const float length = static_cast<float>(last - i) * kSeatPitch - (kSeatPitch - 0.42f);
+                const Colour seat = colours.seats[bandOf(i) % colours.seats.size()];
                 const Vec3 at = mid + sec.along * along + sec.back * 0.18f + Vec3{0, top + 0.12f, 0};
-                const Vec3 seatSize = alongX ? Vec3{0.42f, 0.24f, 0.36f} : Vec3{0.36f, 0.24f, 0.42f};
-                b.Add(box, at, {}, seatSize, seat);
+                const Vec3 seatSize = alongX ? Vec3{length, 0.24f, 0.36f} : Vec3{0.36f, 0.24f, length};
+                b.Add(seatBox, at, {}, seatSize, seat);
+                i = last;
             }
         }
         // The back wall and roof edge, so the stand reads as a building and not a staircase.
@@ -324,8 +363,8 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
                                     {0.55f, 0.38f, 0.26f, 1}, {0.35f, 0.24f, 0.17f, 1}};
     std::minstd_rand rng(seed == 0 ? 1u : seed);  // its own generator: the match's stays untouched
     std::uniform_real_distribution<float> unit(0, 1);
-    const engine::Mesh body = Primitives::Box({0.36f, 0.5f, 0.26f});
-    const engine::Mesh head = Primitives::Box({0.2f, 0.22f, 0.2f});
+    const engine::Mesh body = WithoutBottom(Primitives::Box({0.36f, 0.5f, 0.26f}));
+    const engine::Mesh head = WithoutBottom(Primitives::Box({0.2f, 0.22f, 0.2f}));
     const engine::Mesh arm = Primitives::Box({0.09f, 0.45f, 0.09f});
     std::vector<CrowdChunk> chunks;
     for (const Section& sec : Sections(s)) {

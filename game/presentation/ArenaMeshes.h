@@ -49,8 +49,10 @@ public:
     // One goal in its own space: the goal line at x = 0, the net towards +x * end.
     static engine::MeshRef GoalFrame(const ArenaSize& size, float end);
     static engine::MeshRef GoalNet(const ArenaSize& size, float end);
-    // Tiered concrete and seats round the pitch.
-    static engine::MeshRef Stands(const ArenaSize& size, const ArenaColours& colours);
+    // Tiered concrete and seats round the pitch; with benches, the seats of each colour band in
+    // a row are one long bench (a tenth of the triangles, for the cheaper quality levels).
+    static engine::MeshRef Stands(const ArenaSize& size, const ArenaColours& colours,
+                                  bool benches = false);
     // Spectators in the seats, split into sections; density 0..1 of the seats taken.
     static std::vector<CrowdChunk> Crowd(const ArenaSize& size, float density, unsigned seed);
     // Four towers at the corners with lamp banks (the lamps lit by the renderer's emissive).

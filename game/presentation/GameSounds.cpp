@@ -1,9 +1,11 @@
 #include "game/presentation/GameSounds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -586,8 +588,33 @@ GameSounds GameSounds::Synthesise(bool parallel) {
     return set;
 }
 
+namespace {
+
+// The set Prepare() started making, picked up by the first Shared().
+std::future<GameSounds>& Pending() {
+    static std::future<GameSounds> pending;
+    return pending;
+}
+std::atomic<bool> gSharedMade{false};
+
+}  // namespace
+
+void GameSounds::Prepare() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!gSharedMade) {
+            Pending() = std::async(std::launch::async, [] { return Synthesise(); });
+        }
+    });
+}
+
 const GameSounds& GameSounds::Shared() {
-    static const GameSounds shared = Synthesise();
+    static const GameSounds shared = [] {
+        std::future<GameSounds>& pending = Pending();
+        GameSounds set = pending.valid() ? pending.get() : Synthesise();
+        gSharedMade = true;
+        return set;
+    }();
     return shared;
 }
 

@@ -16,6 +16,9 @@ public:
     using Clip = engine::AudioClipPtr;
 
     static const GameSounds& Shared();
+    // Starts making the shared set on a worker thread, so that a game can open its window
+    // meanwhile; the first Shared() then waits only for what is left. Headless runs need not.
+    static void Prepare();
     static GameSounds Synthesise(bool parallel = true);
 
     Clip bgMusic;        // looping chord progression with a light beat

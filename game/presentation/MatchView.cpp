@@ -29,6 +29,13 @@ namespace {
 
 constexpr float kRescanSeconds = 0.5f;  // how often a fully dressed match looks for newcomers
 
+// Opaque draw order (MeshRenderer::drawOrder): what covers goes before what it covers, so the
+// software renderers many players have shade each pixel about once. Footballers, ball, goals
+// and boards keep the default 0.
+constexpr int kDrawOnGround = 1;  // markings on the turf, spectators in their seats
+constexpr int kDrawStands = 2;
+constexpr int kDrawGround = 3;
+
 engine::MaterialRef Material(const char* name, Colour colour = {},
                              engine::TextureRef texture = nullptr) {
     auto m = std::make_shared<engine::Material>();
@@ -86,8 +93,8 @@ MatchView* MatchView::Attach(engine::Engine& engine) {
 
 float MatchView::CrowdDensity(engine::RenderQuality quality) {
     switch (quality) {
-        case engine::RenderQuality::VERYLOW: return 0.3f;
-        case engine::RenderQuality::LOW: return 0.7f;
+        case engine::RenderQuality::VERYLOW: return 0.25f;
+        case engine::RenderQuality::LOW: return 0.5f;
         case engine::RenderQuality::MEDIUM: return 0.92f;
     }
     return 0.7f;
@@ -126,12 +133,15 @@ void MatchView::BuildPitch() {
     turf.surface.uvScale = {5, 1};  // ten stripes across the pitch
     turf.surface.roughness = 0.95f;
     turf.castShadows = false;
+    turf.drawOrder = kDrawGround;
     auto& runOff = Show(view, "RunOff", ArenaMeshes::RunOff(size_, Scale(colours_.grass[0], 0.78f)),
                         Material("RunOff"));
     runOff.surface.roughness = 1;
     runOff.castShadows = false;
+    runOff.drawOrder = kDrawGround + 1;  // under the turf, so after it
     auto& lines = Show(view, "Lines", ArenaMeshes::Lines(size_), Material("Lines"));
     lines.castShadows = false;
+    lines.drawOrder = kDrawOnGround;
     lines.surface.roughness = 0.9f;
     Show(view, "Boards", ArenaMeshes::Boards(size_), Material("Boards")).surface.roughness = 0.5f;
     BuildGoal("PlayerGoal", -1);
@@ -179,7 +189,10 @@ void MatchView::BuildStadium() {
     GameObject& view = Child(stadium, "StadiumView");
     view.transform().SetPosition({0, 0, 0});
     view.transform().SetRotation({});
-    Show(view, "Stands", ArenaMeshes::Stands(size_, colours_), Material("Stands"));
+    auto& stands = Show(view, "Stands", nullptr, Material("Stands"));
+    stands.surface.lowDetail = true;
+    stands.drawOrder = kDrawStands;
+    stands_ = stands.gameObject();
     crowdRoot_ = Child(view, "Crowd");
     BuildCrowd();
     if (colours_.lights) {
@@ -223,11 +236,22 @@ void MatchView::BuildCrowd() {
     }
     crowd_.clear();
     crowdQuality_ = CurrentQuality();
+    // Below MEDIUM the seats are benches, and the stands throw no shadows: their thousands of
+    // small faces cost the renderer more than the few shadows they cast onto the pitch.
+    const bool standShadows = crowdQuality_ == engine::RenderQuality::MEDIUM;
+    if (GameObject* stands = stands_.Get()) {
+        if (auto* r = stands->GetComponent<MeshRenderer>()) {
+            r->mesh = ArenaMeshes::Stands(size_, colours_, !standShadows);
+            r->castShadows = standShadows;
+        }
+    }
     const auto material = Material("Crowd");
     float phase = 0;
     for (CrowdChunk& chunk : ArenaMeshes::Crowd(size_, CrowdDensity(crowdQuality_), 1234)) {
         auto& r = Show(*root, "CrowdChunk", chunk.mesh, material, chunk.centre);
-        r.castShadows = crowdQuality_ == engine::RenderQuality::MEDIUM;
+        r.castShadows = standShadows;
+        r.surface.lowDetail = true;
+        r.drawOrder = kDrawOnGround;  // in front of the seats
         crowd_.push_back({r.gameObject(), chunk.centre, phase});
         phase += 1.7f;
     }

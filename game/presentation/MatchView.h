@@ -58,7 +58,7 @@ private:
     engine::RenderQuality CurrentQuality() const;
 
     engine::Ref<engine::GameObject> pitch_, stadium_, ball_, ballSkin_, arrow_, arrowCone_;
-    engine::Ref<engine::GameObject> camera_, sun_, crowdRoot_;
+    engine::Ref<engine::GameObject> camera_, sun_, crowdRoot_, stands_;
     std::vector<engine::Ref<engine::GameObject>> footballers_, keepers_;
     std::vector<CrowdPiece> crowd_;
     ArenaSize size_;

@@ -33,7 +33,12 @@ TEST(AudioClip, NonFiniteSamplesAreSilenced) {
     const float inf = std::numeric_limits<float>::infinity();
     auto clip = AudioClip::Create("nan", {0.5f, std::nanf(""), -inf, -0.25f});
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, 0, 0, -0.25f}));
+    const std::vector<float> kept = clip->samples();
+    const std::vector<float> expected{0.5f, 0, 0, -0.25f};
+    ASSERT_EQ(kept.size(), expected.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_NEAR(kept[i], expected[i], 1.0f / 32767) << i;  // kept as 16-bit PCM
+    }
     EXPECT_TRUE(log.Contains("2 non-finite samples"));
 }
 
@@ -42,7 +47,10 @@ TEST(AudioClip, LengthAndStereoFrames) {
     EXPECT_EQ(clip->frames(), 44100u);
     EXPECT_DOUBLE_EQ(clip->length(), 1.0);
     auto fromInt = AudioClip::FromInt16("i16", std::vector<std::int16_t>{-32768, 16384});
-    EXPECT_EQ(fromInt->samples(), (std::vector<float>{-1.0f, 0.5f}));
+    EXPECT_EQ(fromInt->samples()[0], -1.0f);
+    EXPECT_NEAR(fromInt->samples()[1], 0.5f, 1.0f / 32767);
+    // 16-bit clips reach the device exactly as they came.
+    EXPECT_EQ(fromInt->ToStereoInt16(), (std::vector<std::int16_t>{-32768, -32768, 16384, 16384}));
 }
 
 TEST(AudioClip, DeviceFormatDuplicatesMonoClipsAndResamples) {

@@ -255,4 +255,36 @@ TEST(AudioSystemSdl, OpensPlaysAndClosesOnTheDummyDriver) {
     EXPECT_TRUE(log.Contains("no sound output"));
 }
 
+// Opening the card in the background: sources play on the silent back end meanwhile, and the
+// loops that play when the card arrives carry on there; a card that cannot open leaves the
+// silent back end in place, with the same warning as a foreground open.
+TEST(AudioSystemSdl, OpensInTheBackgroundWithoutLosingWhatPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Engine engine;
+    AudioSystem& audio = engine.AddSystem<AudioSystem>(engine::AudioBackend::Auto, true);
+    EXPECT_EQ(audio.backend(), engine::AudioBackend::Null);
+    AudioSource& music = engine.CreateObject("music").AddComponent<AudioSource>();
+    AudioSource& click = engine.CreateObject("click").AddComponent<AudioSource>();
+    music.SetClip(Clip("loop", 0.2));
+    music.SetLoop(true);
+    music.Play();
+    click.SetClip(Clip("click", 0.05));
+    click.Play();
+    audio.FinishOpening();
+    EXPECT_FALSE(audio.opening());
+    engine.RunFor(0.3, 0.01f);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(click.isPlaying());
+    EXPECT_EQ(audio.Channels().size(), 2u);
+    if (audio.backend() != engine::AudioBackend::Sdl) {
+        GTEST_SKIP() << "SDL audio is not available here";
+    }
+
+    engine::LogCapture log;
+    AudioSystem second(engine::AudioBackend::Auto, true);
+    second.FinishOpening();
+    EXPECT_EQ(second.backend(), engine::AudioBackend::Null);
+    EXPECT_TRUE(log.Contains("no sound output"));
+}
+
 }  // namespace

@@ -430,3 +430,49 @@ TEST(RenderHeadless, ComponentsNeedNoRendererAndARendererWithoutGlDrawsNothing) 
     scene.redBox->SetActive(false);
     EXPECT_EQ(MeshRenderer::Enabled().size(), 4u);
 }
+
+namespace {
+
+float Difference(Colour a, Colour b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+}  // namespace
+
+TEST_F(RenderSceneTest, CheapPathsKeepThePicture) {
+    // What LOW does to save pixels (per-vertex lighting for low-detail surfaces, covering objects
+    // first, the sky after the opaque scene) must not change what the player sees.
+    Engine engine;
+    Renderer& renderer = AddRenderer(engine, RenderQuality::LOW);
+    TestScene scene(engine);
+    GameObject& lamp = engine.CreateObject("Lamp");
+    lamp.transform().SetPosition(scene.redBoxCentre + Vec3{0, 0, -1.5f});
+    Light& point = lamp.AddComponent<Light>(LightType::Point);
+    point.range = 4;
+    point.intensity = 2;
+    const Vec3 front =
+        scene.camera->WorldToScreenPoint(scene.redBoxCentre + Vec3{0, 0, -0.74f}, 1280, 720);
+    const Vec3 ground = scene.camera->WorldToScreenPoint(scene.groundPoint, 1280, 720);
+    const Bitmap before = Frame(engine);
+
+    auto* red = scene.redBox->GetComponent<MeshRenderer>();
+    red->surface.lowDetail = true;
+    red->drawOrder = -1;
+    for (const char* name : {"Ground", "Blue", "Tall"}) {
+        engine.Find(name)->GetComponent<MeshRenderer>()->drawOrder = 5;  // drawn last
+    }
+    const Bitmap after = Frame(engine);
+
+    // Lit per vertex (coarser on a face this large) the box still takes the lamp's light; the
+    // rest is the same picture.
+    EXPECT_TRUE(IsRed(PixelAt(after, front)));
+    point.intensity = 0;
+    const float unlit = PixelAt(Frame(engine), front).r;
+    EXPECT_GT(PixelAt(after, front).r, unlit + 0.1f);
+    EXPECT_LT(Difference(PixelAt(after, ground), PixelAt(before, ground)), 0.02f);
+    EXPECT_LT(Difference(after.Get(640, 5), before.Get(640, 5)), 0.02f);  // sky
+    EXPECT_GT(after.Get(640, 5).b, 0.5f);
+    // Textures are on the GPU; the cache keeps no pixels of them.
+    Material* grass = engine.Find("Ground")->GetComponent<MeshRenderer>()->material.get();
+    EXPECT_TRUE(renderer.textures().Get(grass->mainTexture)->image.pixels.empty());
+}

@@ -133,4 +133,40 @@ TEST(MatchViewQuality, FewerSpectatorsAtLowerQuality) {
     EXPECT_LT(count(RenderQuality::VERYLOW) * 2, count(RenderQuality::MEDIUM));
 }
 
+TEST(MatchViewQuality, BenchesAndGroundLayersSpareTheRenderer) {
+    const ArenaSize size;
+    const ArenaColours colours;
+    const auto seats = ArenaMeshes::Stands(size, colours, false);
+    const auto benches = ArenaMeshes::Stands(size, colours, true);
+    std::string why;
+    EXPECT_TRUE(benches->Validate(&why)) << why;
+    EXPECT_LT(benches->triangleCount() * 5, seats->triangleCount());
+    // The same stands, only the seats merged.
+    EXPECT_LT(engine::Distance(benches->bounds().min, seats->bounds().min), 0.3f);
+    EXPECT_LT(engine::Distance(benches->bounds().max, seats->bounds().max), 0.3f);
+
+    // The ground under the turf is cut away but for an overlap at the turf's edge, so nothing
+    // is shaded twice in the middle and no seam opens at the edge.
+    const auto runOff = ArenaMeshes::RunOff(size, {0.2f, 0.5f, 0.2f, 1});
+    auto covered = [&](float x, float z) {
+        const auto& v = runOff->vertices();
+        const auto& idx = runOff->indices();
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const engine::Vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position,
+                               c = v[idx[i + 2]].position;
+            const float lo[2] = {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z})};
+            const float hi[2] = {std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})};
+            if (x >= lo[0] && x <= hi[0] && z >= lo[1] && z <= hi[1]) {
+                return true;  // the strips are axis-aligned rectangles
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(covered(0, 0));
+    EXPECT_FALSE(covered(size.length / 4, size.width / 4));
+    EXPECT_TRUE(covered(size.length / 2 - 0.2f, 0));  // under the turf's edge
+    EXPECT_TRUE(covered(size.length / 2 + 1, 0));
+    EXPECT_TRUE(covered(0, size.width / 2 + 20));  // the far ground
+}
+
 }  // namespace
