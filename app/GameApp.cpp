@@ -15,6 +15,7 @@
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -182,6 +183,11 @@ bool GameApp::Init(const Options& options) {
     // The card opens in the background: the first frame need not wait for it.
     engine_->AddSystem<engine::AudioSystem>(
         window_ ? engine::AudioBackend::Auto : engine::AudioBackend::Null, window_ != nullptr);
+    if (!window_) {
+        // Nobody hears a headless run: its clips keep their lengths (the channels time them)
+        // but no sound is computed, which would otherwise cost more than the match itself.
+        engine::Synth::SetSilent(true);
+    }
     SoundManager::Create();
     if (window_ && SoundManager::instance) {
         SoundManager::instance->Play_BackGroundMusic();

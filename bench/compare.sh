@@ -17,10 +17,9 @@ count() {
   valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 echo "== instructions (callgrind)"
-floor_ir=$(count "$floor" --once)
-match_ir=$(count "$match" --once 1)
 steps=$("$match" --once 1 | sed -n 's/.*, \([0-9]*\) physics steps.*/\1/p')
-echo "physics floor (3000 steps): $floor_ir"
-echo "whole match ($steps physics steps): $match_ir"
-awk -v m="$match_ir" -v f="$floor_ir" -v s="$steps" 'BEGIN {
-  printf "match / floor: %.2f overall, %.2f per physics step\n", m / f, (m / s) / (f / 3000) }'
+floor_ir=$(count "$floor" --once "$steps")
+match_ir=$(count "$match" --once 1)
+echo "physics floor ($steps steps, the match's length): $floor_ir"
+echo "whole match ($steps physics steps, scene load included): $match_ir"
+awk -v m="$match_ir" -v f="$floor_ir" 'BEGIN { printf "match / floor: %.2f\n", m / f }'

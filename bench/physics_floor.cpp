@@ -7,13 +7,14 @@
 //   sliding along their goal lines.
 //
 //   bench_physics            Google Benchmark, one iteration = a fresh scene + 3000 steps
-//   bench_physics --once     builds the scene, runs the 3000 steps once and exits (for
+//   bench_physics --once [N] builds the scene, runs 3000 (or N) steps once and exits (for
 //                            valgrind/callgrind, where the benchmark loop is in the way)
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -252,9 +253,9 @@ void BM_PhysicsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFloor)->Unit(benchmark::kMillisecond);
 
-int RunOnce() {
+int RunOnce(int steps) {
     Match match;
-    match.Run(kSteps);
+    match.Run(steps);
     GameObject* ball = match.engine.Find("Ball");
     const Vec3 p = ball != nullptr ? ball->transform().position() : Vec3{};
     int goals = 0;
@@ -271,7 +272,7 @@ int RunOnce() {
                 "ball at (%.2f, %.2f, %.2f)\n",
                 static_cast<unsigned long long>(match.world.stepCount()), match.world.bodyCount(),
                 match.world.colliderCount(), kicks, goals, p.x, p.y, p.z);
-    return match.world.stepCount() == static_cast<std::uint64_t>(kSteps) ? 0 : 1;
+    return match.world.stepCount() == static_cast<std::uint64_t>(steps) ? 0 : 1;
 }
 
 }  // namespace
@@ -279,7 +280,9 @@ int RunOnce() {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--once") == 0) {
-            return RunOnce();
+            // An optional step count, to set the floor beside a match of that length.
+            const int steps = i + 1 < argc ? std::atoi(argv[i + 1]) : kSteps;
+            return RunOnce(steps > 0 ? steps : kSteps);
         }
     }
     benchmark::Initialize(&argc, argv);

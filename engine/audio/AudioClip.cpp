@@ -63,6 +63,12 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name,
                    samples.size(), channels, sampleRate);
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, std::size_t frames, int channels,
+                                              int sampleRate) {
+    const std::size_t count = frames * static_cast<std::size_t>(channels > 0 ? channels : 1);
+    return Checked(std::move(name), std::vector<std::int16_t>(count), count, channels, sampleRate);
+}
+
 std::vector<float> AudioClip::samples() const {
     std::vector<float> out(pcm_.size());
     std::transform(pcm_.begin(), pcm_.end(), out.begin(), Decode);

@@ -23,6 +23,9 @@ public:
     // are replaced by silence, with a warning, so a bad clip cannot poison the mix.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int channels = 1, int sampleRate = kSampleRate);
+    // frames of silence.
+    static std::shared_ptr<AudioClip> Silence(std::string name, std::size_t frames,
+                                              int channels = 1, int sampleRate = kSampleRate);
     // 16-bit PCM, scaled to [-1, 1).
     static std::shared_ptr<AudioClip> FromInt16(std::string name,
                                                 std::span<const std::int16_t> samples,

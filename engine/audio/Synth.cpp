@@ -118,11 +118,14 @@ float Envelope::Level(float t, float duration) const {
 Synth::Synth(float seconds, int channels, std::uint32_t seed)
     : frames_(static_cast<std::size_t>(std::max(0.0f, seconds) * kRate)),
       channels_(channels == 2 ? 2 : 1),
-      rng_(seed == 0 ? 0x9e3779b9u : seed) {
+      rng_(seed == 0 ? 0x9e3779b9u : seed),
+      mute_(silent_) {
     if (channels != 1 && channels != 2) {
         Log::Error(Str("synth: ", channels, " channels asked for; using mono"));
     }
-    samples_.assign(frames_ * static_cast<std::size_t>(channels_), 0.0f);
+    if (!mute_) {
+        samples_.assign(frames_ * static_cast<std::size_t>(channels_), 0.0f);
+    }
 }
 
 float Synth::Noise() {
@@ -305,6 +308,9 @@ struct Rotors {
 }  // namespace
 
 void Synth::Add(const Tone& tone) {
+    if (mute_) {
+        return;
+    }
     if (!(tone.duration > 0) || !(tone.freq > 0) || !std::isfinite(tone.start) || tone.start < 0 ||
         frames_ == 0) {
         return;
@@ -397,6 +403,9 @@ void Synth::Add(const Tone& tone) {
 }
 
 void Synth::Add(const NoiseBurst& noise) {
+    if (mute_) {
+        return;
+    }
     if (!(noise.duration > 0) || !std::isfinite(noise.start) || noise.start < 0 || frames_ == 0) {
         return;
     }
@@ -461,6 +470,9 @@ void Synth::Add(const NoiseBurst& noise) {
 }
 
 void Synth::Mix(const Synth& other, float gain, float start) {
+    if (mute_ || other.mute_) {
+        return;
+    }
     if (start < 0 || !std::isfinite(start)) {
         return;
     }
@@ -482,6 +494,9 @@ void Synth::Mix(const Synth& other, float gain, float start) {
 }
 
 void Synth::Filter(FilterKind kind, float cutoff, float resonance) {
+    if (mute_) {
+        return;
+    }
     for (int c = 0; c < channels_; ++c) {
         Svf svf;
         svf.Set(cutoff, resonance);
@@ -494,6 +509,9 @@ void Synth::Filter(FilterKind kind, float cutoff, float resonance) {
 }
 
 void Synth::Saturate(float drive) {
+    if (mute_) {
+        return;
+    }
     if (!(drive > 0)) {
         return;
     }
@@ -510,6 +528,9 @@ void Synth::Saturate(float drive) {
 }
 
 void Synth::Gain(float gain) {
+    if (mute_) {
+        return;
+    }
     for (float& s : samples_) {
         s *= gain;
     }
@@ -524,6 +545,9 @@ float Synth::Peak() const {
 }
 
 void Synth::Normalize(float peak) {
+    if (mute_) {
+        return;
+    }
     const float current = Peak();
     if (current > 0) {
         Gain(peak / current);
@@ -538,7 +562,7 @@ void Synth::LoopCrossfade(float seconds) {
     }
     const std::size_t length = frames_ - fade;
     const auto ch = static_cast<std::size_t>(channels_);
-    for (std::size_t i = 0; i < fade; ++i) {
+    for (std::size_t i = 0; i < fade && !mute_; ++i) {
         const float in = std::sqrt(static_cast<float>(i) / static_cast<float>(fade));
         const float out = std::sqrt(1.0f - static_cast<float>(i) / static_cast<float>(fade));
         for (std::size_t c = 0; c < ch; ++c) {
@@ -547,10 +571,15 @@ void Synth::LoopCrossfade(float seconds) {
         }
     }
     frames_ = length;
-    samples_.resize(length * ch);
+    if (!mute_) {
+        samples_.resize(length * ch);
+    }
 }
 
 std::shared_ptr<AudioClip> Synth::ToClip(std::string name) const {
+    if (samples_.size() != frames_ * static_cast<std::size_t>(channels_)) {
+        return AudioClip::Silence(std::move(name), frames_, channels_);  // made silent
+    }
     return AudioClip::Create(std::move(name), samples_, channels_);
 }
 

@@ -13,6 +13,7 @@
 // construction, never from the engine's random state. With wrapping on, whatever runs past the
 // end continues at the start, so a looping clip has no seam.
 
+#include <atomic>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,12 @@ public:
 
     explicit Synth(float seconds, int channels = 1, std::uint32_t seed = 1);
 
+    // Silent synthesis: buffers keep their lengths (and loops their trimmed lengths) but no
+    // sound is computed and no samples are kept. For a process with no sound card, where
+    // clips are only timed. Set it before making any buffer; buffers made before keep sound.
+    static void SetSilent(bool silent) { silent_ = silent; }
+    static bool Silent() { return silent_; }
+
     void SetWrap(bool wrap) { wrap_ = wrap; }
     std::size_t frames() const { return frames_; }
     int channels() const { return channels_; }
@@ -113,6 +120,8 @@ public:
     std::shared_ptr<AudioClip> ToClip(std::string name) const;
 
 private:
+    static inline std::atomic<bool> silent_ = false;
+
     float Noise();
     // How many of count frames from first land in the buffer.
     std::size_t Clamp(std::size_t first, std::size_t count) const;
@@ -127,6 +136,7 @@ private:
     int channels_;
     bool wrap_ = false;
     std::uint32_t rng_;
+    bool mute_;  // made in silent mode: no samples kept, nothing computed
 };
 
 }  // namespace engine

@@ -310,11 +310,18 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
                          U32(Pick(t, 1, white, tint)), std::max(0.0f, rounding - in), 0, thick);
         }
         if (pattern == "banner" && !glyph.empty()) {
-            const float size = std::min(r.height * 0.55f, r.width * 1.6f /
-                                                         std::max<float>(3, glyph.size()));
+            float size = std::min(r.height * 0.55f, r.width * 1.6f /
+                                                   std::max<float>(3, glyph.size()));
             ImFont* font = FontFor(size, true);
-            const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(),
-                                                  glyph.data() + glyph.size());
+            ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(),
+                                            glyph.data() + glyph.size());
+            // Long words keep a margin inside the banner's rounded ends.
+            const float room = r.width * 0.78f;
+            if (ts.x > room) {
+                size *= room / ts.x;
+                font = FontFor(size, true);
+                ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(), glyph.data() + glyph.size());
+            }
             const ImVec2 at = V(std::round(centre.x - ts.x * 0.5f),
                                 std::round(centre.y - ts.y * 0.5f));
             const Colour edge = Pick(t, 1, {0, 0, 0, 1}, tint);
