@@ -154,3 +154,27 @@ TEST(Synth, ShapingKeepsTheBufferInRange) {
 }
 
 }  // namespace
+
+TEST(Synth, SilentModeKeepsLengthsAndLeavesEarlierBuffersWhole) {
+    Synth before(0.5f, 2, 3);  // made with sound: it keeps it
+    Synth::SetSilent(true);
+    Synth quiet(1.0f, 2, 3);
+    Tone tone;
+    tone.duration = 0.5f;
+    for (Synth* s : {&before, &quiet}) {
+        s->Add(tone);
+        s->Mix(before, 0.5f);
+        s->Filter(FilterKind::Lowpass, 2000);
+        s->Normalize(0.9f);
+    }
+    quiet.LoopCrossfade(0.25f);
+    Synth::SetSilent(false);
+    EXPECT_GT(before.Peak(), 0.5f);
+    const auto clip = quiet.ToClip("quiet");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), static_cast<std::size_t>(0.75 * Synth::kSampleRate));
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->Peak(), 0.0f);
+    quiet.Add(tone);  // the mode is off again: still nothing lands in a buffer without samples
+    EXPECT_EQ(quiet.ToClip("still quiet")->Peak(), 0.0f);
+}
