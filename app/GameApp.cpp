@@ -135,6 +135,12 @@ void GameApp::Mark(std::string_view what) const {
 bool GameApp::Init(const Options& options) {
     options_ = options;
     Log::SetPrintLevel(options.logLevel);
+#ifdef __GLIBC__
+    // The renderer's worker threads and the per-frame effect meshes each got an allocator
+    // arena of their own (eight per core by default), and the freed space scattered over
+    // them cost about 20 MB of peak memory; a few shared arenas do the same work.
+    mallopt(M_ARENA_MAX, 4);
+#endif
     if (!options.headless) {
         // A window may open: its sounds are made while the window and the scene get ready.
         GameSounds::Prepare();
