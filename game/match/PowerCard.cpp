@@ -103,7 +103,7 @@ engine::Routine PowerCard::timeToFillPower() {
         if (RewardedAdAvailable() && !InMode(Mode::VSMode) && !InMode(Mode::Challenges)) {
             ShowAdTag(true);
         }
-        // Ten steps fill the card exactly: tenths added as floats would fall just short of 1.
+        // Tenths added as floats miss 1 by a hair either way; a full card reads exactly 1.
         const float next = Fill() + kFillStep;
         SetFill(next > 1 - kFillStep / 2 ? 1.0f : next);
     }
