@@ -18,7 +18,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
-#include "tests/engine/render/ThirdPartyLeaks.h"
+#include "engine/window/ThirdPartyLeaks.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -96,7 +96,7 @@ protected:
             window_ = nullptr;
             return;
         }
-        testing_support::PinLoadedLibraries();
+        engine::PinLoadedLibraries();
     }
     static void TearDownTestSuite() {
         delete window_;

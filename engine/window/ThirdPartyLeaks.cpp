@@ -1,13 +1,7 @@
-// The sanitizer build checks for leaks at exit. The system's OpenGL driver (Mesa) and D-Bus
-// (started by SDL's video subsystem) keep a few process-wide allocations they never free; they
-// are not ours, so they are suppressed here, by library. Mesa's driver is unloaded when the
-// window's display connection closes, which would leave its allocations without a library name
-// to match, so the suite keeps every library it loaded resident until exit (PinLoadedLibraries).
+#include "engine/window/ThirdPartyLeaks.h"
 
 #include <dlfcn.h>
 #include <link.h>
-
-#include "tests/engine/render/ThirdPartyLeaks.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
@@ -20,7 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libX11.so\n";
 }
 
-namespace testing_support {
+namespace engine {
 
 void PinLoadedLibraries() {
     dl_iterate_phdr(
@@ -34,4 +28,4 @@ void PinLoadedLibraries() {
         nullptr);
 }
 
-}  // namespace testing_support
+}  // namespace engine
