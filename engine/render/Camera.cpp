@@ -1,13 +1,14 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
 
-std::vector<Ref<Camera>>& Registry() {
-    static std::vector<Ref<Camera>> list;
+EnabledList<Camera>& Registry() {
+    static EnabledList<Camera> list;
     return list;
 }
 
@@ -44,7 +45,7 @@ void Camera::ScreenPointToRay(float x, float y, float width, float height, Vec3&
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (const Ref<Camera>& ref : Registry()) {
+    for (const Ref<Camera>& ref : Registry().items()) {
         Camera* c = ref.Get();
         if (c == nullptr || c->IsDestroying()) {
             continue;
@@ -59,20 +60,10 @@ Camera* Camera::main() {
     return best;
 }
 
-const std::vector<Ref<Camera>>& Camera::Enabled() { return Registry(); }
+const std::vector<Ref<Camera>>& Camera::Enabled() { return Registry().items(); }
 
-void Camera::OnEnable() { Registry().push_back(Ref<Camera>(this)); }
+void Camera::OnEnable() { Registry().Add(this); }
 
-void Camera::OnDisable() {
-    auto& list = Registry();
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].Id() == Handle() || !list[i]) {
-            list[i] = list.back();
-            list.pop_back();
-        } else {
-            ++i;
-        }
-    }
-}
+void Camera::OnDisable() { Registry().Remove(this); }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/EnabledList.h"
+
 namespace engine {
 namespace {
 
-std::vector<Ref<Light>>& Registry() {
-    static std::vector<Ref<Light>> list;
+EnabledList<Light>& Registry() {
+    static EnabledList<Light> list;
     return list;
 }
 
@@ -12,7 +14,7 @@ std::vector<Ref<Light>>& Registry() {
 
 Light* Light::Sun() {
     Light* best = nullptr;
-    for (const Ref<Light>& ref : Registry()) {
+    for (const Ref<Light>& ref : Registry().items()) {
         Light* l = ref.Get();
         if (l != nullptr && !l->IsDestroying() && l->type == LightType::Directional &&
             (best == nullptr || l->intensity > best->intensity)) {
@@ -22,20 +24,10 @@ Light* Light::Sun() {
     return best;
 }
 
-const std::vector<Ref<Light>>& Light::Enabled() { return Registry(); }
+const std::vector<Ref<Light>>& Light::Enabled() { return Registry().items(); }
 
-void Light::OnEnable() { Registry().push_back(Ref<Light>(this)); }
+void Light::OnEnable() { Registry().Add(this); }
 
-void Light::OnDisable() {
-    auto& list = Registry();
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].Id() == Handle() || !list[i]) {
-            list[i] = list.back();
-            list.pop_back();
-        } else {
-            ++i;
-        }
-    }
-}
+void Light::OnDisable() { Registry().Remove(this); }
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 // draw it (ice block, magnet rings, dizzy stars, flames on the ball, shield bubble, tornado,
 // blast, confetti, pick-up tokens).
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Time.h"
 
 class EffectLook : public engine::Component {
@@ -37,20 +37,14 @@ public:
 
     // Every effect and pick-up that is active now, wherever it hangs, so the view never
     // has to search the scene for them. Entries read as absent once their object is gone.
-    static const std::vector<engine::Ref<EffectLook>>& Live() { return live_; }
+    static const std::vector<engine::Ref<EffectLook>>& Live() { return live_.items(); }
 
 protected:
     void Awake() override { Restart(); }
-    void OnEnable() override { live_.emplace_back(this); }
-    void OnDisable() override {
-        live_.erase(std::remove_if(live_.begin(), live_.end(),
-                                   [this](const engine::Ref<EffectLook>& r) {
-                                       return !r || r.Get() == this;
-                                   }),
-                    live_.end());
-    }
+    void OnEnable() override { live_.Add(this); }
+    void OnDisable() override { live_.Remove(this); }
 
 private:
     double startedAt_ = 0;
-    static inline std::vector<engine::Ref<EffectLook>> live_;
+    static inline engine::EnabledList<EffectLook> live_;
 };
