@@ -451,7 +451,10 @@ void GameApp::TapPowerKeys(HudButtonListener& hud) {
     const std::initializer_list<const char*> cardKeys[] = {
         {"1", "keypad 1", "pad_x"}, {"2", "keypad 2", "pad_y"}, {"3", "keypad 3", "pad_lb"},
         {"4", "keypad 4", "pad_rb"}};
-    if (const PowerCardManager* cards = engine_->FindObjectOfType<PowerCardManager>()) {
+    if (!cardManager_) {
+        cardManager_ = engine_->FindObjectOfType<PowerCardManager>();
+    }
+    if (const PowerCardManager* cards = cardManager_.Get()) {
         const std::vector<PowerCard*> held = cards->Cards();
         for (std::size_t i = 0; i < held.size() && i < 4; ++i) {
             if (AnyKeyDown(cardKeys[i])) {
@@ -465,7 +468,7 @@ void GameApp::TapPowerKeys(HudButtonListener& hud) {
         }
     }
     if (AnyKeyDown({"c", "pad_back"})) {
-        tap(engine_->Find("CameraBtn"));
+        tap(engine_->Find("CameraBtn"));  // a rare key: looking it up then is fine
     }
 }
 

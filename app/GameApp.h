@@ -17,6 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 
 class HudButtonListener;
+class PowerCardManager;
 class MatchTimeline;
 
 namespace engine {
@@ -92,6 +93,7 @@ private:
     engine::Ref<MatchTimeline> timeline_;
 
     KeyHold shootHold_, slideHold_;
+    engine::Ref<PowerCardManager> cardManager_;  // the match's card set, found once per match
     bool paused_ = false;
     float timeScaleBeforePause_ = 1;
     int menuRequestsAtLoad_ = 0;
