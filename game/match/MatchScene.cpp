@@ -61,6 +61,17 @@ struct LayoutReader {
         out = v;
         return true;
     }
+    bool Flag(const json& j, const char* key, const std::string& where, bool& out) {
+        if (!j.contains(key)) {
+            return true;  // keep the built-in value
+        }
+        if (!j[key].is_boolean()) {
+            error = where + "." + key + ": expected true or false";
+            return false;
+        }
+        out = j[key].get<bool>();
+        return true;
+    }
     bool Vector(const json& j, const char* key, const std::string& where, Vec3& out) {
         if (!j.contains(key) || !j[key].is_array() || j[key].size() != 3 ||
             !j[key][0].is_number() || !j[key][1].is_number() || !j[key][2].is_number()) {
@@ -105,12 +116,8 @@ struct LayoutReader {
             !Number(c, "speed", "camera", l.cameraSpeed, 0, 100)) {
             return false;
         }
-        if (c.contains("follow")) {
-            if (!c["follow"].is_boolean()) {
-                error = "camera.follow: expected true or false";
-                return false;
-            }
-            l.cameraFollows = c["follow"].get<bool>();
+        if (!Flag(c, "follow", "camera", l.cameraFollows)) {
+            return false;
         }
         l.viewpoints = std::move(views);
         l.startViewpoint = static_cast<int>(start);
@@ -125,12 +132,8 @@ struct LayoutReader {
             error = "powerUps: expected an object";
             return false;
         }
-        if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean()) {
-                error = "powerUps.enabled: expected true or false";
-                return false;
-            }
-            p.enabled = j["enabled"].get<bool>();
+        if (!Flag(j, "enabled", "powerUps", p.enabled)) {
+            return false;
         }
         if (!Number(j, "minX", "powerUps", p.minX) || !Number(j, "maxX", "powerUps", p.maxX) ||
             !Number(j, "minZ", "powerUps", p.minZ) || !Number(j, "maxZ", "powerUps", p.maxZ) ||
