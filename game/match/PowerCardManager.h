@@ -12,8 +12,6 @@ class PowerCard;
 
 class PowerCardManager : public engine::Component {
 public:
-    // Set when this manager opened the power shop before a knockout match.
-    static inline bool fromPowerCardManager = false;
     // Width of one card slot in the holder, in reference canvas units.
     static constexpr float kCardWidth = 150, kCardHeight = 196, kCardGap = 22;
 
