@@ -91,4 +91,12 @@ bool Component::IsInvoking(std::string_view name) const {
     return owner_->engine_->IsInvoking(*this, name);
 }
 
+void Component::AddInvoke(Method method, float delay, float rate) {
+    owner_->engine_->AddInvoke(*this, method, delay, rate);
+}
+void Component::CancelInvokeOf(Method method) { owner_->engine_->CancelInvokes(*this, method); }
+bool Component::IsInvokingMethod(Method method) const {
+    return owner_->engine_->IsInvoking(*this, method);
+}
+
 }  // namespace engine

@@ -561,7 +561,17 @@ void Engine::AddInvoke(Component& owner, std::string_view name, float delay, flo
         Log::Warning(Str("Invoke: '", owner.gameObject().name(), "' has no operation '", name, "'"));
         return;
     }
-    invokes_.push_back({Ref<Component>(owner), std::string(name), time_.time + delay, rate});
+    invokes_.push_back(
+        {Ref<Component>(owner), std::string(name), nullptr, time_.time + delay, rate});
+}
+
+void Engine::AddInvoke(Component& owner, Component::Method method, float delay, float rate) {
+    if (method == nullptr) {
+        Log::Warning(Str("Invoke: '", owner.gameObject().name(),
+                         "' is not the component the member function belongs to"));
+        return;
+    }
+    invokes_.push_back({Ref<Component>(owner), {}, method, time_.time + delay, rate});
 }
 
 void Engine::RunInvokes() {
@@ -583,15 +593,20 @@ void Engine::RunInvokes() {
         } else {
             invokes_[i].cancelled = true;
         }
-        const std::string name = invokes_[i].name;  // the call may grow the list
-        owner->CallOperation(name);
+        // Copies: the call may grow the list.
+        if (const Component::Method method = invokes_[i].method; method != nullptr) {
+            (owner->*method)();
+        } else {
+            const std::string name = invokes_[i].name;
+            owner->CallOperation(name);
+        }
     }
     std::erase_if(invokes_, [](const InvokeRecord& r) { return r.cancelled; });
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name, bool all) {
     for (auto& inv : invokes_) {
-        if (inv.owner.Get() == &owner && (all || inv.name == name)) {
+        if (inv.owner.Get() == &owner && (all || (inv.method == nullptr && inv.name == name))) {
             inv.cancelled = true;
         }
     }
@@ -599,7 +614,22 @@ void Engine::CancelInvokes(const Component& owner, std::string_view name, bool a
 
 bool Engine::IsInvoking(const Component& owner, std::string_view name) const {
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeRecord& inv) {
-        return !inv.cancelled && inv.owner.Get() == &owner && inv.name == name;
+        return !inv.cancelled && inv.owner.Get() == &owner && inv.method == nullptr &&
+               inv.name == name;
+    });
+}
+
+void Engine::CancelInvokes(const Component& owner, Component::Method method) {
+    for (auto& inv : invokes_) {
+        if (inv.owner.Get() == &owner && inv.method == method) {
+            inv.cancelled = true;
+        }
+    }
+}
+
+bool Engine::IsInvoking(const Component& owner, Component::Method method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeRecord& inv) {
+        return !inv.cancelled && inv.owner.Get() == &owner && inv.method == method;
     });
 }
 

@@ -132,6 +132,7 @@ private:
     struct InvokeRecord {
         Ref<Component> owner;
         std::string name;
+        Component::Method method = nullptr;  // null: call the operation of that name
         double due;
         float rate;  // <= 0: once
         bool cancelled = false;
@@ -170,6 +171,9 @@ private:
     void AddInvoke(Component& owner, std::string_view name, float delay, float rate);
     void CancelInvokes(const Component& owner, std::string_view name, bool all);
     bool IsInvoking(const Component& owner, std::string_view name) const;
+    void AddInvoke(Component& owner, Component::Method method, float delay, float rate);
+    void CancelInvokes(const Component& owner, Component::Method method);
+    bool IsInvoking(const Component& owner, Component::Method method) const;
     void Compact();
 
     TimeState time_;
