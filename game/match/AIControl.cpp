@@ -187,7 +187,7 @@ void AIControl::SetRandomDestination() {
         engine::Transform& marker = pole->transform();
         marker.SetPosition({moveto.x, marker.position().y, moveto.z});
     }
-    Invoke("CheckPointOnPath", 0.2f);
+    Invoke(&AIControl::CheckPointOnPath, 0.2f);
 }
 
 void AIControl::CheckPointOnPath() {
@@ -253,7 +253,7 @@ void AIControl::TakeBall() {
     ballDisc->owner = gameObject();
     ballDisc->myOwner = Disc::MyOwner::ENEMY;
     enemyGotBall.Raise();
-    Invoke("ResetApproach", 0.5f);
+    Invoke(&AIControl::ResetApproach, 0.5f);
 }
 
 void AIControl::ResetApproach() {
@@ -416,7 +416,7 @@ void AIControl::HitbyBomb() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Bomb");
     }
-    Invoke("GetUp", 4.0f);
+    Invoke(&AIControl::GetUp, 4.0f);
     hitFlag = 1;
 }
 

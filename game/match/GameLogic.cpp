@@ -269,7 +269,7 @@ void GameLogic::TimeOver() {
     StopBody(player.Get());
 }
 
-void GameLogic::SetPlayerBtnStatus() { Invoke("DelaySetup", 1.0f); }
+void GameLogic::SetPlayerBtnStatus() { Invoke(&GameLogic::DelaySetup, 1.0f); }
 
 void GameLogic::DelaySetup() {
     if (disc) {

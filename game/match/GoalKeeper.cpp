@@ -32,7 +32,7 @@ GoalKeeper::GoalKeeper() {
 void GoalKeeper::Start() {
     outOfGoal_ = engine::Flat(transform().forward()).Normalized();
     Ball();
-    InvokeRepeating("Shoot", 0, 0.1f);
+    InvokeRepeating(&GoalKeeper::Shoot, 0, 0.1f);
     GameLogic::isGoal.Add(this, &GoalKeeper::OnGoal);
     subscribed_ = true;
 }
@@ -125,7 +125,7 @@ void GoalKeeper::SetMyDifficulty() {
         (a >= 11 && a <= 15 && r < 60) || (a >= 16 && r < 80)) {
         playerGkConfuseState = true;
     }
-    Invoke("ResetState", kConfusionSeconds);
+    Invoke(&GoalKeeper::ResetState, kConfusionSeconds);
 }
 
 void GoalKeeper::ResetState() {

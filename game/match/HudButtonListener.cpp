@@ -336,7 +336,7 @@ void HudButtonListener::ShowGoalSplash() {
         OnGoalSplash->sprite = goalImage;
         OnGoalSplash->gameObject().SetActive(true);
     }
-    Invoke("DisableSplash", 1.5f);
+    Invoke(&HudButtonListener::DisableSplash, 1.5f);
 }
 
 void HudButtonListener::DisableSplash() {

@@ -285,7 +285,7 @@ void PlayerController::GetBall() {
             ai->GetHit();
         }
     }
-    Invoke("ResetKinematics", 0.2f);
+    Invoke(&PlayerController::ResetKinematics, 0.2f);
 }
 
 void PlayerController::ResetKinematics() {
@@ -349,7 +349,7 @@ void PlayerController::PlayerOwnTheBall() {
     ballDisc->myOwner = Disc::MyOwner::PLAYER;
     playerGotBall.Raise();
     if (enemy && enemy->gameObject().activeInHierarchy() && !hasNotifyEnemy) {
-        Invoke("NotifyEnemy", 0.5f);
+        Invoke(&PlayerController::NotifyEnemy, 0.5f);
         hasNotifyEnemy = true;
     }
 }
@@ -366,7 +366,7 @@ void PlayerController::NotifyEnemy() {
     if (AIControl* ai = enemyAI.Get()) {
         ai->BallIsStolen();
     }
-    Invoke("ResetNotify", 1.0f);
+    Invoke(&PlayerController::ResetNotify, 1.0f);
 }
 
 void PlayerController::ResetNotify() {
@@ -511,7 +511,7 @@ void PlayerController::HitbyBomb() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Bomb");
     }
-    Invoke("GetUp", 4.0f);
+    Invoke(&PlayerController::GetUp, 4.0f);
     hitFlag = 1;
 }
 

@@ -52,7 +52,7 @@ void PowerCardManager::Start() {
     if (KOAlertMsg::resumingKO) {
         KOAlertMsg::resumingKO = false;
     }
-    Invoke("SpawnPowerCardsInMatch", 0.5f);
+    Invoke(&PowerCardManager::SpawnPowerCardsInMatch, 0.5f);
     if ((InMode(Mode::Knockout) ||
          (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() == 7)) &&
         HolderHasCards()) {
