@@ -46,10 +46,8 @@ float PowerInterval() {
 }  // namespace
 
 AIControl::AIControl() {
+    // An animation event of the footballer's animator controller calls this by name.
     DefineOperation("AIShoot", [this] { AIShoot(); });
-    DefineOperation("CheckPointOnPath", [this] { CheckPointOnPath(); });
-    DefineOperation("ResetApproach", [this] { ResetApproach(); });
-    DefineOperation("GetUp", [this] { GetUp(); });
 }
 
 // ---------------------------------------------------------------- lifecycle

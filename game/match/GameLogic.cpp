@@ -68,8 +68,6 @@ const engine::Prefab* FootballerTemplate(bool enemy, int index) {
 
 }  // namespace
 
-GameLogic::GameLogic() { DefineOperation("DelaySetup", [this] { DelaySetup(); }); }
-
 void GameLogic::Awake() { instance = this; }
 
 void GameLogic::OnEnable() { isGoal.Add(this, &GameLogic::ResetAfterGoal); }

@@ -67,8 +67,6 @@ public:
     bool powerShotOn = false;
     bool enemyPowerShot = false;
 
-    GameLogic();
-
     engine::Transform* RedArea() const { return redArea.Get(); }
     engine::GameObject* GetPlayer() const { return player.Get(); }
     engine::GameObject* GetEnemy() const { return enemy.Get(); }

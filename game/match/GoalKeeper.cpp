@@ -24,11 +24,6 @@ constexpr float kFreezeSeconds = 10.0f;
 
 }  // namespace
 
-GoalKeeper::GoalKeeper() {
-    DefineOperation("Shoot", [this] { Shoot(); });
-    DefineOperation("ResetState", [this] { ResetState(); });
-}
-
 void GoalKeeper::Start() {
     outOfGoal_ = engine::Flat(transform().forward()).Normalized();
     Ball();

@@ -55,10 +55,6 @@ constexpr Colour kBlack{0, 0, 0, 1};
 
 }  // namespace
 
-HudButtonListener::HudButtonListener() {
-    DefineOperation("DisableSplash", [this] { DisableSplash(); });
-}
-
 void HudButtonListener::Awake() { instance = this; }
 
 void HudButtonListener::OnEnable() {

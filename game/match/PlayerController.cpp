@@ -45,12 +45,9 @@ GameLogic* Logic() {
 }  // namespace
 
 PlayerController::PlayerController() {
+    // Animation events of the footballer's animator controller call these by name.
     DefineOperation("ShootDisc", [this] { ShootDisc(); });
     DefineOperation("GetBall", [this] { GetBall(); });
-    DefineOperation("NotifyEnemy", [this] { NotifyEnemy(); });
-    DefineOperation("ResetNotify", [this] { ResetNotify(); });
-    DefineOperation("ResetKinematics", [this] { ResetKinematics(); });
-    DefineOperation("GetUp", [this] { GetUp(); });
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -27,10 +27,6 @@ bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
 
 }  // namespace
 
-PowerCardManager::PowerCardManager() {
-    DefineOperation("SpawnPowerCardsInMatch", [this] { SpawnPowerCardsInMatch(); });
-}
-
 void PowerCardManager::OnEnable() {
     HudButtonListener::playerWon.Add(this, &PowerCardManager::DisableTutorial);
     // The challenges' card requests and the free-try offer come with those screens; they call
