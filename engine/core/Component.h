@@ -49,20 +49,15 @@ public:
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 
-    // Named operations, for Invoke and animation events.
+    // Named operations, for what only knows a name: animation events in data files
+    // (GameObject::SendMessage).
     void DefineOperation(std::string name, std::function<void()> operation);
     bool HasOperation(std::string_view name) const;
     bool CallOperation(std::string_view name);
-    // Calls a named operation after a delay of game time (and then every rate seconds).
-    void Invoke(std::string_view name, float delay);
-    void InvokeRepeating(std::string_view name, float delay, float rate);
-    void CancelInvoke();
-    void CancelInvoke(std::string_view name);
-    bool IsInvoking(std::string_view name) const;
 
     // Calls one of this component's member functions after a delay of game time (and then every
     // rate seconds): Invoke(&PlayerController::GetUp, 4.0f). The member function is also what
-    // CancelInvoke and IsInvoking match.
+    // CancelInvoke and IsInvoking match; CancelInvoke() cancels them all.
     template <class T>
     void Invoke(void (T::*method)(), float delay) {
         AddInvoke(CheckedMethod(method), delay, 0);
@@ -71,6 +66,7 @@ public:
     void InvokeRepeating(void (T::*method)(), float delay, float rate) {
         AddInvoke(CheckedMethod(method), delay, rate > 0 ? rate : 0.0001f);
     }
+    void CancelInvoke();
     template <class T>
     void CancelInvoke(void (T::*method)()) {
         CancelInvokeOf(AsMethod(method));
