@@ -39,9 +39,6 @@ float PowerInterval() {
 
 AIControl::AIControl() {
     DefineOperation("AIShoot", [this] { AIShoot(); });
-    DefineOperation("CheckPointOnPath", [this] { CheckPointOnPath(); });
-    DefineOperation("ResetApproach", [this] { ResetApproach(); });
-    DefineOperation("GetUp", [this] { GetUp(); });
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -179,7 +176,7 @@ void AIControl::SetRandomDestination() {
         engine::Transform& marker = pole->transform();
         marker.SetPosition({moveto.x, marker.position().y, moveto.z});
     }
-    Invoke("CheckPointOnPath", 0.2f);
+    Invoke(&AIControl::CheckPointOnPath, 0.2f);
 }
 
 void AIControl::CheckPointOnPath() {
@@ -247,7 +244,7 @@ void AIControl::TakeBall() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->enemyGotBall.Raise();
     }
-    Invoke("ResetApproach", 0.5f);
+    Invoke(&AIControl::ResetApproach, 0.5f);
 }
 
 void AIControl::ResetApproach() {
@@ -412,7 +409,7 @@ void AIControl::HitbyBomb() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Bomb");
     }
-    Invoke("GetUp", 4.0f);
+    Invoke(&AIControl::GetUp, 4.0f);
     hitFlag = 1;
 }
 

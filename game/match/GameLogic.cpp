@@ -63,7 +63,6 @@ const engine::Prefab* FootballerTemplate(bool enemy, int index) {
 
 }  // namespace
 
-GameLogic::GameLogic() { DefineOperation("DelaySetup", [this] { DelaySetup(); }); }
 
 GameLogic* GameLogic::instance() {
     GameSession* session = GameSession::Find();
@@ -289,7 +288,7 @@ void GameLogic::TimeOver() {
     StopBody(player.Get());
 }
 
-void GameLogic::SetPlayerBtnStatus() { Invoke("DelaySetup", 1.0f); }
+void GameLogic::SetPlayerBtnStatus() { Invoke(&GameLogic::DelaySetup, 1.0f); }
 
 void GameLogic::DelaySetup() {
     if (disc) {

@@ -92,7 +92,6 @@ public:
     enum class ClockLook { Normal, Warning, Frozen, Final };
     ClockLook clockLook = ClockLook::Normal;
 
-    GameLogic();
 
     MatchEvents& events() const;
     const MatchRules& rules() const { return MatchRules::Current(); }

@@ -22,15 +22,11 @@ constexpr float kFreezeSeconds = 10.0f;
 
 }  // namespace
 
-GoalKeeper::GoalKeeper() {
-    DefineOperation("Shoot", [this] { Shoot(); });
-    DefineOperation("ResetState", [this] { ResetState(); });
-}
 
 void GoalKeeper::Start() {
     outOfGoal_ = engine::Flat(transform().forward()).Normalized();
     Ball();
-    InvokeRepeating("Shoot", 0, 0.1f);
+    InvokeRepeating(&GoalKeeper::Shoot, 0, 0.1f);
     if (MatchEvents* events = MatchEvents::Of()) {
         events->isGoal.Add(this, &GoalKeeper::OnGoal);
         subscribed_ = true;
@@ -122,7 +118,7 @@ void GoalKeeper::SetMyDifficulty() {
         (a >= 11 && a <= 15 && r < 60) || (a >= 16 && r < 80)) {
         playerGkConfuseState = true;
     }
-    Invoke("ResetState", kConfusionSeconds);
+    Invoke(&GoalKeeper::ResetState, kConfusionSeconds);
 }
 
 void GoalKeeper::ResetState() {

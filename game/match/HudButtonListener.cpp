@@ -37,9 +37,6 @@ constexpr Colour kBlack{0, 0, 0, 1};
 
 }  // namespace
 
-HudButtonListener::HudButtonListener() {
-    DefineOperation("DisableSplash", [this] { DisableSplash(); });
-}
 
 HudButtonListener* HudButtonListener::instance() {
     GameSession* session = GameSession::Find();
@@ -190,7 +187,7 @@ void HudButtonListener::ShowGoalSplash() {
         OnGoalSplash->sprite = goalImage;
         OnGoalSplash->gameObject().SetActive(true);
     }
-    Invoke("DisableSplash", 1.5f);
+    Invoke(&HudButtonListener::DisableSplash, 1.5f);
 }
 
 void HudButtonListener::DisableSplash() {

@@ -42,8 +42,6 @@ public:
     int firstGoalFlag = 0;
     bool clockAnimating = false;  // the clock label's pulse (warning, freeze)
 
-    HudButtonListener();
-
     // --- properties
     engine::Joystick* Joystick() const;
     void SetShootBtn(bool active);

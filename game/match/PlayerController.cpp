@@ -43,12 +43,9 @@ void Announce(engine::Event<> MatchEvents::*event) {
 }  // namespace
 
 PlayerController::PlayerController() {
+    // Animation events of the footballer's animator controller call these by name.
     DefineOperation("ShootDisc", [this] { ShootDisc(); });
     DefineOperation("GetBall", [this] { GetBall(); });
-    DefineOperation("NotifyEnemy", [this] { NotifyEnemy(); });
-    DefineOperation("ResetNotify", [this] { ResetNotify(); });
-    DefineOperation("ResetKinematics", [this] { ResetKinematics(); });
-    DefineOperation("GetUp", [this] { GetUp(); });
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -285,7 +282,7 @@ void PlayerController::GetBall() {
             ai->GetHit();
         }
     }
-    Invoke("ResetKinematics", 0.2f);
+    Invoke(&PlayerController::ResetKinematics, 0.2f);
 }
 
 void PlayerController::ResetKinematics() {
@@ -345,7 +342,7 @@ void PlayerController::PlayerOwnTheBall() {
     ballDisc->myOwner = Disc::MyOwner::PLAYER;
     Announce(&MatchEvents::playerGotBall);
     if (enemy && enemy->gameObject().activeInHierarchy() && !hasNotifyEnemy) {
-        Invoke("NotifyEnemy", 0.5f);
+        Invoke(&PlayerController::NotifyEnemy, 0.5f);
         hasNotifyEnemy = true;
     }
 }
@@ -362,7 +359,7 @@ void PlayerController::NotifyEnemy() {
     if (AIControl* ai = enemyAI.Get()) {
         ai->BallIsStolen();
     }
-    Invoke("ResetNotify", 1.0f);
+    Invoke(&PlayerController::ResetNotify, 1.0f);
 }
 
 void PlayerController::ResetNotify() {
@@ -507,7 +504,7 @@ void PlayerController::HitbyBomb() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Bomb");
     }
-    Invoke("GetUp", 4.0f);
+    Invoke(&PlayerController::GetUp, 4.0f);
     hitFlag = 1;
 }
 

@@ -18,9 +18,6 @@ using engine::GameObject;
 using engine::Log;
 using engine::Str;
 
-PowerCardManager::PowerCardManager() {
-    DefineOperation("SpawnPowerCardsInMatch", [this] { SpawnPowerCardsInMatch(); });
-}
 
 // The challenges' card requests and the free-try offer call CardForChallenge and
 // SpawnPower2Card.
@@ -41,7 +38,7 @@ void PowerCardManager::Start() {
     const MatchRules& rules = MatchRules::Current();
     rules.OnCardsStart();
     GameSession::Current().resumingKO = false;
-    Invoke("SpawnPowerCardsInMatch", 0.5f);
+    Invoke(&PowerCardManager::SpawnPowerCardsInMatch, 0.5f);
     if (rules.ReportsCardsShown() && HolderHasCards()) {
         GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::shown);
     }

@@ -23,8 +23,6 @@ public:
     int cardSelectedFlag = 0;
     int cardAmount = 0;
 
-    PowerCardManager();
-
     void SpawnPowerCardsInMatch();
     void SetCardProperties(engine::GameObject& cardObject, int powerIndex, int amount);
     void SpawnPower2Card();
