@@ -9,8 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/match/Disc.h"
-#include "game/match/GameLogic.h"
+#include "game/match/GoalKeeper.h"
+#include "game/match/MatchDriver.h"
+#include "game/match/MatchEffects.h"
 #include "game/match/MatchEvents.h"
+#include "game/match/MatchRules.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 
@@ -27,9 +30,8 @@ constexpr float kRetreatX = -3.0f;
 // card every frame would follow once it reached zero.
 constexpr float kShortestPowerInterval = 5.0f;
 
-GameLogic* Logic() {
-    return GameLogic::instance();
-}
+MatchDriver* Driver() { return MatchDriver::Of(); }
+MatchEffects* Effects() { return MatchEffects::Of(); }
 
 float PowerInterval() {
     return std::max(GameConstants::GetTimeToUsePowerAI(), kShortestPowerInterval);
@@ -63,14 +65,8 @@ void AIControl::OnDisable() {
 
 void AIControl::Start() {
     agent = gameObject().GetComponent<engine::NavMeshAgent>();
-    if (const GameLogic* logic = Logic()) {
-        if (logic->disc) {
-            ball = logic->disc->transform();
-            disc = logic->disc->GetComponent<Disc>();
-        }
-        if (logic->playerGoal) {
-            playerGoal = logic->playerGoal->transform();
-        }
+    if (Disc* ballDisc = disc.Get()) {
+        ball = ballDisc->transform();
     }
     anim = gameObject().GetComponent<engine::Animator>();
     if (debugMode) {
@@ -125,11 +121,11 @@ void AIControl::Update() {
 }
 
 void AIControl::RunPowerTimer(float dt) {
-    GameLogic* logic = Logic();
-    if (logic == nullptr) {
+    MatchDriver* driver = Driver();
+    if (driver == nullptr) {
         return;
     }
-    if (!logic->enemyIsUnderPower) {
+    if (!driver->enemyIsUnderPower) {
         powerTime -= dt;
     }
     if (powerTime > 0 || powerList.empty()) {
@@ -138,8 +134,8 @@ void AIControl::RunPowerTimer(float dt) {
     powerTime = PowerInterval() + static_cast<float>(engine::Random::Int(0, 3));
     const int index = powerList[static_cast<std::size_t>(
         engine::Random::Int(0, static_cast<int>(powerList.size()) - 1))];
-    if (logic->rules().OpponentFiresCards()) {
-        logic->PowerInitiate(index, true);
+    if (MatchRules::Current().OpponentFiresCards()) {
+        driver->PowerInitiate(index, true);
     }
 }
 
@@ -156,8 +152,8 @@ void AIControl::SetRandomDestination() {
         }
         float y = transform().position().y;
         if (!stopMoving && MatchRules::Current().OpponentRunsToRedArea()) {
-            if (const GameLogic* logic = Logic(); logic != nullptr && logic->RedArea() != nullptr) {
-                const Vec3 red = logic->RedArea()->position();
+            if (const engine::Transform* area = redArea.Get()) {
+                const Vec3 red = area->position();
                 x = red.x;
                 y = red.y;
                 z = red.z;
@@ -216,9 +212,9 @@ float AIControl::GetSpeed() const {
 }
 
 void AIControl::CheckDistance() {
-    const GameLogic* logic = Logic();
-    const bool userPowerShot = logic != nullptr && logic->powerShotOn;
-    const bool underPower = logic != nullptr && logic->enemyIsUnderPower;
+    const MatchDriver* driver = Driver();
+    const bool userPowerShot = driver != nullptr && driver->powerShotOn;
+    const bool underPower = driver != nullptr && driver->enemyIsUnderPower;
     if (GetDistanceFromDisc() < minPossessionDistance && !userPowerShot && !underPower) {
         TakeBall();
         return;
@@ -239,8 +235,7 @@ void AIControl::TakeBall() {
     enemyApproached = true;
     currState = State::hasDisc;
     shouldFindPath = true;
-    ballDisc->owner = gameObject();
-    ballDisc->myOwner = Disc::MyOwner::ENEMY;
+    TakeHold(Disc::MyOwner::ENEMY);
     if (MatchEvents* events = MatchEvents::Of()) {
         events->enemyGotBall.Raise();
     }
@@ -256,18 +251,6 @@ void AIControl::BallIsStolen() {
         ReleaseBall();
     }
     currState = State::follow;
-}
-
-bool AIControl::HoldsBall() const {
-    const Disc* ballDisc = disc.Get();
-    return ballDisc != nullptr && ballDisc->owner.Get() == &gameObject();
-}
-
-void AIControl::ReleaseBall() {
-    if (Disc* ballDisc = disc.Get(); ballDisc != nullptr && HoldsBall()) {
-        ballDisc->owner.Reset();
-        ballDisc->myOwner = Disc::MyOwner::Null;
-    }
 }
 
 // ---------------------------------------------------------------- shooting
@@ -289,8 +272,8 @@ engine::Routine AIControl::Shoot() {
 }
 
 void AIControl::AIShoot() {
-    if (GameLogic* logic = Logic()) {
-        logic->SetPlayerGKDifficulty();
+    if (GoalKeeper* keeper = userKeeper.Get()) {
+        keeper->SetMyDifficulty();  // the user's keeper may be fooled by this shot
     }
     MatchEvents::CueNow(MatchCue::Kick);
     if (!playerGoal) {
@@ -358,8 +341,8 @@ void AIControl::Reset(bool turnOn) {
 // ---------------------------------------------------------------- reactions
 
 void AIControl::GetHit() {
-    const GameLogic* logic = Logic();
-    if ((logic != nullptr && logic->enemyIsUnderPower) || shieldIsOn) {
+    const MatchDriver* driver = Driver();
+    if ((driver != nullptr && driver->enemyIsUnderPower) || shieldIsOn) {
         return;
     }
     if (engine::Animator* animator = anim.Get()) {
@@ -371,8 +354,8 @@ void AIControl::GetHit() {
     MatchEvents::CueNow(MatchCue::EnemyHit);
     ReleaseBall();
     currState = State::dizzy;
-    if (GameLogic* logic = Logic()) {
-        logic->PlayDizzyEffect(&transform(), dizzyVfxPos.Get());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayDizzyEffect(&transform(), dizzyVfxPos.Get());
     }
     StartCoroutine(Dizzyoff(2));
 }
@@ -386,40 +369,15 @@ engine::Routine AIControl::Dizzyoff(float timeToCure) {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Idle");
     }
-    if (GameLogic* logic = Logic()) {
-        logic->enemyIsUnderPower = false;
+    if (MatchDriver* driver = Driver()) {
+        driver->enemyIsUnderPower = false;
     }
     isFreezed = false;
 }
 
-void AIControl::StopAndIdle() {
-    if (engine::Animator* animator = anim.Get()) {
-        animator->SetBool("Run", false);
-        animator->ResetTrigger("Idle");
-    }
-}
-
-void AIControl::HitbyBomb() {
-    if (shieldIsOn || hitFlag != 0) {
-        return;
-    }
-    StopAndIdle();
-    ReleaseBall();
-    stopMoving = true;
-    if (engine::Animator* animator = anim.Get()) {
-        animator->SetTrigger("Bomb");
-    }
-    Invoke(&AIControl::GetUp, 4.0f);
-    hitFlag = 1;
-}
-
-void AIControl::GetUp() {
-    if (engine::Animator* animator = anim.Get()) {
-        animator->SetTrigger("Idle");
-    }
-    stopMoving = false;
-    hitFlag = 0;
-    shieldIsOn = false;
+void AIControl::Daze(float seconds) {
+    currState = State::dizzy;
+    StartCoroutine(Dizzyoff(seconds));
 }
 
 void AIControl::GoalDone(bool isPlayerGoal) {
@@ -435,23 +393,14 @@ void AIControl::PlayerWinStatus(bool playerWin) {
     PlayAnimation(playerWin ? AnimState::LOSE : AnimState::WIN);
 }
 
-void AIControl::PlayAnimation(AnimState state) {
-    engine::Animator* animator = anim.Get();
-    if (animator == nullptr) {
-        return;
-    }
-    animator->SetBool("Run", false);
-    animator->ResetTrigger("Idle");
-    const int n = engine::Random::Int(1, 2);
-    animator->SetTrigger((state == AnimState::WIN ? "Victory" : "Defeat") + std::to_string(n));
-}
+void AIControl::PlayAnimation(AnimState state) { PlayEndAnimation(state == AnimState::WIN); }
 
 bool AIControl::PowerHit() {
     if (shieldIsOn) {
         return false;
     }
-    if (GameLogic* logic = Logic()) {
-        logic->enemyIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->enemyIsUnderPower = true;
     }
     currState = State::dizzy;
     ReleaseBall();
@@ -463,8 +412,8 @@ void AIControl::Freeze() {
         return;
     }
     MatchEvents::CueNow(MatchCue::Freeze);
-    if (GameLogic* logic = Logic()) {
-        logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayFreezeEffect(&transform(), iceVfxPos.Get());
     }
     isFreezed = true;
     StartCoroutine(Dizzyoff(10));
@@ -475,8 +424,8 @@ void AIControl::TornadoHit() {
         return;
     }
     MatchEvents::CueNow(MatchCue::Tornado);
-    if (GameLogic* logic = Logic()) {
-        logic->PlayTornadOEffect(&transform());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayTornadOEffect(&transform());
     }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
@@ -490,8 +439,8 @@ void AIControl::BombEnemy() {
         return;
     }
     MatchEvents::CueNow(MatchCue::Bomb);
-    if (GameLogic* logic = Logic()) {
-        logic->PlayBombEffect(&transform());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayBombEffect(&transform());
     }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
@@ -503,18 +452,9 @@ void AIControl::BombEnemy() {
 // ---------------------------------------------------------------- own powers
 
 void AIControl::PowerSnatch() {
-    Disc* ballDisc = disc.Get();
-    if (ballDisc == nullptr || ballDisc->myOwner == Disc::MyOwner::ENEMY) {
-        return;
+    if (PullBall(Disc::MyOwner::ENEMY)) {
+        TakeHold(Disc::MyOwner::ENEMY);
     }
-    ballDisc->NullDiscForces();
-    ballDisc->NullBallOwner();
-    // At the opponent's feet at carrying height, not half in the ground at its origin.
-    const Vec3 p = transform().position();
-    ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
-    MatchEvents::CueNow(MatchCue::PowerSnatch);
-    ballDisc->owner = gameObject();
-    ballDisc->myOwner = Disc::MyOwner::ENEMY;
 }
 
 engine::Routine AIControl::ActivateShield() {
@@ -529,15 +469,15 @@ engine::Routine AIControl::SetPowerShot(engine::Ref<engine::GameObject> gkPlayer
             collider->SetEnabled(false);
         }
     }
-    if (GameLogic* logic = Logic()) {
-        logic->enemyPowerShot = true;
-        logic->playerIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->enemyPowerShot = true;
+        driver->playerIsUnderPower = true;
     }
     co_await engine::WaitForSeconds(6);
-    if (GameLogic* logic = Logic()) {
-        logic->enemyPowerShot = false;
+    if (MatchDriver* driver = Driver()) {
+        driver->enemyPowerShot = false;
         Log::Debug("playerIsUnderPower falsing");
-        logic->playerIsUnderPower = false;
+        driver->playerIsUnderPower = false;
     }
     if (engine::GameObject* keeper = gkPlayer.Get()) {
         if (auto* collider = keeper->GetComponent<engine::Collider>()) {

@@ -12,16 +12,15 @@
 
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/match/FootballerBody.h"
 
-class Disc;
+class GoalKeeper;
 
-class AIControl : public engine::Component {
+class AIControl : public FootballerBody {
 public:
     enum class State { follow = 0, hasDisc = 1, readyToShoot = 2, dizzy = 3 };
     enum class AnimState { WIN = 0, LOSE = 1, DRAW = 2 };
@@ -32,7 +31,7 @@ public:
     float shootForce = 11;                         // from the saved state at start
     float minPossessionDistance = 0;               // the opponent takes a ball closer than this
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;  // where run-with-ball spots are drawn
-    engine::Ref<engine::Transform> iceVfxPos, dizzyVfxPos;
+    engine::Ref<engine::Transform> dizzyVfxPos;
     bool debugMode = false;  // moves the marker "pole" to each destination, keeps the path
     State currState = State::follow;
     engine::Colour lineStartColor, lineEndColor;
@@ -40,18 +39,17 @@ public:
     // The planned path as a debug line would draw it (debug mode only).
     std::vector<engine::Vec3> line;
 
-    // --- looked up
+    // --- looked up, or handed over by the driver at spawn (the user's goal, its keeper, the
+    // red area of a challenge)
     engine::Ref<engine::NavMeshAgent> agent;
-    engine::Ref<engine::Transform> ball, playerGoal;
-    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Transform> ball, playerGoal, redArea;
+    engine::Ref<GoalKeeper> userKeeper;
 
     // --- state
     bool shouldFindPath = false;
     bool waitToShoot = false;
     engine::Vec3 moveto;
-    bool stopMoving = false;  // halted: goal, time bomb, challenge control
     bool isFreezed = false;
-    bool shieldIsOn = false;
     float powerTime = 15;  // seconds to the next power card
     std::vector<int> powerList;
     float maxSpeed = 3;
@@ -60,9 +58,7 @@ public:
     float speedIncFactor = 0.1f;
     float shootForceIncFactor = 0.7f;
     float accelerationIncFactor = 0.4f;
-    engine::Ref<Disc> disc;
     bool enemyApproached = false;  // took the ball less than 0.5 s ago
-    int hitFlag = 0;               // a time-bomb knock-down is running
 
     AIControl();
 
@@ -74,8 +70,9 @@ public:
     void CheckPointOnPath();
     float GetDistanceFromDisc() const;
     // Length of the agent's velocity.
-    float GetSpeed() const;
-    void BallIsStolen();
+    float GetSpeed() const override;
+    void BallIsStolen() override;
+    bool JustTookBall() const override { return enemyApproached; }
     void ResetApproach();
 
     // --- shooting
@@ -87,22 +84,24 @@ public:
     void StopAgent();
     void Reset(bool turnOn);
 
-    // --- reactions
-    void GetHit();
+    void StartPlay() override { PlayAgent(); }
+
+    // --- reactions (a time bomb: FootballerBody)
+    void GetHit() override;
     engine::Routine Dizzyoff(float timeToCure);
-    void HitbyBomb();
-    void GetUp();
+    void Daze(float seconds) override;
     void GoalDone(bool isPlayerGoal);
     void PlayerWinStatus(bool playerWin);
     void PlayAnimation(AnimState state);
-    void Freeze();
-    void TornadoHit();
+    void Freeze() override;
+    void TornadoHit() override;
     void BombEnemy();
+    void BombHit() override { BombEnemy(); }
 
     // --- the opponent's own power effects
-    void PowerSnatch();
-    engine::Routine SetPowerShot(engine::Ref<engine::GameObject> gkPlayer);
-    engine::Routine ActivateShield();
+    void PowerSnatch() override;
+    engine::Routine SetPowerShot(engine::Ref<engine::GameObject> gkPlayer) override;
+    engine::Routine ActivateShield() override;
 
     // --- strength
     void SetAIDifficulty();
@@ -117,13 +116,9 @@ protected:
     void Update() override;
 
 private:
-    bool HoldsBall() const;
-    // Drops the ball without telling the HUD.
-    void ReleaseBall();
     void TakeBall();
     // Common start of the user's card hits: false when the shield turns the card away.
     bool PowerHit();
-    void StopAndIdle();
     void SetBodyKinematic(bool kinematic);
     void RunPowerTimer(float dt);
     void DrawPath();

@@ -5,10 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/match/AIControl.h"
-#include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
-#include "game/match/PlayerController.h"
 
 using engine::Vec3;
 
@@ -34,12 +31,8 @@ void Disc::NullDiscForces() {
 }
 
 float Disc::HolderSpeed(const engine::GameObject& holder) {
-    if (holder.CompareTag("Player")) {
-        const auto* controller = holder.GetComponent<PlayerController>();
-        return controller != nullptr ? controller->GetSpeed() : 0.0f;
-    }
-    const auto* ai = holder.GetComponent<AIControl>();
-    return ai != nullptr ? ai->GetSpeed() : 0.0f;
+    const auto* carrier = holder.GetComponent<BallHolder>();
+    return carrier != nullptr ? carrier->GetSpeed() : 0.0f;
 }
 
 bool Disc::ReturnIfOut() {
@@ -51,9 +44,7 @@ bool Disc::ReturnIfOut() {
     // would leave the match unable to end, so it comes back to the centre spot.
     engine::Log::Warning(engine::Str("ball left the arena at (", p.x, ", ", p.y, ", ", p.z,
                                      "); back to the centre spot"));
-    const GameLogic* logic = GameLogic::instance();
-    const Vec3 spot = logic != nullptr && logic->discStartPos ? logic->discStartPos->position()
-                                                               : Vec3{0, startYPos, 0};
+    const Vec3 spot = homeSpot ? homeSpot->position() : Vec3{0, startYPos, 0};
     NullDiscForces();
     transform().SetPosition(spot);
     if (owner || myOwner != MyOwner::Null) {

@@ -13,6 +13,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 
+// Whoever may carry the ball: the ball spins with the holder's steering speed.
+class BallHolder {
+public:
+    // The user's joystick length or the opponent's agent speed.
+    virtual float GetSpeed() const = 0;
+
+protected:
+    ~BallHolder() = default;
+};
+
 class Disc : public engine::Component {
 public:
     // "NULL" of the ball-owner kinds; named Null because NULL is taken by the language.
@@ -32,9 +42,11 @@ public:
     // Stops the ball: spin first, then motion.
     void NullDiscForces();
 
-    // Beyond these (or below the ground) the ball has left the arena.
+    // Beyond these (or below the ground) the ball has left the arena, and goes back to its
+    // home spot (the kick-off spot, set by the match driver).
     float escapeHalfLength = 12.0f;
     float escapeHalfWidth = 8.0f;
+    engine::Ref<engine::Transform> homeSpot;
 
 protected:
     void OnEnable() override;
@@ -42,6 +54,5 @@ protected:
 
 private:
     bool ReturnIfOut();
-    // The holder's steering speed: the user's joystick length or the opponent's agent speed.
     static float HolderSpeed(const engine::GameObject& holder);
 };

@@ -13,7 +13,6 @@
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/GoalKeeper.h"
-#include "game/match/HudButtonListener.h"
 #include "game/match/PlayerController.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -79,9 +78,20 @@ MatchEvents& GameLogic::events() const {
     return *events;
 }
 
-HudButtonListener* GameLogic::hud() const { return HudButtonListener::instance(); }
+MatchEffects& GameLogic::effects() const {
+    // The scene puts the effects on the driver's object.
+    MatchEffects* found = gameObject().GetComponent<MatchEffects>();
+    if (found == nullptr) {
+        Log::Error("match driver without match effects");
+        std::abort();
+    }
+    return *found;
+}
 
-void GameLogic::Awake() { GameSession::Current().Publish(*this); }
+void GameLogic::Awake() {
+    GameSession::Current().Publish(*this);
+    events().driver = engine::Ref<engine::Component>(this);
+}
 
 void GameLogic::OnEnable() { events().isGoal.Add(this, &GameLogic::ResetAfterGoal); }
 
@@ -145,11 +155,44 @@ void GameLogic::SpawnPlayers() {
                                     enemyInsPos ? enemyInsPos->rotation() : engine::Quat{});
         enemyInstance = enemy;
     }
+    BindFootballers();
+}
+
+// Each footballer gets the ball, the other footballer and what it aims at; the ball its home
+// spot; the effects what they follow.
+void GameLogic::BindFootballers() {
+    Disc* ball = disc ? disc->GetComponent<Disc>() : nullptr;
+    if (ball != nullptr) {
+        ball->homeSpot = discStartPos;
+    }
+    MatchEffects& shown = effects();
+    shown.disc = disc;
+    shown.player = player;
+    FootballerBody* user = Caster(false);
+    FootballerBody* opponent = Caster(true);
+    for (FootballerBody* body : {user, opponent}) {
+        if (body != nullptr) {
+            body->disc = ball;
+            body->rival = body == user ? opponent : user;
+        }
+    }
+    if (auto* controller = player ? player->GetComponent<PlayerController>() : nullptr) {
+        controller->enemyGoalPoint = enemyGoalPoint;
+    }
+    if (auto* ai = enemy ? enemy->GetComponent<AIControl>() : nullptr) {
+        if (playerGoal) {
+            ai->playerGoal = playerGoal->transform();
+        }
+        ai->redArea = redArea;
+        if (gkPlayer) {
+            ai->userKeeper = gkPlayer->GetComponent<GoalKeeper>();
+        }
+    }
 }
 
 void GameLogic::SetMovers(bool enabled) {
-    SetEnabledOn<PlayerController>(player.Get(), enabled);
-    SetEnabledOn<AIControl>(enemy.Get(), enabled);
+    SetEnabledOn<FootballerBody>(player.Get(), enabled);
+    SetEnabledOn<FootballerBody>(enemy.Get(), enabled);
     SetEnabledOn<engine::NavMeshAgent>(enemy.Get(), enabled);
     SetEnabledOn<Disc>(disc.Get(), enabled);
 }
@@ -181,12 +224,8 @@ engine::Routine GameLogic::StartTimer(float time) {
     if (clockTickStarted) {
         events().Cue(MatchCue::ClockTickOn);
     }
-    HudButtonListener* view = hud();
-    if (!skip && view != nullptr) {
-        if (view->pauseBtn) {
-            view->pauseBtn->SetActive(true);
-        }
-        view->TurnOnUI();
+    if (!skip) {
+        events().kickedOff.Raise();
     }
     if (timerText) {
         timerText->gameObject().SetActive(false);
@@ -199,10 +238,8 @@ engine::Routine GameLogic::StartTimer(float time) {
 void GameLogic::GameStarted() {
     if (rules().RunsKickOff()) {
         SetMovers(true);
-        if (enemy) {
-            if (auto* ai = enemy->GetComponent<AIControl>()) {
-                ai->PlayAgent();
-            }
+        if (FootballerBody* opponent = Caster(true)) {
+            opponent->StartPlay();
         }
     }
     if (gkEnemy) {
@@ -225,9 +262,6 @@ bool GameLogic::CountGoal(bool isPlayerGoal) {
     } else {
         ++enemyGoals;
     }
-    if (HudButtonListener* view = hud()) {
-        view->ShowScore(playerGoals, enemyGoals);
-    }
     Log::Debug(engine::Str("goal for ", isPlayerGoal ? "the user" : "the opponent", " at ",
                            engine::Time::time(), " s: ", playerGoals, " : ", enemyGoals));
     return true;
@@ -238,7 +272,7 @@ void GameLogic::ResetAfterGoal(bool /*isPlayerGoal*/) {
         return;  // the tutorial runs its own goals
     }
     SetMovers(false);
-    DestroyVFX();
+    effects().DestroyVFX();
     if (!rules().RunsKickOff()) {
         return;  // the challenge decides what follows
     }
@@ -297,17 +331,8 @@ void GameLogic::DelaySetup() {
             return;
         }
     }
-    if (player) {
-        if (auto* controller = player->GetComponent<PlayerController>()) {
-            controller->isShootBtnDown = false;
-            controller->isSlideBtnDown = false;
-            for (engine::Image* bar : {controller->powerSlider.Get(), controller->hitSlider.Get()}) {
-                if (bar != nullptr) {
-                    bar->fillAmount = 0;
-                }
-            }
-            controller->moveSpeed = controller->normalSpeed;
-        }
+    if (FootballerBody* user = Caster(false)) {
+        user->CancelCharge();
     }
 }
 
@@ -408,26 +433,17 @@ engine::Routine GameLogic::FreezeTimer() {
 void GameLogic::SetGoalsMaually(int _playerGoals, int _OpponentGoals) {
     playerGoals = _playerGoals;
     enemyGoals = _OpponentGoals;
-    if (HudButtonListener* view = hud()) {
-        view->ShowScore(playerGoals, enemyGoals);
-    }
 }
 
 void GameLogic::CheckLevelStatus() {
     events().Cue(MatchCue::ClockTickOff);
-    HudButtonListener* view = hud();
-    if (view != nullptr) {
-        view->HideUI(false);
-    }
     SetPhase(Phase::Over);
     const bool win = playerGoals > enemyGoals;
     GameSession::Current().isPlayerWon = win;
+    // The HUD hides the controls and, unless it was a draw (a match ended early at level
+    // score, lost without the splash), shows the result.
     events().playerWon.Raise(win);
     events().Cue(win ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
-    // A draw (a match ended early at level score) is a loss without the splash.
-    if (view != nullptr && playerGoals != enemyGoals) {
-        view->ShowWinLoseSplash(win);
-    }
     StartCoroutine(ShowSummary(win));
     clockLook = ClockLook::Final;
     TimeOver();
@@ -442,9 +458,7 @@ engine::Routine GameLogic::ShowSummary(bool win) {
     hasCalledShowSummary = true;
     co_await engine::WaitForSecondsRealtime(kSummaryDelay);
     engine::Time::SetTimeScale(0);
-    if (HudButtonListener* view = hud()) {
-        rules().AfterResult(*view, win);
-    }
+    rules().AfterResult(win);
 }
 
 void GameLogic::Test_End() { endMatch = true; }

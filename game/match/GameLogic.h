@@ -18,13 +18,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/match/MatchDriver.h"
+#include "game/match/MatchEffects.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchRules.h"
 #include "game/match/PowerKind.h"
 
-class HudButtonListener;
+class FootballerBody;
 
-class GameLogic : public engine::Component {
+class GameLogic : public engine::Component, public MatchDriver {
 public:
     // The driver of the match being played, or nullptr outside a match.
     static GameLogic* instance();
@@ -53,30 +55,14 @@ public:
     engine::Ref<engine::Transform> redArea;
     const engine::Prefab* timeBomb = nullptr;
     std::vector<engine::Ref<engine::Transform>> tbPos;
-    // Power effect templates and the confetti played at a challenge's end.
-    const engine::Prefab* iceVfx = nullptr;
-    const engine::Prefab* magnetEffect = nullptr;
-    const engine::Prefab* dizzyVfx = nullptr;
-    const engine::Prefab* ballFireVfx = nullptr;
-    const engine::Prefab* shieldVfx = nullptr;
-    const engine::Prefab* tornadoVfx = nullptr;
-    const engine::Prefab* bombVfx = nullptr;
-    engine::Ref<engine::GameObject> confetti;
 
     // --- spawned objects
     engine::Ref<engine::GameObject> playerInstance, enemyInstance;
     engine::Ref<engine::GameObject> player, enemy, disc;
-    // The latest effect only; reads as absent once it has expired or been destroyed.
-    engine::Ref<engine::GameObject> vfxInstance;
 
-    // --- match state
+    // --- match state (the power flags are MatchDriver's)
     float discMarginFromEnemy = 0.5f;
-    bool playerIsUnderPower = false;
-    bool enemyIsUnderPower = false;
-    bool isPowerUpInScene = false;
     int timeCounter = 3;
-    bool powerShotOn = false;
-    bool enemyPowerShot = false;
 
     // --- clock and score
     int playerGoals = 0;
@@ -95,7 +81,8 @@ public:
 
     MatchEvents& events() const;
     const MatchRules& rules() const { return MatchRules::Current(); }
-    HudButtonListener* hud() const;
+    MatchEffects& effects() const;
+    bool InExtraTime() const override { return extraTime; }
 
     engine::Transform* RedArea() const { return redArea.Get(); }
     engine::GameObject* GetPlayer() const { return player.Get(); }
@@ -128,7 +115,7 @@ public:
     void SetGoalsMaually(int _playerGoals, int _OpponentGoals);
     // Decides the result from the score, shows it and, 3 s of real time later, the mode's
     // screen that follows.
-    void CheckLevelStatus();
+    void CheckLevelStatus() override;
     engine::Routine ShowSummary(bool win);
     // Diagnostics: end the match now, as it stands or with a given result.
     void Test_End();
@@ -137,7 +124,7 @@ public:
 
     // --- powers. enemyUsed: the opponent fired it (it lands on the user's side). Every power
     // that reaches the dispatcher is announced with powerInitiated.
-    void PowerInitiate(int powerIndex, bool enemyPower);
+    void PowerInitiate(int powerIndex, bool enemyPower) override;
     void PowerInitiate(PowerKind kind, bool enemyPower);
     void FreezeGK(bool enemyUsed);
     void MagnetBall(bool enemyUsed);
@@ -149,16 +136,6 @@ public:
     void BombPlayer(bool enemyUsed);
     void PowerShot(bool enemyUsed);
 
-    // --- effects: each creates one object from its template and lets it expire.
-    void PlayFreezeEffect(engine::Transform* parent, const engine::Transform* spawnPoint);
-    void PlayDizzyEffect(engine::Transform* parent, const engine::Transform* spawnPoint);
-    void PlayMagnetEffect(engine::Transform* parent);
-    void PlayBallFireEffect();
-    void PlayShieldeEffect(engine::Transform* myTransform);
-    void PlayTornadOEffect(engine::Transform* aiTransform);
-    void PlayBombEffect(engine::Transform* aiTransform);
-    void PlayConfetti();
-    void DestroyVFX();
 
 protected:
     void Awake() override;
@@ -170,11 +147,13 @@ protected:
 private:
     void SetPhase(Phase phase);
     void RunClock(float dt);
+    void BindFootballers();
     void SetMovers(bool enabled);
     // The field power-up and its HUD button are used up by these powers.
     void ClearPowerUp();
-    void PlayEffect(const engine::Prefab* prefab, engine::Vec3 position, engine::Quat rotation,
-                    engine::Transform* parent, float lifetime);
+    // The footballer a power lands on, and the one that fired it.
+    FootballerBody* Victim(bool enemyUsed) const;
+    FootballerBody* Caster(bool enemyUsed) const;
     void ResetMover(engine::GameObject* mover, const engine::Transform* spot);
 
     Phase phase_ = Phase::Spawned;

@@ -1,18 +1,14 @@
-// The power dispatcher of the match driver and the effects it shows. Every power of either
-// side lands here, from the user's cards, the field power-up buttons and the opponent's timer.
+// The power dispatcher of the match driver. Every power of either side lands here, from the
+// user's cards, the field power-up buttons and the opponent's timer, and goes to the footballer
+// or the keeper it acts on.
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/match/AIControl.h"
-#include "game/match/EffectLook.h"
+#include "game/match/FootballerBody.h"
 #include "game/match/GameLogic.h"
 #include "game/match/GoalKeeper.h"
-#include "game/match/HudButtonListener.h"
-#include "game/match/PlayerController.h"
 
 using engine::GameObject;
 using engine::Log;
-using engine::Transform;
 
 namespace {
 
@@ -48,11 +44,17 @@ void GameLogic::PowerInitiate(PowerKind kind, bool enemyPower) {
     }
 }
 
+FootballerBody* GameLogic::Victim(bool enemyUsed) const {
+    return On<FootballerBody>(enemyUsed ? player : enemy);
+}
+
+FootballerBody* GameLogic::Caster(bool enemyUsed) const {
+    return On<FootballerBody>(enemyUsed ? enemy : player);
+}
+
 void GameLogic::ClearPowerUp() {
     isPowerUpInScene = false;
-    if (HudButtonListener* view = hud()) {
-        view->PowerUpDone();
-    }
+    events().powerUpUsed.Raise();
 }
 
 void GameLogic::FreezeGK(bool enemyUsed) {
@@ -63,36 +65,23 @@ void GameLogic::FreezeGK(bool enemyUsed) {
 }
 
 void GameLogic::MagnetBall(bool enemyUsed) {
-    if (enemyUsed) {
-        if (auto* ai = On<AIControl>(enemy)) {
-            ai->PowerSnatch();
-            PlayMagnetEffect(&ai->transform());
-        }
-    } else if (auto* controller = On<PlayerController>(player)) {
-        controller->PowerSnatch();
-        PlayMagnetEffect(&controller->transform());
+    if (FootballerBody* caster = Caster(enemyUsed)) {
+        caster->PowerSnatch();
+        effects().PlayMagnetEffect(&caster->transform());
     }
     ClearPowerUp();
 }
 
 void GameLogic::FreezePlayer(bool enemyUsed) {
-    if (enemyUsed) {
-        if (auto* controller = On<PlayerController>(player)) {
-            controller->Freeze();
-        }
-    } else if (auto* ai = On<AIControl>(enemy)) {
-        ai->Freeze();
+    if (FootballerBody* victim = Victim(enemyUsed)) {
+        victim->Freeze();
     }
     ClearPowerUp();
 }
 
 void GameLogic::HitTornado(bool enemyUsed) {
-    if (enemyUsed) {
-        if (auto* controller = On<PlayerController>(player)) {
-            controller->TornadoHit();
-        }
-    } else if (auto* ai = On<AIControl>(enemy)) {
-        ai->TornadoHit();
+    if (FootballerBody* victim = Victim(enemyUsed)) {
+        victim->TornadoHit();
     }
     ClearPowerUp();
 }
@@ -103,23 +92,15 @@ void GameLogic::FreezeTime() { FreezeTimerPower(); }
 // that resumes on a footballer's component must stop with that footballer.
 void GameLogic::PowerShot(bool enemyUsed) {
     MagnetBall(enemyUsed);
-    PlayBallFireEffect();
-    if (enemyUsed) {
-        if (auto* ai = On<AIControl>(enemy)) {
-            ai->StartCoroutine(ai->SetPowerShot(gkPlayer));
-        }
-    } else if (auto* controller = On<PlayerController>(player)) {
-        controller->StartCoroutine(controller->SetPowerShot(gkEnemy));
+    effects().PlayBallFireEffect();
+    if (FootballerBody* caster = Caster(enemyUsed)) {
+        caster->StartCoroutine(caster->SetPowerShot(enemyUsed ? gkPlayer : gkEnemy));
     }
 }
 
 void GameLogic::BombPlayer(bool enemyUsed) {
-    if (enemyUsed) {
-        if (auto* controller = On<PlayerController>(player)) {
-            controller->BombPlayer();
-        }
-    } else if (auto* ai = On<AIControl>(enemy)) {
-        ai->BombEnemy();
+    if (FootballerBody* victim = Victim(enemyUsed)) {
+        victim->BombHit();
     }
 }
 
@@ -130,107 +111,8 @@ void GameLogic::BombGK(bool enemyUsed) {
 }
 
 void GameLogic::ActivatePlayerShield(bool enemyUsed) {
-    if (enemyUsed) {
-        if (auto* ai = On<AIControl>(enemy)) {
-            ai->StartCoroutine(ai->ActivateShield());
-            PlayShieldeEffect(&ai->transform());
-        }
-    } else if (auto* controller = On<PlayerController>(player)) {
-        controller->StartCoroutine(controller->ActivateShield());
-        PlayShieldeEffect(&controller->transform());
-    }
-}
-
-// ---------------------------------------------------------------- effects
-
-void GameLogic::PlayEffect(const engine::Prefab* prefab, engine::Vec3 position,
-                           engine::Quat rotation, Transform* parent, float lifetime) {
-    if (prefab == nullptr) {
-        return;  // a scene without effect templates (tests, challenges) plays none
-    }
-    engine::Ref<GameObject> effect = engine::Instantiate(*prefab, position, rotation);
-    GameObject* o = effect.Get();
-    if (o == nullptr) {
-        return;
-    }
-    if (parent != nullptr) {
-        o->transform().SetParent(parent, true);
-    }
-    if (auto* look = o->GetComponent<EffectLook>()) {
-        look->lifetime = lifetime;
-    }
-    engine::Destroy(*o, lifetime);
-    vfxInstance = effect;
-}
-
-void GameLogic::DestroyVFX() {
-    if (GameObject* effect = vfxInstance.Get()) {
-        engine::Destroy(*effect);
-    }
-    vfxInstance = {};
-}
-
-void GameLogic::PlayFreezeEffect(Transform* parent, const Transform* spawnPoint) {
-    DestroyVFX();
-    const Transform* at = spawnPoint != nullptr ? spawnPoint : parent;
-    if (at != nullptr) {
-        PlayEffect(iceVfx, at->position(), at->rotation(), parent, 10);
-    }
-}
-
-void GameLogic::PlayDizzyEffect(Transform* parent, const Transform* spawnPoint) {
-    if (vfxInstance) {
-        return;  // stars never cover a stronger effect
-    }
-    const Transform* at = spawnPoint != nullptr ? spawnPoint : parent;
-    if (at != nullptr) {
-        PlayEffect(dizzyVfx, at->position(), at->rotation(), parent, 2);
-    }
-}
-
-void GameLogic::PlayMagnetEffect(Transform* parent) {
-    if (parent != nullptr) {
-        PlayEffect(magnetEffect, parent->position(), parent->rotation(), parent, 1);
-    }
-}
-
-void GameLogic::PlayBallFireEffect() {
-    if (GameObject* ball = disc.Get()) {
-        Transform& t = ball->transform();
-        PlayEffect(ballFireVfx, t.position(), t.rotation(), &t, 5);
-    }
-}
-
-void GameLogic::PlayShieldeEffect(Transform* myTransform) {
-    events().Cue(MatchCue::Shield);
-    if (myTransform == nullptr) {
-        return;
-    }
-    // The bubble faces the way the user's footballer faces, on either side.
-    const engine::Quat facing =
-        player ? player->transform().rotation() : myTransform->rotation();
-    PlayEffect(shieldVfx, myTransform->position() + engine::Vec3{0, 1, 0}, facing, myTransform,
-               10);
-}
-
-void GameLogic::PlayTornadOEffect(Transform* aiTransform) {
-    DestroyVFX();
-    if (aiTransform != nullptr) {
-        PlayEffect(tornadoVfx, aiTransform->position(), aiTransform->rotation(), aiTransform, 5);
-    }
-}
-
-void GameLogic::PlayBombEffect(Transform* aiTransform) {
-    if (aiTransform != nullptr && bombVfx != nullptr) {
-        PlayEffect(bombVfx, aiTransform->position(), engine::Quat{}, nullptr, 5);
-    }
-}
-
-void GameLogic::PlayConfetti() {
-    if (GameObject* c = confetti.Get()) {
-        c->SetActive(true);
-        if (auto* look = c->GetComponent<EffectLook>()) {
-            look->Restart();
-        }
+    if (FootballerBody* caster = Caster(enemyUsed)) {
+        caster->StartCoroutine(caster->ActivateShield());
+        effects().PlayShieldeEffect(&caster->transform());
     }
 }

@@ -8,8 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/match/GameLogic.h"
+#include "game/match/MatchEffects.h"
 #include "game/match/MatchEvents.h"
+#include "game/match/MatchRules.h"
 #include "game/state/GameConstants.h"
 
 using engine::Vec3;
@@ -140,8 +141,8 @@ void GoalKeeper::SetColliderEnabled(bool on) {
 void GoalKeeper::Freeze(bool effect) {
     if (effect) {
         MatchEvents::CueNow(MatchCue::Freeze);
-        if (GameLogic* logic = GameLogic::instance()) {
-            logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
+        if (MatchEffects* effects = MatchEffects::Of()) {
+            effects->PlayFreezeEffect(&transform(), iceVfxPos.Get());
         }
     }
     isFrozen = true;
@@ -157,8 +158,8 @@ engine::Routine GoalKeeper::UnFreeze(float timeToUnfreeze) {
 
 void GoalKeeper::HitByBomb() {
     MatchEvents::CueNow(MatchCue::Bomb);
-    if (GameLogic* logic = GameLogic::instance()) {
-        logic->PlayBombEffect(&transform());
+    if (MatchEffects* effects = MatchEffects::Of()) {
+        effects->PlayBombEffect(&transform());
     }
     bomb = true;
     const Vec3 p = transform().position();

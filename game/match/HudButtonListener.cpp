@@ -43,7 +43,12 @@ HudButtonListener* HudButtonListener::instance() {
     return session != nullptr ? session->Instance<HudButtonListener>() : nullptr;
 }
 
-void HudButtonListener::Awake() { GameSession::Current().Publish(*this); }
+void HudButtonListener::Awake() {
+    GameSession::Current().Publish(*this);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->userInput = engine::Ref<engine::Component>(this);
+    }
+}
 
 void HudButtonListener::OnEnable() {
     if (MatchEvents* events = MatchEvents::Of()) {
@@ -51,6 +56,10 @@ void HudButtonListener::OnEnable() {
         events->playerGotBall.Add(this, &HudButtonListener::SwitchToShootUI);
         events->enemyGotBall.Add(this, &HudButtonListener::SwitchToSlideUI);
         events->owenerIsNull.Add(this, &HudButtonListener::SwitchToSlideUI);
+        events->kickedOff.Add(this, &HudButtonListener::OnKickOff);
+        events->goalReaction.Add(this, &HudButtonListener::OnGoalReaction);
+        events->playerWon.Add(this, &HudButtonListener::OnResult);
+        events->powerUpUsed.Add(this, &HudButtonListener::PowerUpDone);
     }
     if (timePassedText) {
         timePassedText->text = "00 : 00";
@@ -63,6 +72,26 @@ void HudButtonListener::OnDisable() {
         events->playerGotBall.Remove(this, &HudButtonListener::SwitchToShootUI);
         events->enemyGotBall.Remove(this, &HudButtonListener::SwitchToSlideUI);
         events->owenerIsNull.Remove(this, &HudButtonListener::SwitchToSlideUI);
+        events->kickedOff.Remove(this, &HudButtonListener::OnKickOff);
+        events->goalReaction.Remove(this, &HudButtonListener::OnGoalReaction);
+        events->playerWon.Remove(this, &HudButtonListener::OnResult);
+        events->powerUpUsed.Remove(this, &HudButtonListener::PowerUpDone);
+    }
+}
+
+void HudButtonListener::OnKickOff() {
+    SetActive(pauseBtn, true);
+    TurnOnUI();
+}
+
+void HudButtonListener::OnGoalReaction(bool /*isPlayerGoal*/) { ShowGoalSplash(); }
+
+// A draw (a match ended early at level score) is a loss without the splash.
+void HudButtonListener::OnResult(bool win) {
+    HideUI(false);
+    const GameLogic* logic = GameLogic::instance();
+    if (logic != nullptr && logic->playerGoals != logic->enemyGoals) {
+        ShowWinLoseSplash(win);
     }
 }
 
@@ -164,9 +193,14 @@ void HudButtonListener::LateUpdate() {
         label != nullptr && label->gameObject().activeSelf() != logic->extraTime) {
         label->gameObject().SetActive(logic->extraTime);
     }
+    if (logic->playerGoals != shownGoals_[0] || logic->enemyGoals != shownGoals_[1]) {
+        ShowScore(logic->playerGoals, logic->enemyGoals);
+    }
 }
 
 void HudButtonListener::ShowScore(int playerGoals, int enemyGoals) {
+    shownGoals_[0] = playerGoals;
+    shownGoals_[1] = enemyGoals;
     if (playerGoalText) {
         playerGoalText->text = std::to_string(playerGoals);
     }

@@ -11,13 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/match/UserInput.h"
 
 namespace engine {
 class Button;
 class Joystick;
 }  // namespace engine
 
-class HudButtonListener : public engine::Component {
+class HudButtonListener : public engine::Component, public UserInput {
 public:
     // The HUD of the match being played, or nullptr.
     static HudButtonListener* instance();
@@ -46,15 +47,15 @@ public:
     engine::Joystick* Joystick() const;
     void SetShootBtn(bool active);
     void SetSlideBtn(bool active);
-    bool ShootBtnInteract() const;
+    bool ShootBtnInteract() const override;
     void SetShootBtnInteract(bool interactable);
-    bool SlideBtnInteract() const;
+    bool SlideBtnInteract() const override;
     void SetSlideBtnInteract(bool interactable);
     bool SetJS() const;
     void SetSetJS(bool active);
     // Joystick axes, 0 when there is none or it is off.
-    float JoystickHorizontal() const;
-    float JoystickVertical() const;
+    float JoystickHorizontal() const override;
+    float JoystickVertical() const override;
 
     // --- button relays (bound to the on-screen buttons' press and release)
     void ShootButtonDownEvent();
@@ -71,7 +72,6 @@ public:
     void SwitchToSlideUI();
 
     // --- score and result
-    void ShowScore(int playerGoals, int enemyGoals);
     void ShowWinSummaryMenu();
     void ShowGoalSplash();
     void ShowWinLoseSplash(bool playerWin);
@@ -99,5 +99,12 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The match's moments, as the HUD shows them.
+    void OnKickOff();
+    void OnGoalReaction(bool isPlayerGoal);
+    void OnResult(bool win);
+    void ShowScore(int playerGoals, int enemyGoals);
+
     int shownLook_ = -1;  // the clock look last drawn, as GameLogic::ClockLook
+    int shownGoals_[2] = {0, 0};
 };

@@ -1,6 +1,8 @@
 #include "game/match/MatchEvents.h"
 
 #include "engine/core/Log.h"
+#include "game/match/MatchDriver.h"
+#include "game/match/UserInput.h"
 #include "game/state/GameSession.h"
 
 MatchEvents* MatchEvents::Of() {
@@ -15,3 +17,13 @@ void MatchEvents::Awake() {
     }
 }
 
+
+MatchDriver* MatchDriver::Of() {
+    const MatchEvents* events = MatchEvents::Of();
+    return events != nullptr ? dynamic_cast<MatchDriver*>(events->driver.Get()) : nullptr;
+}
+
+const UserInput* UserInput::Of() {
+    const MatchEvents* events = MatchEvents::Of();
+    return events != nullptr ? dynamic_cast<const UserInput*>(events->userInput.Get()) : nullptr;
+}

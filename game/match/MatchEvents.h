@@ -35,8 +35,10 @@ public:
     // The events of the match being played, or nullptr outside a match.
     static MatchEvents* Of();
 
-    // --- goals and the result
+    // --- kick-off, goals and the result
+    engine::Event<> kickedOff;      // GameLogic: the whistle after a countdown (the HUD shows)
     engine::Event<bool> isGoal;     // GameLogic: true when the user's side scored (goal triggers)
+    engine::Event<bool> goalReaction;  // PlayerController: the user's side reacted to a goal
     engine::Event<bool> playerWon;  // HudButtonListener: true only for a user win
     engine::Event<> vsmodeEnd;      // HudButtonListener: a versus match is over
 
@@ -57,6 +59,11 @@ public:
     engine::Event<> powerCardUsed;           // PowerCard: the user fired a card
     engine::Event<int> powerIsFull;          // PowerCard: a card refilled (its power kind)
     engine::Event<int, bool> powerInitiated;  // GameLogic: kind, and whether the opponent fired it
+    engine::Event<> powerUpUsed;             // GameLogic: the field power-up went (the HUD hides it)
+
+    // --- who serves the match: the driver and the user's controls (read through MatchDriver
+    // and UserInput)
+    engine::Ref<engine::Component> driver, userInput;
 
     // --- presentation
     engine::Event<MatchCue> cue;

@@ -4,9 +4,12 @@
 // defaults are the single match against the opponent at its stored strength.
 //
 // Rules are stateless and shared: the current ones come from the session's rulesFor with the
-// session's mode (the modes install it), and are these defaults when nothing is installed.
+// session's mode (the modes install it), and are the single match's (SingleMatchRules) when
+// nothing is installed.
 
 #include <utility>
+
+#include "game/state/GameConstants.h"
 
 class GameLogic;
 class HudButtonListener;
@@ -22,7 +25,7 @@ public:
 
     // --- kick-off and spawning
     // The opponent's character template index.
-    virtual int OpponentIndex() const;
+    virtual int OpponentIndex() const { return GameConstants::GetOpponentImage(); }
     // Right after both footballers spawned (the tutorial takes its references and starts
     // without the opponent and its keeper).
     virtual void OnSpawned(GameLogic& /*logic*/) const {}
@@ -82,9 +85,8 @@ public:
     // Whether the rating prompt may follow a goal splash.
     virtual bool OffersRating() const { return true; }
     // After the result splash and its 3 s of real time, with game time stopped: records the
-    // result and asks for the screen that follows. The default pays a won level and offers the
-    // power chest when the win unlocks a power kind.
-    virtual void AfterResult(HudButtonListener& hud, bool win) const;
+    // result and asks for the screen that follows.
+    virtual void AfterResult(bool win) const = 0;
     // The power chest's collect button: the screen that follows it.
-    virtual void AfterPowerChest(HudButtonListener& hud) const;
+    virtual void AfterPowerChest(HudButtonListener& hud) const = 0;
 };

@@ -328,13 +328,14 @@ GameObject& BuildKeeper(const char* name, const MatchLayout::Keeper& k, bool isP
 }
 
 void BuildPowers(const MatchLayout& l, GameLogic& logic, const MatchHudParts& hud) {
-    logic.iceVfx = engine::Resources::Load("Vfx/Ice");
-    logic.magnetEffect = engine::Resources::Load("Vfx/Magnet");
-    logic.dizzyVfx = engine::Resources::Load("Vfx/Dizzy");
-    logic.ballFireVfx = engine::Resources::Load("Vfx/BallFire");
-    logic.shieldVfx = engine::Resources::Load("Vfx/Shield");
-    logic.tornadoVfx = engine::Resources::Load("Vfx/Tornado");
-    logic.bombVfx = engine::Resources::Load("Vfx/Bomb");
+    auto& effects = logic.gameObject().AddComponent<MatchEffects>();
+    effects.iceVfx = engine::Resources::Load("Vfx/Ice");
+    effects.magnetEffect = engine::Resources::Load("Vfx/Magnet");
+    effects.dizzyVfx = engine::Resources::Load("Vfx/Dizzy");
+    effects.ballFireVfx = engine::Resources::Load("Vfx/BallFire");
+    effects.shieldVfx = engine::Resources::Load("Vfx/Shield");
+    effects.tornadoVfx = engine::Resources::Load("Vfx/Tornado");
+    effects.bombVfx = engine::Resources::Load("Vfx/Bomb");
     if (const engine::Prefab* confetti = engine::Resources::Load("Vfx/Confetti")) {
         engine::Ref<GameObject> c = engine::Instantiate(*confetti, {0, 3, 0});
         if (GameObject* o = c.Get()) {
@@ -343,7 +344,7 @@ void BuildPowers(const MatchLayout& l, GameLogic& logic, const MatchHudParts& hu
             }
             o->SetActive(false);
         }
-        logic.confetti = c;
+        effects.confetti = c;
     }
 
     auto& cards = Make("PowerCardManager").AddComponent<PowerCardManager>();

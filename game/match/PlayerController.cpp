@@ -9,11 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "game/match/AIControl.h"
 #include "game/match/Disc.h"
-#include "game/match/GameLogic.h"
+#include "game/match/MatchDriver.h"
+#include "game/match/MatchEffects.h"
 #include "game/match/MatchEvents.h"
-#include "game/match/HudButtonListener.h"
+#include "game/match/MatchRules.h"
+#include "game/match/UserInput.h"
 #include "game/state/GameSession.h"
 
 using engine::Log;
@@ -29,7 +30,8 @@ constexpr float kSlideChargeRate = 2.0f;  // full after 0.5 s
 constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does nothing
 constexpr float kPowerStun = 5.0f;
 
-GameLogic* Logic() { return GameLogic::instance(); }
+MatchDriver* Driver() { return MatchDriver::Of(); }
+MatchEffects* Effects() { return MatchEffects::Of(); }
 
 const MatchRules& Rules() { return MatchRules::Current(); }
 
@@ -77,16 +79,12 @@ void PlayerController::OnDisable() {
 }
 
 void PlayerController::Start() {
-    if (GameLogic* logic = Logic()) {
-        if (logic->disc) {
-            ball = logic->disc->transform();
-            disc = logic->disc->GetComponent<Disc>();
-        }
-        if (logic->enemy) {
-            enemy = logic->enemy->transform();
-            enemyAI = logic->enemy->GetComponent<AIControl>();
-        }
-        enemyGoalPoint = logic->enemyGoalPoint;
+    // The driver handed over the ball, the opponent and the aim point at spawn.
+    if (Disc* ballDisc = disc.Get()) {
+        ball = ballDisc->transform();
+    }
+    if (FootballerBody* opponent = rival.Get()) {
+        enemy = opponent->transform();
     }
     rb = gameObject().GetComponent<engine::Rigidbody>();
     anim = gameObject().GetComponent<engine::Animator>();
@@ -99,10 +97,11 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     const float dt = engine::Time::deltaTime();
-    const HudButtonListener* hud = HudButtonListener::instance();
-    hMove =
-        (hud != nullptr ? hud->JoystickHorizontal() : 0.0f) + engine::Input::GetAxis("Horizontal");
-    vMove = (hud != nullptr ? hud->JoystickVertical() : 0.0f) + engine::Input::GetAxis("Vertical");
+    const UserInput* input = UserInput::Of();
+    hMove = (input != nullptr ? input->JoystickHorizontal() : 0.0f) +
+            engine::Input::GetAxis("Horizontal");
+    vMove =
+        (input != nullptr ? input->JoystickVertical() : 0.0f) + engine::Input::GetAxis("Vertical");
     const Vec3 wanted{hMove, 0, vMove};
     const float length = wanted.Length();
     movement = length > 1e-5f ? wanted / length : Vec3{};
@@ -152,8 +151,8 @@ void PlayerController::FixedUpdate() {
 // ---------------------------------------------------------------- buttons
 
 void PlayerController::OnShootButtonDown() {
-    const HudButtonListener* hud = HudButtonListener::instance();
-    if (hud != nullptr && hud->ShootBtnInteract()) {
+    const UserInput* input = UserInput::Of();
+    if (input != nullptr && input->ShootBtnInteract()) {
         isShootBtnDown = true;
     }
 }
@@ -173,8 +172,8 @@ void PlayerController::OnShootButtonUp() {
 }
 
 void PlayerController::OnSlideBtnDown() {
-    const HudButtonListener* hud = HudButtonListener::instance();
-    if (hud != nullptr && hud->SlideBtnInteract()) {
+    const UserInput* input = UserInput::Of();
+    if (input != nullptr && input->SlideBtnInteract()) {
         isSlideBtnDown = true;
     }
 }
@@ -217,7 +216,7 @@ void PlayerController::Shoot() {
 
 void PlayerController::ShootDisc() {
     MatchEvents::CueNow(MatchCue::Kick);
-    GameLogic* logic = Logic();
+    MatchDriver* driver = Driver();
     Disc* ballDisc = disc.Get();
     engine::Rigidbody* ballBody = ballDisc != nullptr ? ballDisc->rb.Get() : nullptr;
     if (ballBody == nullptr && ball) {
@@ -226,7 +225,7 @@ void PlayerController::ShootDisc() {
     const float charge = Fill(powerSlider);
     const Vec3 f = transform().forward();
     const Vec3 p = transform().position();
-    const bool powerShot = logic != nullptr && logic->powerShotOn;
+    const bool powerShot = driver != nullptr && driver->powerShotOn;
     const bool hasAim = static_cast<bool>(enemyGoalPoint);
     const Vec3 g = hasAim ? enemyGoalPoint->position() : Vec3{};
     if (hasAim && (engine::Angle(f, g - p) < kAimedShotCone || powerShot)) {
@@ -238,8 +237,8 @@ void PlayerController::ShootDisc() {
             ballBody->AddForce(fromBall * ((g - p).Length() * shootForceForGoal),
                                engine::ForceMode::Impulse);
         }
-        if (logic != nullptr) {
-            logic->powerShotOn = false;
+        if (driver != nullptr) {
+            driver->powerShotOn = false;
         }
     } else if (ballBody != nullptr) {
         const float force = charge * shootForce;
@@ -278,8 +277,8 @@ void PlayerController::GetBall() {
     const engine::Transform* opponent = enemy.Get();
     if (opponent != nullptr && opponent->gameObject().activeInHierarchy() &&
         engine::Distance(opponent->position(), transform().position()) <= kTackleReach) {
-        if (AIControl* ai = enemyAI.Get()) {
-            ai->GetHit();
+        if (FootballerBody* opponent = rival.Get()) {
+            opponent->GetHit();
         }
     }
     Invoke(&PlayerController::ResetKinematics, 0.2f);
@@ -301,11 +300,6 @@ void PlayerController::ClearSliders() {
 
 // ---------------------------------------------------------------- possession
 
-bool PlayerController::HoldsBall() const {
-    const Disc* ballDisc = disc.Get();
-    return ballDisc != nullptr && ballDisc->owner.Get() == &gameObject();
-}
-
 float PlayerController::GetDistanceFromDisc() const {
     return ball ? engine::Distance(transform().position(), ball->position()) : 1e9f;
 }
@@ -319,10 +313,11 @@ void PlayerController::CheckDiscDistance() {
     if (d > kPossessionReach) {
         return;
     }
-    const AIControl* ai = enemyAI.Get();
-    const GameLogic* logic = Logic();
+    const FootballerBody* opponent = rival.Get();
+    const MatchDriver* driver = Driver();
     if (ballDisc->myOwner == Disc::MyOwner::ENEMY && d < minPossessionDistance &&
-        (ai == nullptr || !ai->enemyApproached) && (logic == nullptr || !logic->enemyPowerShot)) {
+        (opponent == nullptr || !opponent->JustTookBall()) &&
+        (driver == nullptr || !driver->enemyPowerShot)) {
         PlayerOwnTheBall();
     }
     if (!ballDisc->owner) {
@@ -356,22 +351,14 @@ void PlayerController::OwnTheBall() {
 }
 
 void PlayerController::NotifyEnemy() {
-    if (AIControl* ai = enemyAI.Get()) {
-        ai->BallIsStolen();
+    if (FootballerBody* opponent = rival.Get()) {
+        opponent->BallIsStolen();
     }
     Invoke(&PlayerController::ResetNotify, 1.0f);
 }
 
 void PlayerController::ResetNotify() {
     hasNotifyEnemy = false;
-}
-
-void PlayerController::LoseBall() {
-    Disc* ballDisc = disc.Get();
-    if (ballDisc != nullptr && ballDisc->owner.Get() == &gameObject()) {
-        ballDisc->owner.Reset();
-        ballDisc->myOwner = Disc::MyOwner::Null;
-    }
 }
 
 // ---------------------------------------------------------------- dash
@@ -384,9 +371,8 @@ void PlayerController::DashToEnemy() {
         return;
     }
     isDashing = true;
-    if (AIControl* ai = enemyAI.Get()) {
-        ai->currState = AIControl::State::dizzy;
-        ai->StartCoroutine(ai->Dizzyoff(3));
+    if (FootballerBody* dashed = rival.Get()) {
+        dashed->Daze(3);
     }
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Dash");
@@ -400,9 +386,7 @@ void PlayerController::DashToEnemy() {
         body->AddForce(v * (dashForce / length), engine::ForceMode::Impulse);
     }
     StartCoroutine(DashOff());
-    if (HudButtonListener* hud = HudButtonListener::instance()) {
-        hud->PowerUpDone();
-    }
+    Announce(&MatchEvents::powerUpUsed);
 }
 
 engine::Routine PlayerController::DashOff() {
@@ -417,38 +401,31 @@ engine::Routine PlayerController::DashOff() {
 
 // ---------------------------------------------------------------- reactions
 
-void PlayerController::StopAndIdle() {
-    if (engine::Animator* animator = anim.Get()) {
-        animator->SetBool("Run", false);
-        animator->ResetTrigger("Idle");
-    }
-}
-
 void PlayerController::Freeze() {
-    if (GameLogic* logic = Logic()) {
-        logic->playerIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->playerIsUnderPower = true;
     }
     MatchEvents::CueNow(MatchCue::Freeze);
-    if (GameLogic* logic = Logic()) {
-        logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayFreezeEffect(&transform(), iceVfxPos.Get());
     }
-    LoseBall();
+    ReleaseBall();
     StartCoroutine(Dizzyoff(kPowerStun));
 }
 
 void PlayerController::TornadoHit() {
-    if (GameLogic* logic = Logic()) {
-        logic->playerIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->playerIsUnderPower = true;
     }
     MatchEvents::CueNow(MatchCue::Tornado);
-    if (GameLogic* logic = Logic()) {
-        logic->PlayTornadOEffect(&transform());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayTornadOEffect(&transform());
     }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Tornado");
     }
-    LoseBall();
+    ReleaseBall();
     StartCoroutine(Dizzyoff(kPowerStun));
 }
 
@@ -456,18 +433,18 @@ void PlayerController::BombPlayer() {
     if (shieldIsOn) {
         return;
     }
-    if (GameLogic* logic = Logic()) {
-        logic->playerIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->playerIsUnderPower = true;
     }
     MatchEvents::CueNow(MatchCue::Bomb);
-    if (GameLogic* logic = Logic()) {
-        logic->PlayBombEffect(&transform());
+    if (MatchEffects* effects = Effects()) {
+        effects->PlayBombEffect(&transform());
     }
     StopAndIdle();
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("BombFall");
     }
-    LoseBall();
+    ReleaseBall();
     StartCoroutine(Dizzyoff(kPowerStun));
 }
 
@@ -478,71 +455,39 @@ engine::Routine PlayerController::Dizzyoff(float timeToCure) {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Idle");
     }
-    GameLogic* logic = Logic();
-    if (logic != nullptr) {
-        logic->DestroyVFX();
+    if (MatchEffects* effects = Effects()) {
+        effects->DestroyVFX();
     }
     Log::Debug("playerIsUnderPower falsing");
-    if (logic != nullptr) {
-        logic->playerIsUnderPower = false;
+    if (MatchDriver* driver = Driver()) {
+        driver->playerIsUnderPower = false;
     }
 }
 
-void PlayerController::HitbyBomb() {
-    if (shieldIsOn) {
-        return;
-    }
-    StopAndIdle();
-    if (hitFlag != 0) {
-        return;
-    }
-    // Only a ball the user holds is knocked loose; the opponent's stays with the opponent.
+// Only a ball the user holds is knocked loose; the opponent's stays with the opponent.
+void PlayerController::DropBallOnHit() {
     if (Disc* ballDisc = disc.Get(); ballDisc != nullptr && HoldsBall()) {
         ballDisc->NullBallOwner();
     }
-    stopMoving = true;
-    if (engine::Animator* animator = anim.Get()) {
-        animator->SetTrigger("Bomb");
-    }
-    Invoke(&PlayerController::GetUp, 4.0f);
-    hitFlag = 1;
-}
-
-void PlayerController::GetUp() {
-    if (engine::Animator* animator = anim.Get()) {
-        animator->SetTrigger("Idle");
-    }
-    stopMoving = false;
-    shieldIsOn = false;
-    hitFlag = 0;
 }
 
 // ---------------------------------------------------------------- the user's own powers
 
 void PlayerController::PowerSnatch() {
-    Disc* ballDisc = disc.Get();
-    if (ballDisc == nullptr || ballDisc->myOwner == Disc::MyOwner::PLAYER) {
-        return;
+    if (PullBall(Disc::MyOwner::PLAYER)) {
+        PlayerOwnTheBall();
     }
-    ballDisc->NullDiscForces();
-    ballDisc->NullBallOwner();
-    // To the footballer's feet, at carrying height: at the footballer's own origin the ball
-    // would sit half in the ground.
-    const Vec3 p = transform().position();
-    ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
-    MatchEvents::CueNow(MatchCue::PowerSnatch);
-    PlayerOwnTheBall();
 }
 
 engine::Routine PlayerController::ActivateShield() {
     shieldIsOn = true;
-    if (GameLogic* logic = Logic()) {
-        logic->enemyIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->enemyIsUnderPower = true;
     }
     co_await engine::WaitForSeconds(10);
     shieldIsOn = false;
-    if (GameLogic* logic = Logic()) {
-        logic->enemyIsUnderPower = false;
+    if (MatchDriver* driver = Driver()) {
+        driver->enemyIsUnderPower = false;
     }
 }
 
@@ -552,23 +497,34 @@ engine::Routine PlayerController::SetPowerShot(engine::Ref<engine::GameObject> g
             collider->SetEnabled(false);
         }
     }
-    if (GameLogic* logic = Logic()) {
-        logic->powerShotOn = true;
-        logic->enemyIsUnderPower = true;
+    if (MatchDriver* driver = Driver()) {
+        driver->powerShotOn = true;
+        driver->enemyIsUnderPower = true;
     }
     co_await engine::WaitForSeconds(6);
-    GameLogic* logic = Logic();
-    if (logic != nullptr) {
-        logic->powerShotOn = false;
+    MatchDriver* driver = Driver();
+    if (driver != nullptr) {
+        driver->powerShotOn = false;
     }
     if (engine::GameObject* keeper = gkEnemy.Get()) {
         if (auto* collider = keeper->GetComponent<engine::Collider>()) {
             collider->SetEnabled(true);
         }
     }
-    if (logic != nullptr) {
-        logic->enemyIsUnderPower = false;
+    if (driver != nullptr) {
+        driver->enemyIsUnderPower = false;
     }
+}
+
+void PlayerController::CancelCharge() {
+    isShootBtnDown = false;
+    isSlideBtnDown = false;
+    for (engine::Image* bar : {powerSlider.Get(), hitSlider.Get()}) {
+        if (bar != nullptr) {
+            bar->fillAmount = 0;
+        }
+    }
+    moveSpeed = normalSpeed;
 }
 
 // ---------------------------------------------------------------- goal and result
@@ -577,9 +533,8 @@ void PlayerController::GoalDone(bool isPlayerGoal) {
     if (!Rules().GoalsStopPlay()) {
         return;
     }
-    HudButtonListener* hud = HudButtonListener::instance();
-    if (hud != nullptr) {
-        hud->ShowGoalSplash();
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->goalReaction.Raise(isPlayerGoal);
     }
     PlayerEndAniamtion(isPlayerGoal ? PlayerEndAnim::WIN : PlayerEndAnim::LOSE);
     if (Disc* ballDisc = disc.Get()) {
@@ -590,9 +545,9 @@ void PlayerController::GoalDone(bool isPlayerGoal) {
     if (engine::Rigidbody* body = rb.Get()) {
         body->SetKinematic(true);
     }
-    if (GameLogic* logic = Logic(); logic != nullptr && logic->extraTime) {
+    if (MatchDriver* driver = Driver(); driver != nullptr && driver->InExtraTime()) {
         Log::Debug("Extra time score");
-        logic->CheckLevelStatus();
+        driver->CheckLevelStatus();
     }
 }
 
@@ -601,15 +556,7 @@ void PlayerController::PlayerWinStatus(bool win) {
 }
 
 void PlayerController::PlayerEndAniamtion(PlayerEndAnim endAnim) {
-    engine::Animator* animator = anim.Get();
-    if (animator == nullptr) {
-        return;
-    }
-    animator->SetBool("Run", false);
-    animator->ResetTrigger("Idle");
-    const int n = engine::Random::Int(1, 2);
-    animator->SetTrigger((endAnim == PlayerEndAnim::WIN ? "Victory" : "Defeat") +
-                         std::to_string(n));
+    PlayEndAnimation(endAnim == PlayerEndAnim::WIN);
 }
 
 void PlayerController::ResetPlayer(bool val) {

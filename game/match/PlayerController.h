@@ -11,16 +11,12 @@
 // for repossessTime; idle -> slide held -> tackle (charge >= 0.1) or nothing.
 // Stun (stopMoving): no steering, charging or taking, 5 s for power hits, 4 s for a time bomb.
 
-#include "engine/anim/Animator.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
+#include "game/match/FootballerBody.h"
 
-class Disc;
-class AIControl;
-
-class PlayerController : public engine::Component {
+class PlayerController : public FootballerBody {
 public:
     enum class MovementType { WithPhysics = 0, WithoutPhysics = 1 };
     enum class PlayerEndAnim { WIN = 0, LOSE = 1, DRAW = 2 };
@@ -37,7 +33,6 @@ public:
     float shootForce = 10;         // impulse of a full free shot
     float shootForceForGoal = 10;  // impulse per metre of an aimed shot
     float upwardForce = 0.5f;      // lift of a free shot, as a share of its force
-    engine::Ref<engine::Transform> iceVfxPos;
     float repossessTime = 0.8f;  // no taking for this long after a shot
     float dashForce = 0;
     bool isDashing = false;
@@ -46,7 +41,6 @@ public:
     // --- looked up
     engine::Ref<engine::Transform> ball, enemy;
     engine::Ref<engine::Rigidbody> rb;
-    engine::Ref<engine::Animator> anim;
 
     // --- state
     float hMove = 0, vMove = 0;
@@ -55,15 +49,10 @@ public:
     bool isShootBtnDown = false;
     bool isSlideBtnDown = false;
     bool canDetect = true;  // may take a free or stolen ball
-    engine::Ref<engine::Transform> enemyGoalPoint;
+    engine::Ref<engine::Transform> enemyGoalPoint;  // handed over by the driver at spawn
     bool isSliding = false;
     bool hasNotifyEnemy = false;
-    bool stopMoving = false;  // stunned
-    bool shieldIsOn = false;
-    engine::Ref<Disc> disc;
-    engine::Ref<AIControl> enemyAI;
     float slideSpeed = 5;  // velocity a standing slide adds
-    int hitFlag = 0;       // a time-bomb knock-down is running
 
     PlayerController();
 
@@ -93,24 +82,25 @@ public:
     void NotifyEnemy();
     void ResetNotify();
     // Length of this frame's steering direction: 1 while steering, else 0.
-    float GetSpeed() const { return movement.Length(); }
+    float GetSpeed() const override { return movement.Length(); }
 
     // --- dash (no control of the match uses it)
     void DashToEnemy();
     engine::Routine DashOff();
 
-    // --- reactions to the opponent's cards and to a time bomb
-    void Freeze();
-    void TornadoHit();
+    // --- reactions to the opponent's cards (a time bomb: FootballerBody)
+    void Freeze() override;
+    void TornadoHit() override;
     void BombPlayer();
-    void HitbyBomb();
-    void GetUp();
+    void BombHit() override { BombPlayer(); }
     engine::Routine Dizzyoff(float timeToCure);
 
     // --- the user's own power effects
-    void PowerSnatch();
-    engine::Routine SetPowerShot(engine::Ref<engine::GameObject> gkEnemy);
-    engine::Routine ActivateShield();
+    void PowerSnatch() override;
+    engine::Routine SetPowerShot(engine::Ref<engine::GameObject> gkEnemy) override;
+    engine::Routine ActivateShield() override;
+    // Drops a stale charge: the buttons up, the bars empty, the speed back.
+    void CancelCharge() override;
 
     // --- goal and result
     void GoalDone(bool isPlayerGoal);
@@ -129,14 +119,14 @@ protected:
     void Update() override;
     void FixedUpdate() override;
 
+protected:
+    // A time bomb knocks a held ball loose for all to see.
+    void DropBallOnHit() override;
+
 private:
     engine::Routine ResetDetection();
-    bool HoldsBall() const;
-    // Drops the ball without telling the HUD (a stun knocks it loose).
-    void LoseBall();
     void SetFill(const engine::Ref<engine::Image>& bar, float fill) const;
     void ShowBar(const engine::Ref<engine::Image>& bar, bool show) const;
-    void StopAndIdle();
     void LookAtLevel(engine::Vec3 target);
     float Fill(const engine::Ref<engine::Image>& bar) const;
 };

@@ -27,11 +27,13 @@ GameAnalytics::MatchState Outcome(bool win) {
     return win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose;
 }
 
-void OpenVersusSummary(HudButtonListener& hud) {
+void OpenVersusSummary(HudButtonListener* hud) {
     GameSession& session = GameSession::Current();
     session.RequestMenu(MenuState::VSModeSummary);
     session.afterVsMatch = true;
-    hud.SetGameplayCavas(false);
+    if (hud != nullptr) {
+        hud->SetGameplayCavas(false);
+    }
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ const MatchRules& ModeRules::For(GameMode mode) {
         case GameMode::Tutorial: return kTutorial;
         case GameMode::Match: break;
     }
-    return MatchRules::Plain();
+    return MatchRules::Plain();  // the single match
 }
 
 void ModeRules::Install(GameSession& session) { session.rulesFor = &ModeRules::For; }
@@ -53,7 +55,7 @@ void ModeRules::Install(GameSession& session) { session.rulesFor = &ModeRules::F
 
 void VersusRules::OnMatchStart() const { ReportVersus(GameAnalytics::MatchState::started); }
 
-void VersusRules::AfterResult(HudButtonListener& hud, bool win) const {
+void VersusRules::AfterResult(bool win) const {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->vsmodeEnd.Raise();
     }
@@ -62,11 +64,11 @@ void VersusRules::AfterResult(HudButtonListener& hud, bool win) const {
     if (win) {
         GameConstants::SetLevel(GameConstants::GetLevel() + 1);
     }
-    OpenVersusSummary(hud);
+    OpenVersusSummary(HudButtonListener::instance());
     ReportVersus(Outcome(win));
 }
 
-void VersusRules::AfterPowerChest(HudButtonListener& hud) const { OpenVersusSummary(hud); }
+void VersusRules::AfterPowerChest(HudButtonListener& hud) const { OpenVersusSummary(&hud); }
 
 // ---------------------------------------------------------------- knockout
 
@@ -86,7 +88,7 @@ void KnockoutRules::OnCardsStart() const {
     }
 }
 
-void KnockoutRules::AfterResult(HudButtonListener& /*hud*/, bool win) const {
+void KnockoutRules::AfterResult(bool win) const {
     const int round = GameConstants::GetKORound() + 1;
     GameConstants::SetKORound(round);
     GameSession& session = GameSession::Current();

@@ -5,6 +5,7 @@
 // rules of its current mode.
 
 #include "game/match/MatchRules.h"
+#include "game/match/SingleMatchRules.h"
 #include "game/state/GameSession.h"
 #include "game/state/SessionTypes.h"
 
@@ -16,7 +17,7 @@ public:
     bool ExhaustedCardOffersAd() const override { return false; }
     bool SpentCardShowsMarker() const override { return false; }
     bool OffersRating() const override { return false; }
-    void AfterResult(HudButtonListener& hud, bool win) const override;
+    void AfterResult(bool win) const override;
     void AfterPowerChest(HudButtonListener& hud) const override;
 };
 
@@ -30,7 +31,7 @@ public:
     bool EmptyCardsShowMarker() const override { return true; }
     bool ReportsCardsShown() const override { return true; }
     void OnCardsStart() const override;
-    void AfterResult(HudButtonListener& hud, bool win) const override;
+    void AfterResult(bool win) const override;
     void AfterPowerChest(HudButtonListener& /*hud*/) const override {}
 };
 
@@ -50,7 +51,7 @@ public:
     bool ExhaustedCardOffersAd() const override;
     bool ReportsCardsShown() const override;
     // The challenge decides its own end.
-    void AfterResult(HudButtonListener& /*hud*/, bool /*win*/) const override {}
+    void AfterResult(bool /*win*/) const override {}
     void AfterPowerChest(HudButtonListener& /*hud*/) const override {}
 };
 
@@ -63,7 +64,7 @@ public:
     bool IgnoresSlideRelease() const override;
     std::pair<float, float> CardFillTimeRange() const override { return {1.0f, 1.2f}; }
     // The tutorial decides its own end.
-    void AfterResult(HudButtonListener& /*hud*/, bool /*win*/) const override {}
+    void AfterResult(bool /*win*/) const override {}
     void AfterPowerChest(HudButtonListener& /*hud*/) const override {}
 };
 

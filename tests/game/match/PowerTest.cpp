@@ -31,11 +31,11 @@ protected:
         Place(user->gameObject(), {-2, 0, -2}, 90);
     }
     const EffectLook* LiveEffect() const {
-        const engine::GameObject* o = logic->vfxInstance.Get();
+        const engine::GameObject* o = logic->effects().vfxInstance.Get();
         return o != nullptr && !o->IsDestroying() ? o->GetComponent<EffectLook>() : nullptr;
     }
     bool EffectOn(const engine::Component* holder) const {
-        const engine::GameObject* o = logic->vfxInstance.Get();
+        const engine::GameObject* o = logic->effects().vfxInstance.Get();
         return o != nullptr && o->transform().IsChildOf(holder->transform());
     }
 public:
@@ -185,14 +185,14 @@ TEST_F(PowerTest, ThePowerShotFliesStraightPastTheKeeperAndIsSpentByTheShot) {
 TEST_F(PowerTest, DizzyStarsNeverCoverALiveEffectAndAGoalClearsTheEffect) {
     logic->PowerInitiate(0, false);  // ice on the opponent's keeper
     Run(0.1);
-    const engine::GameObject* ice = logic->vfxInstance.Get();
+    const engine::GameObject* ice = logic->effects().vfxInstance.Get();
     ASSERT_NE(ice, nullptr);
-    logic->PlayDizzyEffect(&ai->transform(), ai->dizzyVfxPos.Get());
-    EXPECT_EQ(logic->vfxInstance.Get(), ice);
+    logic->effects().PlayDizzyEffect(&ai->transform(), ai->dizzyVfxPos.Get());
+    EXPECT_EQ(logic->effects().vfxInstance.Get(), ice);
 
-    logic->DestroyVFX();
+    logic->effects().DestroyVFX();
     Run(0.1);
-    logic->PlayDizzyEffect(&ai->transform(), ai->dizzyVfxPos.Get());
+    logic->effects().PlayDizzyEffect(&ai->transform(), ai->dizzyVfxPos.Get());
     ASSERT_NE(LiveEffect(), nullptr);
     EXPECT_EQ(LiveEffect()->kind, EffectLook::Kind::Dizzy);
     EXPECT_TRUE(EffectOn(ai));

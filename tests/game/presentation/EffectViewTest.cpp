@@ -85,7 +85,7 @@ TEST_F(EffectViewTest, EveryKindIsDrawnWhileAliveAndLetGoWhenDestroyed) {
         SCOPED_TRACE(c.path);
         engine::GameObject& effect = Spawn(c.path, c.carrier, c.lifetime);
         if (c.carrier == nullptr && effect.GetComponent<EffectLook>()->lifetime > 0) {
-            logic.vfxInstance = effect;  // how the driver names a free blast
+            logic.effects().vfxInstance = effect;  // how the driver names a free blast
         }
         Run(0.3);
         EXPECT_EQ(view.liveEffects(), baseline + 1);
@@ -128,16 +128,16 @@ TEST_F(EffectViewTest, EffectsFadeOutAndConfettiPlaysAgainOnRestart) {
     Run(0.1);
 
     // The match keeps one confetti object, inactive until a win plays it.
-    engine::GameObject* confetti = logic.confetti.Get();
+    engine::GameObject* confetti = logic.effects().confetti.Get();
     ASSERT_NE(confetti, nullptr);
     Run(0.3);
     EXPECT_EQ(view.triangles(), 0u) << "inactive confetti shows nothing";
-    logic.PlayConfetti();
+    logic.effects().PlayConfetti();
     Run(0.5);
     EXPECT_GT(view.triangles(), 500u) << "hundreds of bits over the pitch";
     Run(5);
     EXPECT_EQ(view.triangles(), 0u) << "over after its lifetime";
-    logic.PlayConfetti();
+    logic.effects().PlayConfetti();
     Run(0.3);
     EXPECT_GT(view.triangles(), 500u) << "Restart plays it again";
 }

@@ -1,4 +1,4 @@
-#include "game/match/MatchRules.h"
+#include "game/match/SingleMatchRules.h"
 
 #include "game/ads/GameAnalytics.h"
 #include "game/match/HudButtonListener.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-const MatchRules kPlain;
+const SingleMatchRules kPlain;
 
 }  // namespace
 
@@ -18,15 +18,13 @@ const MatchRules& MatchRules::Current() {
     return session != nullptr && session->rulesFor ? session->rulesFor(session->gameMode) : kPlain;
 }
 
-int MatchRules::OpponentIndex() const { return GameConstants::GetOpponentImage(); }
-
-void MatchRules::AfterResult(HudButtonListener& hud, bool win) const {
+void SingleMatchRules::AfterResult(bool win) const {
     if (win) {
         GameConstants::SetLevel(GameConstants::GetLevel() + 1);
-        // A win that unlocks a power kind shows the chest first; its button goes on to the
-        // summary.
-        if (!hud.DoProvidePower()) {
-            hud.ShowWinSummaryMenu();
+        // Its button goes on to the summary.
+        HudButtonListener* hud = HudButtonListener::instance();
+        if (hud == nullptr || !hud->DoProvidePower()) {
+            GameSession::Current().RequestMenu(MenuState::MatchEndMenu);
         }
     } else {
         GameSession::Current().RequestMenu(MenuState::LoseSummaryMenu);
@@ -35,4 +33,4 @@ void MatchRules::AfterResult(HudButtonListener& hud, bool win) const {
                                win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose);
 }
 
-void MatchRules::AfterPowerChest(HudButtonListener& hud) const { hud.ShowWinSummaryMenu(); }
+void SingleMatchRules::AfterPowerChest(HudButtonListener& hud) const { hud.ShowWinSummaryMenu(); }
