@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -366,13 +368,20 @@ TEST_F(RenderSceneTest, ScreenshotsAreWrittenAndTheFirstFrameIsTimed) {
     window().PumpEvents();
     engine.Step(1.0f / 60.0f);
     testing_support::TempDir dir;
+    Bitmap frame;
+    ASSERT_TRUE(window().ReadPixels(frame));
     ASSERT_TRUE(window().SaveScreenshot(dir / "shot.png"));
     window().SwapBuffers();
     EXPECT_GT(window().TimeToFirstFrame(), 0.0);
-    std::ifstream in(dir / "shot.png", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1280u * 720u * 3u);
-    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    // The file holds the frame as it was read back, pixel for pixel.
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load((dir / "shot.png").c_str(), &w, &h, &channels, 0), stbi_image_free);
+    ASSERT_TRUE(pixels) << stbi_failure_reason();
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    ASSERT_EQ(channels, frame.channels);
+    EXPECT_TRUE(std::equal(frame.pixels.begin(), frame.pixels.end(), pixels.get()));
 }
 
 TEST_F(RenderSceneTest, BrokenMeshesAreReportedOnceAndTheRestStillDraws) {
