@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
-
-#include <stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/PngWriter.h"
@@ -55,26 +52,6 @@ std::vector<Chunk> ParseChunks(const std::vector<std::uint8_t>& png) {
     return chunks;
 }
 
-// The pixels of a PNG as stb_image decodes them, in the file's own channel count.
-Bitmap Decode(const std::vector<std::uint8_t>& png) {
-    int w = 0, h = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 0),
-        stbi_image_free);
-    if (!pixels) {
-        ADD_FAILURE() << "not decodable: " << stbi_failure_reason();
-        return {};
-    }
-    Bitmap out(w, h, channels);
-    std::copy(pixels.get(), pixels.get() + out.pixels.size(), out.pixels.begin());
-    return out;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Smooth ramps with a little noise: the kind of picture a screenshot is, and every filter a
 // compressing encoder picks per row gets something to work on.
 Bitmap Gradient(int w, int h, int channels) {
@@ -111,7 +88,8 @@ TEST(PngWriter, FileStructureAndPixelsRoundTrip) {
         EXPECT_EQ(h[8], 8);
         EXPECT_EQ(h[9], img.channels == 4 ? 6 : 2);  // RGBA or RGB
 
-        const Bitmap back = Decode(png);
+        const testing_support::Png back = testing_support::DecodePng(png);
+        ASSERT_EQ(back.error, "");
         EXPECT_EQ(back.width, img.width);
         EXPECT_EQ(back.height, img.height);
         EXPECT_EQ(back.channels, img.channels);
@@ -124,7 +102,7 @@ TEST(PngWriter, ImageDataIsCompressed) {
     const Bitmap img = Gradient(640, 360, 3);
     const std::vector<std::uint8_t> png = PngWriter::Encode(img);
     EXPECT_LT(png.size(), img.pixels.size() / 4);
-    EXPECT_EQ(Decode(png).pixels, img.pixels);
+    EXPECT_EQ(testing_support::DecodePng(png).pixels, img.pixels);
 }
 
 TEST(PngWriter, WrittenFileReadsBackWithPythonZlib) {
@@ -134,7 +112,7 @@ TEST(PngWriter, WrittenFileReadsBackWithPythonZlib) {
     testing_support::TempDir dir;
     const Bitmap img = Gradient(200, 150, 4);
     ASSERT_TRUE(PngWriter::Write(img, dir / "g.png"));
-    EXPECT_EQ(Decode(ReadFile(dir / "g.png")).pixels, img.pixels);
+    EXPECT_EQ(testing_support::LoadPng(dir / "g.png").pixels, img.pixels);
 
     // A second, independent decoder: walk the chunks, inflate IDAT with zlib, undo each row's
     // filter, and print one pixel.

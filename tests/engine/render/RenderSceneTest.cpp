@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -374,14 +372,12 @@ TEST_F(RenderSceneTest, ScreenshotsAreWrittenAndTheFirstFrameIsTimed) {
     window().SwapBuffers();
     EXPECT_GT(window().TimeToFirstFrame(), 0.0);
     // The file holds the frame as it was read back, pixel for pixel.
-    int w = 0, h = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load((dir / "shot.png").c_str(), &w, &h, &channels, 0), stbi_image_free);
-    ASSERT_TRUE(pixels) << stbi_failure_reason();
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
-    ASSERT_EQ(channels, frame.channels);
-    EXPECT_TRUE(std::equal(frame.pixels.begin(), frame.pixels.end(), pixels.get()));
+    const testing_support::Png shot = testing_support::LoadPng(dir / "shot.png");
+    ASSERT_EQ(shot.error, "");
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+    EXPECT_EQ(shot.channels, frame.channels);
+    EXPECT_TRUE(shot.pixels == frame.pixels);
 }
 
 TEST_F(RenderSceneTest, BrokenMeshesAreReportedOnceAndTheRestStillDraws) {
