@@ -16,8 +16,8 @@
 // fields keep their defaults, required ones too (they are required only where it is given).
 // Unknown fields are ignored unless Only() says which are allowed.
 //
-// Readers made from one document share its state; they must not outlive the document they were
-// made from (the json handed to the constructor, or the text or file read by Parse and Load).
+// Readers made from one document share its state (and keep a document read by Parse or Load
+// alive); those made from a json the caller holds must not outlive that json.
 
 #include <cstddef>
 #include <filesystem>
