@@ -13,14 +13,8 @@ using engine::Need;
 
 namespace {
 
-// One field read from a small document, wrong in one way: the error text is exact, so that
-// every message names its field by the whole path.
-TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
-    struct Case {
-        const char* document;
-        std::function<void(const DataReader&)> read;
-        const char* error;  // empty: reads without error
-    };
+// Somewhere for every kind of field to land.
+struct Values {
     float f = 0;
     int i = 0;
     bool b = false;
@@ -29,6 +23,18 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
     engine::Colour colour;
     std::vector<engine::Colour> colours;
     std::vector<std::string> texts;
+};
+
+// One field read from a small document, wrong in one way: the error text is exact, so that
+// every message names its field by the whole path.
+TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
+    struct Case {
+        const char* document;
+        std::function<void(const DataReader&)> read;
+        const char* error;  // empty: reads without error
+    };
+    Values x;
+    auto& [f, i, b, text, v, colour, colours, texts] = x;
     const Case cases[] = {
         {R"({"a": 2.5})", [&](auto& r) { r.Float("a", f, 0, 5); }, ""},
         {R"({"a": 5})", [&](auto& r) { r.Float("a", f, 0, 5); }, ""},  // bounds are inside
@@ -100,24 +106,19 @@ TEST(DataReaderTest, ValuesAreStoredOnlyWhenGoodAndDefaultsStandWhenLeftOut) {
     const DataReader r = DataReader::Parse(
         R"({"f": 1.5, "i": 3, "b": true, "t": "Leo", "v": [1, 2, 3], "c": "#ff0000",
             "cs": ["#000000", "#ffffff"], "ts": ["x", "y"], "bad": "x"})");
-    float f = 0, kept = 7;
-    int i = 0;
-    bool b = false;
-    std::string t;
-    engine::Vec3 v;
-    engine::Colour c;
-    std::vector<engine::Colour> cs;
-    std::vector<std::string> ts;
-    EXPECT_TRUE(r.Float("f", f) && r.Int("i", i, 0, 5) && r.Bool("b", b) && r.Text("t", t) &&
-                r.Vector("v", v) && r.Colour("c", c) && r.Colours("cs", cs, 2) && r.Texts("ts", ts));
-    EXPECT_EQ(f, 1.5f);
-    EXPECT_EQ(i, 3);
-    EXPECT_TRUE(b);
-    EXPECT_EQ(t, "Leo");
-    EXPECT_EQ(v.z, 3.0f);
-    EXPECT_EQ(c.r, 1.0f);
-    EXPECT_EQ(cs.size(), 2u);
-    EXPECT_EQ(ts, (std::vector<std::string>{"x", "y"}));
+    Values x;
+    float kept = 7;
+    EXPECT_TRUE(r.Float("f", x.f) && r.Int("i", x.i, 0, 5) && r.Bool("b", x.b) &&
+                r.Text("t", x.text) && r.Vector("v", x.v) && r.Colour("c", x.colour) &&
+                r.Colours("cs", x.colours, 2) && r.Texts("ts", x.texts));
+    EXPECT_EQ(x.f, 1.5f);
+    EXPECT_EQ(x.i, 3);
+    EXPECT_TRUE(x.b);
+    EXPECT_EQ(x.text, "Leo");
+    EXPECT_EQ(x.v.z, 3.0f);
+    EXPECT_EQ(x.colour.r, 1.0f);
+    EXPECT_EQ(x.colours.size(), 2u);
+    EXPECT_EQ(x.texts, (std::vector<std::string>{"x", "y"}));
 
     // Left out: true, and the value already there stands.
     EXPECT_TRUE(r.Float("missing", kept, 0, 1));
@@ -132,7 +133,7 @@ TEST(DataReaderTest, ValuesAreStoredOnlyWhenGoodAndDefaultsStandWhenLeftOut) {
     EXPECT_EQ(kept, 7.0f);
     EXPECT_FALSE(r.Float("f", kept));
     EXPECT_EQ(kept, 7.0f);
-    EXPECT_FALSE(r.Text("missing", t, Need::Required));
+    EXPECT_FALSE(r.Text("missing", x.text, Need::Required));
     r.Fail("later");
     EXPECT_EQ(r.error(), "bad: expected a number");
 }
