@@ -43,7 +43,7 @@ void AutoplayBot::ReleaseAll(engine::UISystem& ui) {
 }
 
 void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
-    HudButtonListener* hud = HudButtonListener::instance.Get();
+    HudButtonListener* hud = HudButtonListener::instance();
     engine::Joystick* stick = hud != nullptr ? hud->myJoyStick.Get() : nullptr;
     if (stick == nullptr || !stick->isActiveAndEnabled()) {
         // Switched off (a goal, the result): a finger on it would do nothing, so lift it.
@@ -79,7 +79,7 @@ void AutoplayBot::HoldFor(engine::UISystem& ui, engine::Button& button, float se
 
 bool AutoplayBot::UsePowers(engine::UISystem& ui, const GameLogic& logic,
                             const HudButtonListener& hud, float dt) {
-    if (logic.noPowerUse || logic.playerIsUnderPower || logic.enemyIsUnderPower) {
+    if (logic.noPowerUse() || logic.playerIsUnderPower || logic.enemyIsUnderPower) {
         cardSeen_ = 0;
         return false;
     }
@@ -143,13 +143,13 @@ bool AutoplayBot::CollectChest(engine::UISystem& ui, const HudButtonListener& hu
 
 void AutoplayBot::Update() {
     auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
-    GameLogic* logic = GameLogic::instance.Get();
-    HudButtonListener* hud = HudButtonListener::instance.Get();
+    GameLogic* logic = GameLogic::instance();
+    HudButtonListener* hud = HudButtonListener::instance();
     if (ui != nullptr && hud != nullptr && CollectChest(*ui, *hud)) {
         return;
     }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
-        !GameLogic::isPlayingGame) {
+        !logic->isPlayingGame()) {
         if (ui != nullptr && (held_ || joystickDown_)) {
             ReleaseAll(*ui);
         }

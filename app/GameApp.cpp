@@ -37,8 +37,9 @@
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/match/MatchTemplates.h"
-#include "game/menus/MenuManager.h"
-#include "game/modes/GameModeManager.h"
+#include "game/modes/ModeRules.h"
+#include "game/presentation/MatchSounds.h"
+#include "game/state/GameSession.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 #if __has_include("game/presentation/MatchView.h")
@@ -171,11 +172,13 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::PhysicsWorld>();
     engine_->AddSystem<engine::NavMeshSystem>();
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
+    session_ = &engine_->AddSystem<GameSession>();
+    ModeRules::Install(*session_);
+    session_->gameMode = options.mode;
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_)) {
         return false;
     }
-    GameModeManager::gameMode = options.mode;
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
 
     Mark("engine and scenes registered");
@@ -195,8 +198,8 @@ bool GameApp::Init(const Options& options) {
         engine::Synth::SetSilent(true);
     }
     SoundManager::Create();
-    if (window_ && SoundManager::instance) {
-        SoundManager::instance->Play_BackGroundMusic();
+    if (window_ && SoundManager::instance()) {
+        SoundManager::instance()->Play_BackGroundMusic();
     }
     Mark("sound ready");
 #ifdef __GLIBC__
@@ -243,7 +246,7 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     if (name != "Match") {
         return;
     }
-    menuRequestsAtLoad_ = MenuManager::menuRequests;
+    menuRequestsAtLoad_ = session_->menuRequests;
     sinceResult_ = -1;
     shootHold_ = {};
     slideHold_ = {};
@@ -252,6 +255,8 @@ void GameApp::OnSceneLoaded(const std::string& name) {
         MatchView::Attach(*engine_);
 #endif
     }
+    // Before the first frame, so the match's first cue is heard.
+    engine_->CreateObject("MatchSounds").AddComponent<MatchSounds>();
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
     timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
     if (options_.autoplay) {
@@ -279,9 +284,9 @@ int GameApp::RunHeadless() {
     }
     // A whole match: until the result menu has been asked for, which happens 3 s of real time
     // after the result.
-    const int requestsBefore = MenuManager::menuRequests;
+    const int requestsBefore = session_->menuRequests;
     const bool over = engine_->RunUntil(
-        [&] { return timeline_ && timeline_->decided() && MenuManager::menuRequests > requestsBefore; },
+        [&] { return timeline_ && timeline_->decided() && session_->menuRequests > requestsBefore; },
         kMatchTimeLimit, kFrameDt);
     if (!over) {
         Log::Error(Str("the match did not end within ", kMatchTimeLimit, " s"));
@@ -409,7 +414,7 @@ void GameApp::HandleKeys(float realDt) {
     if (AnyKeyDown({"escape", "pad_start"})) {
         TogglePause();
     }
-    if (HudButtonListener* hud = HudButtonListener::instance.Get();
+    if (HudButtonListener* hud = HudButtonListener::instance();
         hud != nullptr && hud->PowerCollectChest && hud->PowerCollectChest->activeInHierarchy() &&
         AnyKeyDown({"return", "keypad enter", "pad_a"})) {
         if (engine::Transform* collect = hud->PowerCollectChest->transform().Find("CollectBtn")) {
@@ -419,14 +424,14 @@ void GameApp::HandleKeys(float realDt) {
         }
         return;
     }
-    if (MenuManager::menuRequests > menuRequestsAtLoad_) {
+    if (session_->menuRequests > menuRequestsAtLoad_) {
         sinceResult_ = sinceResult_ < 0 ? 0 : sinceResult_ + realDt;
         if (sinceResult_ >= kReplayPromptDelay && AnyKeyDown({"return", "keypad enter", "pad_a"})) {
             PlayAgain();
             return;
         }
     }
-    HudButtonListener* hud = HudButtonListener::instance.Get();
+    HudButtonListener* hud = HudButtonListener::instance();
     const bool live = hud != nullptr && !paused_;
     HoldButton(shootHold_, live ? hud->shootBtn : engine::Ref<engine::GameObject>{},
                live && AnyKey({"j", "space", "pad_a"}), kShootKeyPointer);

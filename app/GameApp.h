@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+class GameSession;
 class HudButtonListener;
 class PowerCardManager;
 class MatchTimeline;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<engine::PointerSink> pointerSink_;
     std::unique_ptr<engine::UiPainter> painter_;
     std::unique_ptr<engine::Engine> engine_;
+    GameSession* session_ = nullptr;  // the engine's; lives as long as it
     engine::Ref<MatchTimeline> timeline_;
 
     KeyHold shootHold_, slideHold_;

@@ -4,25 +4,30 @@
 
 #include "engine/core/Log.h"
 #include "game/match/GameLogic.h"
-#include "game/match/HudButtonListener.h"
+#include "game/match/MatchEvents.h"
 #include "game/state/PlayerProfile.h"
 
 void MatchTimeline::OnEnable() {
-    GameLogic::isGoal.Add(this, &MatchTimeline::OnGoal);
-    HudButtonListener::playerWon.Add(this, &MatchTimeline::OnResult);
-    GameLogic::powerInitiated.Add(this, &MatchTimeline::OnPower);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->isGoal.Add(this, &MatchTimeline::OnGoal);
+        events->playerWon.Add(this, &MatchTimeline::OnResult);
+        events->powerInitiated.Add(this, &MatchTimeline::OnPower);
+    }
 }
 
 void MatchTimeline::OnDisable() {
-    GameLogic::isGoal.Remove(this, &MatchTimeline::OnGoal);
-    HudButtonListener::playerWon.Remove(this, &MatchTimeline::OnResult);
-    GameLogic::powerInitiated.Remove(this, &MatchTimeline::OnPower);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->isGoal.Remove(this, &MatchTimeline::OnGoal);
+        events->playerWon.Remove(this, &MatchTimeline::OnResult);
+        events->powerInitiated.Remove(this, &MatchTimeline::OnPower);
+    }
 }
 
 std::string MatchTimeline::Clock() const {
-    const HudButtonListener* hud = HudButtonListener::instance.Get();
+    const GameLogic* logic = GameLogic::instance();
     const double played =
-        hud != nullptr ? std::max(0.0, static_cast<double>(hud->matchLength - hud->timePassed)) : 0.0;
+        logic != nullptr ? std::max(0.0, static_cast<double>(logic->matchLength - logic->timePassed))
+                         : 0.0;
     const int whole = static_cast<int>(std::floor(played));
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
@@ -38,23 +43,24 @@ void MatchTimeline::Line(const std::string& text) {
 }
 
 void MatchTimeline::Update() {
-    const HudButtonListener* hud = HudButtonListener::instance.Get();
-    if (GameLogic::isPlayingGame && !playing_) {
+    const GameLogic* logic = GameLogic::instance();
+    const bool playing = logic != nullptr && logic->isPlayingGame();
+    if (playing && !playing_) {
         ++kickOffs_;
         Line(engine::Str("kick-off ", kickOffs_));
     }
-    playing_ = GameLogic::isPlayingGame;
-    if (hud != nullptr && hud->extraTime && !extraTime_) {
+    playing_ = playing;
+    if (logic != nullptr && logic->extraTime && !extraTime_) {
         extraTime_ = true;
-        Line(engine::Str("extra time at ", hud->playerGoals, "-", hud->enemyGoals,
+        Line(engine::Str("extra time at ", logic->playerGoals, "-", logic->enemyGoals,
                          ": the next goal wins"));
     }
 }
 
 void MatchTimeline::OnGoal(bool isPlayerGoal) {
-    const HudButtonListener* hud = HudButtonListener::instance.Get();
-    playerGoals_ = hud != nullptr ? hud->playerGoals : playerGoals_ + (isPlayerGoal ? 1 : 0);
-    enemyGoals_ = hud != nullptr ? hud->enemyGoals : enemyGoals_ + (isPlayerGoal ? 0 : 1);
+    const GameLogic* logic = GameLogic::instance();
+    playerGoals_ = logic != nullptr ? logic->playerGoals : playerGoals_ + (isPlayerGoal ? 1 : 0);
+    enemyGoals_ = logic != nullptr ? logic->enemyGoals : enemyGoals_ + (isPlayerGoal ? 0 : 1);
     Line(engine::Str("goal ", isPlayerGoal ? "user" : "opponent", " (", playerGoals_, "-",
                      enemyGoals_, ")"));
 }
@@ -62,7 +68,7 @@ void MatchTimeline::OnGoal(bool isPlayerGoal) {
 void MatchTimeline::OnPower(int powerIndex, bool enemyPower) {
     ++(enemyPower ? enemyPowers_ : playerPowers_);
     std::string name = engine::Str("power ", powerIndex);
-    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+    if (const PlayerProfile* profile = PlayerProfile::instance()) {
         name = profile->GetPowerName(powerIndex);
     }
     Line(engine::Str("power ", enemyPower ? "opponent" : "user", " ", name));
@@ -71,9 +77,9 @@ void MatchTimeline::OnPower(int powerIndex, bool enemyPower) {
 void MatchTimeline::OnResult(bool win) {
     decided_ = true;
     won_ = win;
-    if (const HudButtonListener* hud = HudButtonListener::instance.Get()) {
-        playerGoals_ = hud->playerGoals;
-        enemyGoals_ = hud->enemyGoals;
+    if (const GameLogic* logic = GameLogic::instance()) {
+        playerGoals_ = logic->playerGoals;
+        enemyGoals_ = logic->enemyGoals;
     }
     Line(engine::Str("result ", win ? "WIN" : "LOSE", " ", playerGoals_, "-", enemyGoals_));
 }

@@ -34,3 +34,26 @@ function(pd_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "PD_CONTENT_DIR=${PD_CONTENT_DIR}")
 endfunction()
+
+# pd_layer_check(folder [LIB target] ALLOWS prefix...): every #include "..." of our own in folder
+# must start with one of the allowed prefixes (a folder may include only itself and what lies
+# below it). Runs as part of the build, before LIB compiles, and again when a file changes.
+function(pd_layer_check folder)
+  cmake_parse_arguments(ARG "" "LIB" "ALLOWS" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.h")
+  string(REPLACE "/" "_" name "${folder}")
+  set(stamp "${CMAKE_BINARY_DIR}/layers/${name}.ok")
+  string(REPLACE ";" "," allows "${ARG_ALLOWS}")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DALLOWS=${allows} -DROOT=${CMAKE_SOURCE_DIR}
+            -DSTAMP=${stamp} -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    DEPENDS ${files} "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    COMMENT "Checking the includes of ${folder}"
+    VERBATIM)
+  add_custom_target(layers_${name} ALL DEPENDS "${stamp}")
+  # The folder's library waits for the check, so a wrong-way include stops the build early.
+  if(ARG_LIB)
+    add_dependencies(${ARG_LIB} layers_${name})
+  endif()
+endfunction()

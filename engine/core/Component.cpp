@@ -75,20 +75,13 @@ bool Component::CallOperation(std::string_view name) {
     return false;
 }
 
-void Component::Invoke(std::string_view name, float delay) {
-    owner_->engine_->AddInvoke(*this, name, delay, 0);
+void Component::CancelInvoke() { owner_->engine_->CancelInvokes(*this); }
+void Component::AddInvoke(Method method, float delay, float rate) {
+    owner_->engine_->AddInvoke(*this, method, delay, rate);
 }
-
-void Component::InvokeRepeating(std::string_view name, float delay, float rate) {
-    owner_->engine_->AddInvoke(*this, name, delay, rate > 0 ? rate : 0.0001f);
-}
-
-void Component::CancelInvoke() { owner_->engine_->CancelInvokes(*this, {}, true); }
-void Component::CancelInvoke(std::string_view name) {
-    owner_->engine_->CancelInvokes(*this, name, false);
-}
-bool Component::IsInvoking(std::string_view name) const {
-    return owner_->engine_->IsInvoking(*this, name);
+void Component::CancelInvokeOf(Method method) { owner_->engine_->CancelInvokes(*this, method); }
+bool Component::IsInvokingMethod(Method method) const {
+    return owner_->engine_->IsInvoking(*this, method);
 }
 
 }  // namespace engine

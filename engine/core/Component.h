@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -48,16 +49,32 @@ public:
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 
-    // Named operations, for Invoke and animation events.
+    // Named operations, for what only knows a name: animation events in data files
+    // (GameObject::SendMessage).
     void DefineOperation(std::string name, std::function<void()> operation);
     bool HasOperation(std::string_view name) const;
     bool CallOperation(std::string_view name);
-    // Calls a named operation after a delay of game time (and then every rate seconds).
-    void Invoke(std::string_view name, float delay);
-    void InvokeRepeating(std::string_view name, float delay, float rate);
+
+    // Calls one of this component's member functions after a delay of game time (and then every
+    // rate seconds): Invoke(&PlayerController::GetUp, 4.0f). The member function is also what
+    // CancelInvoke and IsInvoking match; CancelInvoke() cancels them all.
+    template <class T>
+    void Invoke(void (T::*method)(), float delay) {
+        AddInvoke(CheckedMethod(method), delay, 0);
+    }
+    template <class T>
+    void InvokeRepeating(void (T::*method)(), float delay, float rate) {
+        AddInvoke(CheckedMethod(method), delay, rate > 0 ? rate : 0.0001f);
+    }
     void CancelInvoke();
-    void CancelInvoke(std::string_view name);
-    bool IsInvoking(std::string_view name) const;
+    template <class T>
+    void CancelInvoke(void (T::*method)()) {
+        CancelInvokeOf(AsMethod(method));
+    }
+    template <class T>
+    bool IsInvoking(void (T::*method)()) const {
+        return IsInvokingMethod(AsMethod(method));
+    }
 
 protected:
     Component() = default;
@@ -85,6 +102,24 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+
+    // A derived component's member function seen as one of Component, so one list holds every
+    // component's delayed calls. Calling it is only defined on an object that is a T.
+    using Method = void (Component::*)();
+    template <class T>
+    static Method AsMethod(void (T::*method)()) {
+        static_assert(std::is_base_of_v<Component, T>,
+                      "delayed calls take a member function of a component");
+        return static_cast<Method>(method);
+    }
+    // Null, so the call is refused, when this component is not a T.
+    template <class T>
+    Method CheckedMethod(void (T::*method)()) const {
+        return dynamic_cast<const T*>(this) != nullptr ? AsMethod(method) : nullptr;
+    }
+    void AddInvoke(Method method, float delay, float rate);
+    void CancelInvokeOf(Method method);
+    bool IsInvokingMethod(Method method) const;
 
     enum HookBits : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 

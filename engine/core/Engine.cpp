@@ -264,7 +264,7 @@ void Engine::DestroyComponentNow(Component& component) {
             component.OnDestroy();
         }
         StopAllRoutines(component);
-        CancelInvokes(component, {}, true);
+        CancelInvokes(component);
         behaviours_[component.behaviourIndex_] = nullptr;
         needsCompact_ = true;
         auto& list = object.components_;
@@ -304,7 +304,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
         GameObject* o = *it;
         for (const auto& c : o->components_) {
             if (c.get() != o->transform_) {
-                CancelInvokes(*c, {}, true);
+                CancelInvokes(*c);
                 behaviours_[c->behaviourIndex_] = nullptr;
             }
         }
@@ -556,12 +556,13 @@ void Engine::StopRoutinesOf(const GameObject& object) {
     }
 }
 
-void Engine::AddInvoke(Component& owner, std::string_view name, float delay, float rate) {
-    if (!owner.HasOperation(name)) {
-        Log::Warning(Str("Invoke: '", owner.gameObject().name(), "' has no operation '", name, "'"));
+void Engine::AddInvoke(Component& owner, Component::Method method, float delay, float rate) {
+    if (method == nullptr) {
+        Log::Warning(Str("Invoke: '", owner.gameObject().name(),
+                         "' is not the component the member function belongs to"));
         return;
     }
-    invokes_.push_back({Ref<Component>(owner), std::string(name), time_.time + delay, rate});
+    invokes_.push_back({Ref<Component>(owner), method, time_.time + delay, rate});
 }
 
 void Engine::RunInvokes() {
@@ -583,23 +584,31 @@ void Engine::RunInvokes() {
         } else {
             invokes_[i].cancelled = true;
         }
-        const std::string name = invokes_[i].name;  // the call may grow the list
-        owner->CallOperation(name);
+        const Component::Method method = invokes_[i].method;  // the call may grow the list
+        (owner->*method)();
     }
     std::erase_if(invokes_, [](const InvokeRecord& r) { return r.cancelled; });
 }
 
-void Engine::CancelInvokes(const Component& owner, std::string_view name, bool all) {
+void Engine::CancelInvokes(const Component& owner) {
     for (auto& inv : invokes_) {
-        if (inv.owner.Get() == &owner && (all || inv.name == name)) {
+        if (inv.owner.Get() == &owner) {
             inv.cancelled = true;
         }
     }
 }
 
-bool Engine::IsInvoking(const Component& owner, std::string_view name) const {
+void Engine::CancelInvokes(const Component& owner, Component::Method method) {
+    for (auto& inv : invokes_) {
+        if (inv.owner.Get() == &owner && inv.method == method) {
+            inv.cancelled = true;
+        }
+    }
+}
+
+bool Engine::IsInvoking(const Component& owner, Component::Method method) const {
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeRecord& inv) {
-        return !inv.cancelled && inv.owner.Get() == &owner && inv.name == name;
+        return !inv.cancelled && inv.owner.Get() == &owner && inv.method == method;
     });
 }
 

@@ -131,7 +131,7 @@ private:
     };
     struct InvokeRecord {
         Ref<Component> owner;
-        std::string name;
+        Component::Method method;
         double due;
         float rate;  // <= 0: once
         bool cancelled = false;
@@ -167,9 +167,10 @@ private:
     RoutineId AddRoutine(Component& owner, Routine routine);
     void StopRoutine(const Component& owner, RoutineId id);
     void StopAllRoutines(const Component& owner);
-    void AddInvoke(Component& owner, std::string_view name, float delay, float rate);
-    void CancelInvokes(const Component& owner, std::string_view name, bool all);
-    bool IsInvoking(const Component& owner, std::string_view name) const;
+    void AddInvoke(Component& owner, Component::Method method, float delay, float rate);
+    void CancelInvokes(const Component& owner);
+    void CancelInvokes(const Component& owner, Component::Method method);
+    bool IsInvoking(const Component& owner, Component::Method method) const;
     void Compact();
 
     TimeState time_;

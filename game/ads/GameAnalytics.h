@@ -1,6 +1,6 @@
 #pragma once
-// Game events for the analytics service. The framework is not part of the game yet, so
-// `instance` stays absent and callers skip their reports, as they must whenever it is missing.
+// Game events for the analytics service. Until the framework runs in the game no instance is
+// published, and every report is skipped, as it must be whenever the service is missing.
 
 #include <string>
 
@@ -8,7 +8,8 @@
 
 class GameAnalytics : public engine::Component {
 public:
-    static inline engine::Ref<GameAnalytics> instance;
+    // The live analytics, or nullptr.
+    static GameAnalytics* instance();
 
     enum class MatchType { match_mode, vsmatch_mode, knockout_mode, challenge_mode, tutorial_mode };
     enum class MatchState { started, completed, failed, win, lose };
@@ -18,10 +19,10 @@ public:
 
     void SendMathcAnalysis(MatchType type, MatchState state);
     void SendMatchPowerCardAnalysis(PowerCardState state);
-    // Reports through the instance when there is one.
-    static void PowerCardReport(PowerCardState state) {
-        if (GameAnalytics* analytics = instance.Get()) {
-            analytics->SendMatchPowerCardAnalysis(state);
-        }
-    }
+    // Report through the instance when there is one.
+    static void ReportMatch(MatchType type, MatchState state);
+    static void PowerCardReport(PowerCardState state);
+
+protected:
+    void Awake() override;
 };

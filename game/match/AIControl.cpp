@@ -10,15 +10,12 @@
 #include "engine/physics/Collider.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
-#include "game/presentation/GameSFX.h"
-#include "game/match/HudButtonListener.h"
-#include "game/modes/GameModeManager.h"
-#include "game/modes/TutorialManger.h"
+#include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 
 using engine::Log;
 using engine::Vec3;
-using Mode = GameModeManager::Mode;
 
 namespace {
 
@@ -30,13 +27,8 @@ constexpr float kRetreatX = -3.0f;
 // card every frame would follow once it reached zero.
 constexpr float kShortestPowerInterval = 5.0f;
 
-bool InMode(Mode mode) {
-    return GameModeManager::gameMode == mode;
-}
-
-
 GameLogic* Logic() {
-    return GameLogic::instance.Get();
+    return GameLogic::instance();
 }
 
 float PowerInterval() {
@@ -47,25 +39,26 @@ float PowerInterval() {
 
 AIControl::AIControl() {
     DefineOperation("AIShoot", [this] { AIShoot(); });
-    DefineOperation("CheckPointOnPath", [this] { CheckPointOnPath(); });
-    DefineOperation("ResetApproach", [this] { ResetApproach(); });
-    DefineOperation("GetUp", [this] { GetUp(); });
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void AIControl::OnEnable() {
-    if (!getEnemy.Empty()) {
-        getEnemy.Raise(&gameObject());
+    if (MatchEvents* events = MatchEvents::Of()) {
+        if (!events->getEnemy.Empty()) {
+            events->getEnemy.Raise(&gameObject());
+        }
+        events->isGoal.Add(this, &AIControl::GoalDone);
+        events->playerWon.Add(this, &AIControl::PlayerWinStatus);
     }
-    GameLogic::isGoal.Add(this, &AIControl::GoalDone);
-    HudButtonListener::playerWon.Add(this, &AIControl::PlayerWinStatus);
     SetBodyKinematic(false);
 }
 
 void AIControl::OnDisable() {
-    GameLogic::isGoal.Remove(this, &AIControl::GoalDone);
-    HudButtonListener::playerWon.Remove(this, &AIControl::PlayerWinStatus);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->isGoal.Remove(this, &AIControl::GoalDone);
+        events->playerWon.Remove(this, &AIControl::PlayerWinStatus);
+    }
 }
 
 void AIControl::Start() {
@@ -85,14 +78,15 @@ void AIControl::Start() {
             pole = marker;
         }
     }
-    using Step = TutorialManger::TutorialState;
-    if (TutorialManger::state != Step::HitEnemy && TutorialManger::state != Step::SnatchCard) {
+    // The tutorial step holds where the last tutorial stopped, in every mode.
+    const TutorialState step = GameSession::Current().tutorialState;
+    if (step != TutorialState::HitEnemy && step != TutorialState::SnatchCard) {
         SetRandomDestination();
     }
     currState = State::follow;
     SetSavedDifficulty();
-    if (InMode(Mode::Knockout)) {
-        SetKOAIDifficulty(GameConstants::GetKORound());
+    if (const int rounds = MatchRules::Current().OpponentExtraRounds(); rounds > 0) {
+        SetKOAIDifficulty(rounds);
     }
     SetPowerIndex();
 }
@@ -144,14 +138,9 @@ void AIControl::RunPowerTimer(float dt) {
     powerTime = PowerInterval() + static_cast<float>(engine::Random::Int(0, 3));
     const int index = powerList[static_cast<std::size_t>(
         engine::Random::Int(0, static_cast<int>(powerList.size()) - 1))];
-    if (!InMode(Mode::Challenges) || ChallengeIsMatch()) {
+    if (logic->rules().OpponentFiresCards()) {
         logic->PowerInitiate(index, true);
     }
-}
-
-bool AIControl::ChallengeIsMatch() {
-    // Of the challenges only number 7 is played as a whole match.
-    return GameConstants::GetChallengeNo() == 7;
 }
 
 // ---------------------------------------------------------------- movement and possession
@@ -166,7 +155,7 @@ void AIControl::SetRandomDestination() {
             x = std::min(x, ball->position().x);
         }
         float y = transform().position().y;
-        if (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() == 4 && !stopMoving) {
+        if (!stopMoving && MatchRules::Current().OpponentRunsToRedArea()) {
             if (const GameLogic* logic = Logic(); logic != nullptr && logic->RedArea() != nullptr) {
                 const Vec3 red = logic->RedArea()->position();
                 x = red.x;
@@ -187,7 +176,7 @@ void AIControl::SetRandomDestination() {
         engine::Transform& marker = pole->transform();
         marker.SetPosition({moveto.x, marker.position().y, moveto.z});
     }
-    Invoke("CheckPointOnPath", 0.2f);
+    Invoke(&AIControl::CheckPointOnPath, 0.2f);
 }
 
 void AIControl::CheckPointOnPath() {
@@ -252,8 +241,10 @@ void AIControl::TakeBall() {
     shouldFindPath = true;
     ballDisc->owner = gameObject();
     ballDisc->myOwner = Disc::MyOwner::ENEMY;
-    enemyGotBall.Raise();
-    Invoke("ResetApproach", 0.5f);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->enemyGotBall.Raise();
+    }
+    Invoke(&AIControl::ResetApproach, 0.5f);
 }
 
 void AIControl::ResetApproach() {
@@ -301,7 +292,7 @@ void AIControl::AIShoot() {
     if (GameLogic* logic = Logic()) {
         logic->SetPlayerGKDifficulty();
     }
-    GameSFX::KickSound();
+    MatchEvents::CueNow(MatchCue::Kick);
     if (!playerGoal) {
         return;
     }
@@ -374,8 +365,10 @@ void AIControl::GetHit() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Hit");
     }
-    enemyHit.Raise();
-    GameSFX::EnemyHitSound();
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->enemyHit.Raise();
+    }
+    MatchEvents::CueNow(MatchCue::EnemyHit);
     ReleaseBall();
     currState = State::dizzy;
     if (GameLogic* logic = Logic()) {
@@ -416,7 +409,7 @@ void AIControl::HitbyBomb() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Bomb");
     }
-    Invoke("GetUp", 4.0f);
+    Invoke(&AIControl::GetUp, 4.0f);
     hitFlag = 1;
 }
 
@@ -430,7 +423,7 @@ void AIControl::GetUp() {
 }
 
 void AIControl::GoalDone(bool isPlayerGoal) {
-    if (InMode(Mode::Tutorial)) {
+    if (!MatchRules::Current().GoalsStopPlay()) {
         return;
     }
     stopMoving = true;
@@ -469,7 +462,7 @@ void AIControl::Freeze() {
     if (!PowerHit()) {
         return;
     }
-    GameSFX::FreezeSound();
+    MatchEvents::CueNow(MatchCue::Freeze);
     if (GameLogic* logic = Logic()) {
         logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
     }
@@ -481,7 +474,7 @@ void AIControl::TornadoHit() {
     if (!PowerHit()) {
         return;
     }
-    GameSFX::TornadoSound();
+    MatchEvents::CueNow(MatchCue::Tornado);
     if (GameLogic* logic = Logic()) {
         logic->PlayTornadOEffect(&transform());
     }
@@ -496,7 +489,7 @@ void AIControl::BombEnemy() {
     if (!PowerHit()) {
         return;
     }
-    GameSFX::BombSound();
+    MatchEvents::CueNow(MatchCue::Bomb);
     if (GameLogic* logic = Logic()) {
         logic->PlayBombEffect(&transform());
     }
@@ -519,7 +512,7 @@ void AIControl::PowerSnatch() {
     // At the opponent's feet at carrying height, not half in the ground at its origin.
     const Vec3 p = transform().position();
     ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
-    GameSFX::PowerSnatchSound();
+    MatchEvents::CueNow(MatchCue::PowerSnatch);
     ballDisc->owner = gameObject();
     ballDisc->myOwner = Disc::MyOwner::ENEMY;
 }

@@ -15,7 +15,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
@@ -27,17 +26,12 @@ public:
     enum class State { follow = 0, hasDisc = 1, readyToShoot = 2, dizzy = 3 };
     enum class AnimState { WIN = 0, LOSE = 1, DRAW = 2 };
 
-    // --- events
-    static inline engine::Event<> enemyGotBall;  // the opponent took the ball by reaching it
-    static inline engine::Event<> enemyHit;      // a tackle hit the opponent
-    static inline engine::Event<engine::GameObject*> getEnemy;  // raised on enable
+    // Its events (enemyGotBall, enemyHit, getEnemy) are the match's: MatchEvents.
 
     // --- settings (the template sets the ones without a default)
     float shootForce = 11;                         // from the saved state at start
     float minPossessionDistance = 0;               // the opponent takes a ball closer than this
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;  // where run-with-ball spots are drawn
-    engine::Ref<engine::GameObject> hitParticles;  // not played by the code
-    engine::MaterialRef normalMat, freezeMat;      // not applied by the code
     engine::Ref<engine::Transform> iceVfxPos, dizzyVfxPos;
     bool debugMode = false;  // moves the marker "pole" to each destination, keeps the path
     State currState = State::follow;
@@ -133,8 +127,6 @@ private:
     void SetBodyKinematic(bool kinematic);
     void RunPowerTimer(float dt);
     void DrawPath();
-    // Whether the current challenge plays as a full match (its power cards count then).
-    static bool ChallengeIsMatch();
 
     bool strengthLoaded_ = false;
 };

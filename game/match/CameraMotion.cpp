@@ -36,7 +36,7 @@ void CameraMotion::Start() {
     if (const engine::Transform* view = Viewpoint()) {
         transform().SetPositionAndRotation(view->position(), view->rotation());
     }
-    const GameLogic* logic = GameLogic::instance.Get();
+    const GameLogic* logic = GameLogic::instance();
     engine::GameObject* disc = logic != nullptr ? logic->disc.Get() : nullptr;
     if (disc == nullptr) {
         engine::Log::Error("Ball not found");

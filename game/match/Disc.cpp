@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "game/match/AIControl.h"
 #include "game/match/GameLogic.h"
+#include "game/match/MatchEvents.h"
 #include "game/match/PlayerController.h"
 
 using engine::Vec3;
@@ -20,7 +21,9 @@ void Disc::OnEnable() {
 void Disc::NullBallOwner() {
     owner.Reset();
     myOwner = MyOwner::Null;
-    owenerIsNull.Raise();
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->owenerIsNull.Raise();
+    }
 }
 
 void Disc::NullDiscForces() {
@@ -48,7 +51,7 @@ bool Disc::ReturnIfOut() {
     // would leave the match unable to end, so it comes back to the centre spot.
     engine::Log::Warning(engine::Str("ball left the arena at (", p.x, ", ", p.y, ", ", p.z,
                                      "); back to the centre spot"));
-    const GameLogic* logic = GameLogic::instance.Get();
+    const GameLogic* logic = GameLogic::instance();
     const Vec3 spot = logic != nullptr && logic->discStartPos ? logic->discStartPos->position()
                                                                : Vec3{0, startYPos, 0};
     NullDiscForces();

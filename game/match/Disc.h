@@ -10,7 +10,6 @@
 // held ball is carried only while it is enabled, otherwise it is left to physics.
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -18,10 +17,6 @@ class Disc : public engine::Component {
 public:
     // "NULL" of the ball-owner kinds; named Null because NULL is taken by the language.
     enum class MyOwner { Null = 0, PLAYER = 1, ENEMY = 2 };
-
-    // Raised by NullBallOwner after the ball has been released (the HUD shows its defending
-    // layout).
-    static inline engine::Event<> owenerIsNull;
 
     engine::Ref<engine::GameObject> owner;  // the footballer carrying the ball
     float factor = 1.6f;                    // carry distance in front of the holder
@@ -31,7 +26,8 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     MyOwner myOwner = MyOwner::Null;  // the side holding the ball; read by possession rules
 
-    // Releases the ball (both records) and tells the listeners of owenerIsNull.
+    // Releases the ball (both records) and raises the match's owenerIsNull (the HUD shows its
+    // defending layout).
     void NullBallOwner();
     // Stops the ball: spin first, then motion.
     void NullDiscForces();

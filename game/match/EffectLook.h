@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnabledList.h"
 #include "engine/core/Time.h"
 
 class EffectLook : public engine::Component {
@@ -35,16 +34,15 @@ public:
     // Confetti is one long-lived object played again and again.
     void Restart() { startedAt_ = engine::Time::time(); }
 
-    // Every effect and pick-up that is active now, wherever it hangs, so the view never
-    // has to search the scene for them. Entries read as absent once their object is gone.
-    static const std::vector<engine::Ref<EffectLook>>& Live() { return live_.items(); }
+    // Every effect and pick-up of the match that is active now (the match's liveEffects).
+    // Entries read as absent once their object is gone; empty outside a match.
+    static const std::vector<engine::Ref<EffectLook>>& Live();
 
 protected:
     void Awake() override { Restart(); }
-    void OnEnable() override { live_.Add(this); }
-    void OnDisable() override { live_.Remove(this); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     double startedAt_ = 0;
-    static inline engine::EnabledList<EffectLook> live_;
 };

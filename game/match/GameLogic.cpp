@@ -1,5 +1,6 @@
 #include "game/match/GameLogic.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -7,29 +8,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/ads/GameAnalytics.h"
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/GoalKeeper.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/PlayerController.h"
-#include "game/menus/MenuManager.h"
-#include "game/modes/GameModeManager.h"
-#include "game/modes/TutorialManger.h"
-#include "game/presentation/GameSFX.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PlayerProfile.h"
 
 using engine::GameObject;
 using engine::Log;
 using engine::Str;
-using Mode = GameModeManager::Mode;
 
 namespace {
-
-bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
 
 template <class T>
 void SetEnabledOn(GameObject* object, bool enabled) {
@@ -53,7 +48,7 @@ void StopBody(GameObject* object) {
 // A stored index that names no template (an old or damaged save) must not leave the match
 // without a footballer: fall back to the first one and say so.
 const engine::Prefab* FootballerTemplate(bool enemy, int index) {
-    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    const PlayerProfile* profile = PlayerProfile::instance();
     if (profile == nullptr) {
         Log::Error("no content catalog in the scene: cannot spawn footballers");
         return nullptr;
@@ -68,25 +63,55 @@ const engine::Prefab* FootballerTemplate(bool enemy, int index) {
 
 }  // namespace
 
-GameLogic::GameLogic() { DefineOperation("DelaySetup", [this] { DelaySetup(); }); }
 
-void GameLogic::Awake() { instance = this; }
+GameLogic* GameLogic::instance() {
+    GameSession* session = GameSession::Find();
+    return session != nullptr ? session->Instance<GameLogic>() : nullptr;
+}
 
-void GameLogic::OnEnable() { isGoal.Add(this, &GameLogic::ResetAfterGoal); }
+MatchEvents& GameLogic::events() const {
+    // The scene makes its events before anything else: a driver without them is a build fault.
+    MatchEvents* events = MatchEvents::Of();
+    if (events == nullptr) {
+        Log::Error("match driver without match events");
+        std::abort();
+    }
+    return *events;
+}
 
-void GameLogic::OnDisable() { isGoal.Remove(this, &GameLogic::ResetAfterGoal); }
+HudButtonListener* GameLogic::hud() const { return HudButtonListener::instance(); }
+
+void GameLogic::Awake() { GameSession::Current().Publish(*this); }
+
+void GameLogic::OnEnable() { events().isGoal.Add(this, &GameLogic::ResetAfterGoal); }
+
+void GameLogic::OnDisable() {
+    if (MatchEvents* e = MatchEvents::Of()) {
+        e->isGoal.Remove(this, &GameLogic::ResetAfterGoal);
+    }
+}
+
+void GameLogic::SetPhase(Phase phase) {
+    phase_ = phase;
+    switch (phase) {
+        case Phase::Spawned:
+        case Phase::Countdown:
+        case Phase::Over: noPowerUse_ = true; break;
+        case Phase::Playing:
+        case Phase::ExtraTime: noPowerUse_ = false; break;
+        // Cards stay usable after a goal where goals do not stop play (the tutorial).
+        case Phase::GoalPause: noPowerUse_ = rules().GoalsStopPlay(); break;
+    }
+}
 
 void GameLogic::Start() {
-    MenuManager::fromGamePlay = true;
+    GameSession::Current().fromGamePlay = true;
     const engine::Vec3 ballSpot = discStartPos ? discStartPos->position() : engine::Vec3{};
     disc = engine::Instantiate("Ball", ballSpot, engine::Quat::Identity());
     SpawnPlayers();
     SetFalse();
     StartCoroutine(StartTimer(1));
-    if (InMode(Mode::VSMode) && GameAnalytics::instance) {
-        GameAnalytics::instance->SendMathcAnalysis(GameAnalytics::MatchType::vsmatch_mode,
-                                                   GameAnalytics::MatchState::started);
-    }
+    rules().OnMatchStart();
 }
 
 void GameLogic::SetLoadingCanvas(bool on) {
@@ -114,8 +139,7 @@ void GameLogic::SpawnPlayers() {
             Log::Warning("footballer template has no marker anchor (child 3)");
         }
     }
-    const int opponent = InMode(Mode::Knockout) ? engine::Random::Int(0, 7)
-                                                : GameConstants::GetOpponentImage();
+    const int opponent = rules().OpponentIndex();
     if (const engine::Prefab* prefab = FootballerTemplate(true, opponent)) {
         enemy = engine::Instantiate(*prefab, enemyInsPos ? enemyInsPos->position() : engine::Vec3{},
                                     enemyInsPos ? enemyInsPos->rotation() : engine::Quat{});
@@ -132,36 +156,16 @@ void GameLogic::SetMovers(bool enabled) {
 
 void GameLogic::SetFalse() {
     SetMovers(false);
-    if (!InMode(Mode::Tutorial)) {
-        return;
-    }
-    if (tutorialManger) {
-        tutorialManger->SetObjectsRef(player.Get(), enemy.Get(), disc.Get(), gkEnemy.Get(),
-                                      gkPlayer.Get(), playerPool.Get(), enemyPoolArrow.Get(),
-                                      enemyArrowUI.Get());
-    }
-    if (enemy) {
-        enemy->SetActive(false);
-    }
-    if (gkEnemy) {
-        gkEnemy->SetActive(false);
-    }
-}
-
-bool GameLogic::ChallengeSkipsKickOff() {
-    if (!InMode(Mode::Challenges)) {
-        return false;
-    }
-    const int challenge = GameConstants::GetChallengeNo();
-    return challenge != 7 && challenge != 8;
+    rules().OnSpawned(*this);
 }
 
 engine::Routine GameLogic::StartTimer(float time) {
-    GameSFX::AmbienceSound();
-    const bool skip = ChallengeSkipsKickOff();
+    events().Cue(MatchCue::Ambience);
+    const bool skip = !rules().RunsKickOff();
     if (skip) {
         co_await engine::WaitForSeconds(0);
     } else {
+        SetPhase(Phase::Countdown);
         while (timeCounter > 0) {
             if (timerText) {
                 timerText->gameObject().SetActive(true);
@@ -173,29 +177,27 @@ engine::Routine GameLogic::StartTimer(float time) {
         }
         co_await engine::WaitForSeconds(0);
     }
-    GameSFX::WhistleSound();
-    HudButtonListener* hud = HudButtonListener::instance.Get();
-    if (hud != nullptr && hud->clockTickStarted) {
-        GameSFX::ClockTickSound(true);
+    events().Cue(MatchCue::Whistle);
+    if (clockTickStarted) {
+        events().Cue(MatchCue::ClockTickOn);
     }
-    if (!skip && hud != nullptr) {
-        if (hud->pauseBtn) {
-            hud->pauseBtn->SetActive(true);
+    HudButtonListener* view = hud();
+    if (!skip && view != nullptr) {
+        if (view->pauseBtn) {
+            view->pauseBtn->SetActive(true);
         }
-        hud->TurnOnUI();
+        view->TurnOnUI();
     }
     if (timerText) {
         timerText->gameObject().SetActive(false);
     }
     GameStarted();
-    if (hud != nullptr) {
-        hud->ResetMatchSettings();
-    }
+    ResetMatchSettings();
     timeCounter = 3;
 }
 
 void GameLogic::GameStarted() {
-    if (!ChallengeSkipsKickOff()) {
+    if (rules().RunsKickOff()) {
         SetMovers(true);
         if (enemy) {
             if (auto* ai = enemy->GetComponent<AIControl>()) {
@@ -208,22 +210,39 @@ void GameLogic::GameStarted() {
             keeper->gkMoveSpeed = GameConstants::GetGKSpeed();
         }
     }
-    isPlayingGame = true;
-    noPowerUse = false;
+    SetPhase(Phase::Playing);
     Log::Debug(Str("kick-off at ", engine::Time::time(), " s"));
 }
 
+bool GameLogic::CountGoal(bool isPlayerGoal) {
+    if (!isPlayingGame()) {
+        return false;
+    }
+    SetPhase(Phase::GoalPause);
+    calculateTime = false;
+    if (isPlayerGoal) {
+        ++playerGoals;
+    } else {
+        ++enemyGoals;
+    }
+    if (HudButtonListener* view = hud()) {
+        view->ShowScore(playerGoals, enemyGoals);
+    }
+    Log::Debug(engine::Str("goal for ", isPlayerGoal ? "the user" : "the opponent", " at ",
+                           engine::Time::time(), " s: ", playerGoals, " : ", enemyGoals));
+    return true;
+}
+
 void GameLogic::ResetAfterGoal(bool /*isPlayerGoal*/) {
-    if (InMode(Mode::Tutorial)) {
+    if (!rules().GoalsStopPlay()) {
         return;  // the tutorial runs its own goals
     }
-    noPowerUse = true;
     SetMovers(false);
     DestroyVFX();
-    if (ChallengeSkipsKickOff()) {
+    if (!rules().RunsKickOff()) {
         return;  // the challenge decides what follows
     }
-    if (HudButtonListener::instance && HudButtonListener::instance->extraTime) {
+    if (extraTime) {
         Log::Debug("Extra time return");
         return;
     }
@@ -269,7 +288,7 @@ void GameLogic::TimeOver() {
     StopBody(player.Get());
 }
 
-void GameLogic::SetPlayerBtnStatus() { Invoke("DelaySetup", 1.0f); }
+void GameLogic::SetPlayerBtnStatus() { Invoke(&GameLogic::DelaySetup, 1.0f); }
 
 void GameLogic::DelaySetup() {
     if (disc) {
@@ -324,4 +343,118 @@ void GameLogic::SpawnTimeBomb(bool onMin) {
             engine::Instantiate(*timeBomb, spot->position(), spot->rotation());
         }
     }
+}
+
+// ---------------------------------------------------------------- clock and result
+
+namespace {
+
+// The result splash shows this long (real time) before the screen that follows is asked for.
+constexpr double kSummaryDelay = 3;
+
+}  // namespace
+
+void GameLogic::Update() {
+    RunClock(engine::Time::deltaTime());
+    if (engine::Input::GetKeyDown("i")) {
+        timePassed = 12;  // diagnostic: jump to the last seconds
+    }
+}
+
+void GameLogic::RunClock(float dt) {
+    if (calculateTime) {
+        timePassed -= dt;
+    }
+    if (timePassed <= 10 && !clockTickStarted) {
+        clockTickStarted = true;
+        clockLook = ClockLook::Warning;
+        events().Cue(MatchCue::ClockTickOn);
+    }
+    if (timePassed <= 0 && calculateTime) {
+        timePassed = 0;
+        calculateTime = false;
+        events().Cue(MatchCue::ClockTickOff);
+        events().Cue(MatchCue::Whistle);
+        if (playerGoals == enemyGoals) {
+            extraTime = true;
+            SetPhase(Phase::ExtraTime);
+            Log::Debug(engine::Str("extra time at ", playerGoals, " : ", enemyGoals));
+        } else {
+            CheckLevelStatus();
+        }
+    }
+    if (endMatch && calculateTime) {
+        calculateTime = false;
+        CheckLevelStatus();
+    }
+}
+
+void GameLogic::ResetMatchSettings() {
+    calculateTime = true;
+    extraTime = false;
+    clockTickStarted = false;
+}
+
+void GameLogic::FreezeTimerPower() { StartCoroutine(FreezeTimer()); }
+
+engine::Routine GameLogic::FreezeTimer() {
+    calculateTime = false;
+    clockLook = ClockLook::Frozen;
+    co_await engine::WaitForSeconds(10);
+    calculateTime = true;
+    clockLook = ClockLook::Normal;
+}
+
+void GameLogic::SetGoalsMaually(int _playerGoals, int _OpponentGoals) {
+    playerGoals = _playerGoals;
+    enemyGoals = _OpponentGoals;
+    if (HudButtonListener* view = hud()) {
+        view->ShowScore(playerGoals, enemyGoals);
+    }
+}
+
+void GameLogic::CheckLevelStatus() {
+    events().Cue(MatchCue::ClockTickOff);
+    HudButtonListener* view = hud();
+    if (view != nullptr) {
+        view->HideUI(false);
+    }
+    SetPhase(Phase::Over);
+    const bool win = playerGoals > enemyGoals;
+    GameSession::Current().isPlayerWon = win;
+    events().playerWon.Raise(win);
+    events().Cue(win ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
+    // A draw (a match ended early at level score) is a loss without the splash.
+    if (view != nullptr && playerGoals != enemyGoals) {
+        view->ShowWinLoseSplash(win);
+    }
+    StartCoroutine(ShowSummary(win));
+    clockLook = ClockLook::Final;
+    TimeOver();
+    Log::Debug(engine::Str("result ", win ? "WIN" : "LOSE", " ", playerGoals, " : ", enemyGoals,
+                           " at ", engine::Time::time(), " s"));
+}
+
+engine::Routine GameLogic::ShowSummary(bool win) {
+    if (hasCalledShowSummary) {
+        co_return;
+    }
+    hasCalledShowSummary = true;
+    co_await engine::WaitForSecondsRealtime(kSummaryDelay);
+    engine::Time::SetTimeScale(0);
+    if (HudButtonListener* view = hud()) {
+        rules().AfterResult(*view, win);
+    }
+}
+
+void GameLogic::Test_End() { endMatch = true; }
+void GameLogic::Test_Win() {
+    endMatch = true;
+    playerGoals = 10;
+    enemyGoals = 2;
+}
+void GameLogic::Test_Lose() {
+    endMatch = true;
+    playerGoals = 2;
+    enemyGoals = 10;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The spine of one match: spawns the ball and both footballers, holds them still, counts down,
-// kicks off, freezes play on every goal and restarts it from the kick-off spots, and stops play
-// at the final whistle. Other match components find the ball, the footballers, the keepers and
-// the goals here, and read the shared match flags.
+// kicks off, runs the clock, freezes play on every goal and restarts it from the kick-off spots,
+// and decides the result at the final whistle or at the golden goal of extra time. Other match
+// components find the ball, the footballers, the keepers and the goals here, and read the
+// match's phase and flags; the HUD shows the clock and the result kept here.
 //
-// Phases: Spawned -> Countdown -> Playing -> (Goal pause -> Restart -> Countdown -> Playing)*
-//         -> Over, or Playing -> Extra time -> Over. isPlayingGame and noPowerUse mark them.
+// Phases, one value with its transitions in SetPhase:
+//   Spawned -> Countdown -> Playing -> (GoalPause -> Countdown -> Playing)*
+//           -> ExtraTime (level at zero; the next goal wins) -> Over, or Playing -> Over.
+// The ball is in play (isPlayingGame) in Playing and ExtraTime; cards are refused (noPowerUse)
+// outside them, except after a goal in a mode where goals do not stop play.
 
 #include <vector>
 
@@ -14,16 +18,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Text.h"
-#include "game/modes/TutorialManger.h"
+#include "game/match/MatchEvents.h"
+#include "game/match/MatchRules.h"
+#include "game/match/PowerKind.h"
+
+class HudButtonListener;
 
 class GameLogic : public engine::Component {
 public:
-    static inline engine::Ref<GameLogic> instance;
-    // The goal event; isPlayerGoal is true when the user's side scored. Raised only by the
-    // goal triggers.
-    static inline engine::Event<bool> isGoal;
-    // The ball is in play: set at kick-off, cleared by a goal trigger the instant it counts.
-    static inline bool isPlayingGame = false;
+    // The driver of the match being played, or nullptr outside a match.
+    static GameLogic* instance();
+
+    enum class Phase { Spawned, Countdown, Playing, GoalPause, ExtraTime, Over };
+    Phase phase() const { return phase_; }
+    // The ball is in play: from kick-off until a goal counts or the result is decided.
+    bool isPlayingGame() const { return phase_ == Phase::Playing || phase_ == Phase::ExtraTime; }
+    // Cards and field power-ups are refused.
+    bool noPowerUse() const { return noPowerUse_; }
+    // A goal trigger saw the ball cross the line: it counts only while the ball is in play.
+    bool CountGoal(bool isPlayerGoal);
 
     // --- scene references (set by the scene, only read here)
     engine::Ref<engine::Transform> playerStartPos, enemyStartPos, discStartPos;
@@ -38,7 +51,6 @@ public:
     engine::Ref<engine::GameObject> playerArrowUI;
     engine::Ref<engine::GameObject> enemyArrowUI;
     engine::Ref<engine::Transform> redArea;
-    engine::Ref<TutorialManger> tutorialManger;
     const engine::Prefab* timeBomb = nullptr;
     std::vector<engine::Ref<engine::Transform>> tbPos;
     // Power effect templates and the confetti played at a challenge's end.
@@ -63,11 +75,27 @@ public:
     bool enemyIsUnderPower = false;
     bool isPowerUpInScene = false;
     int timeCounter = 3;
-    bool noPowerUse = true;
     bool powerShotOn = false;
     bool enemyPowerShot = false;
 
-    GameLogic();
+    // --- clock and score
+    int playerGoals = 0;
+    int enemyGoals = 0;
+    float timePassed = 60;   // seconds left; the scene sets the match length
+    float matchLength = 60;  // the length the clock started from
+    bool calculateTime = false;
+    bool extraTime = false;
+    bool clockTickStarted = false;
+    bool hasCalledShowSummary = false;
+    bool endMatch = false;  // diagnostic: end the match now
+    // How the clock is drawn: as usual, in its last 10 s, stopped by the time freeze, final.
+    enum class ClockLook { Normal, Warning, Frozen, Final };
+    ClockLook clockLook = ClockLook::Normal;
+
+
+    MatchEvents& events() const;
+    const MatchRules& rules() const { return MatchRules::Current(); }
+    HudButtonListener* hud() const;
 
     engine::Transform* RedArea() const { return redArea.Get(); }
     engine::GameObject* GetPlayer() const { return player.Get(); }
@@ -91,13 +119,26 @@ public:
     void SetPlayerGKDifficulty();
     void SpawnTimeBomb(bool onMin);
 
-    // --- powers. Kinds: 0 freeze keeper, 1 magnet, 2 freeze opponent, 3 shield, 4 time
-    // freeze, 5 keeper bomb, 6 tornado, 7 opponent bomb, 8 power shot. enemyUsed: the
-    // opponent fired it (it lands on the user's side).
-    static constexpr int kPowerKinds = 9;
-    // Every power that reaches the dispatcher: its kind and whether the opponent fired it.
-    static inline engine::Event<int, bool> powerInitiated;
+    // --- clock and result
+    void ResetMatchSettings();
+    void StopTime() { calculateTime = false; }
+    void StartTime() { calculateTime = true; }
+    void FreezeTimerPower();
+    engine::Routine FreezeTimer();
+    void SetGoalsMaually(int _playerGoals, int _OpponentGoals);
+    // Decides the result from the score, shows it and, 3 s of real time later, the mode's
+    // screen that follows.
+    void CheckLevelStatus();
+    engine::Routine ShowSummary(bool win);
+    // Diagnostics: end the match now, as it stands or with a given result.
+    void Test_End();
+    void Test_Win();
+    void Test_Lose();
+
+    // --- powers. enemyUsed: the opponent fired it (it lands on the user's side). Every power
+    // that reaches the dispatcher is announced with powerInitiated.
     void PowerInitiate(int powerIndex, bool enemyPower);
+    void PowerInitiate(PowerKind kind, bool enemyPower);
     void FreezeGK(bool enemyUsed);
     void MagnetBall(bool enemyUsed);
     void FreezePlayer(bool enemyUsed);
@@ -123,15 +164,19 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
-    // Challenges other than 7 and 8 run without the countdown and start their own movers.
-    static bool ChallengeSkipsKickOff();
+    void SetPhase(Phase phase);
+    void RunClock(float dt);
     void SetMovers(bool enabled);
     // The field power-up and its HUD button are used up by these powers.
     void ClearPowerUp();
     void PlayEffect(const engine::Prefab* prefab, engine::Vec3 position, engine::Quat rotation,
                     engine::Transform* parent, float lifetime);
     void ResetMover(engine::GameObject* mover, const engine::Transform* spot);
+
+    Phase phase_ = Phase::Spawned;
+    bool noPowerUse_ = true;
 };

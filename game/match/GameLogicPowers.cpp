@@ -9,9 +9,9 @@
 #include "game/match/GoalKeeper.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/PlayerController.h"
-#include "game/presentation/GameSFX.h"
 
 using engine::GameObject;
+using engine::Log;
 using engine::Transform;
 
 namespace {
@@ -25,27 +25,33 @@ T* On(const engine::Ref<GameObject>& object) {
 }  // namespace
 
 void GameLogic::PowerInitiate(int powerIndex, bool enemyPower) {
-    if (powerIndex >= 0 && powerIndex < kPowerKinds) {
-        powerInitiated.Raise(powerIndex, enemyPower);
+    PowerKind kind;
+    if (ToPowerKind(powerIndex, kind)) {
+        PowerInitiate(kind, enemyPower);
+    } else {
+        Log::Warning(engine::Str("power ", powerIndex, " does not exist; nothing happens"));
     }
-    switch (powerIndex) {
-        case 0: FreezeGK(enemyPower); break;
-        case 1: MagnetBall(enemyPower); break;
-        case 2: FreezePlayer(enemyPower); break;
-        case 3: ActivatePlayerShield(enemyPower); break;
-        case 4: FreezeTime(); break;
-        case 5: BombGK(enemyPower); break;
-        case 6: HitTornado(enemyPower); break;
-        case 7: BombPlayer(enemyPower); break;
-        case 8: PowerShot(enemyPower); break;
-        default: break;
+}
+
+void GameLogic::PowerInitiate(PowerKind kind, bool enemyPower) {
+    events().powerInitiated.Raise(static_cast<int>(kind), enemyPower);
+    switch (kind) {
+        case PowerKind::FreezeKeeper: FreezeGK(enemyPower); break;
+        case PowerKind::Magnet: MagnetBall(enemyPower); break;
+        case PowerKind::FreezeOpponent: FreezePlayer(enemyPower); break;
+        case PowerKind::Shield: ActivatePlayerShield(enemyPower); break;
+        case PowerKind::TimeFreeze: FreezeTime(); break;
+        case PowerKind::KeeperBomb: BombGK(enemyPower); break;
+        case PowerKind::Tornado: HitTornado(enemyPower); break;
+        case PowerKind::OpponentBomb: BombPlayer(enemyPower); break;
+        case PowerKind::PowerShot: PowerShot(enemyPower); break;
     }
 }
 
 void GameLogic::ClearPowerUp() {
     isPowerUpInScene = false;
-    if (HudButtonListener* hud = HudButtonListener::instance.Get()) {
-        hud->PowerUpDone();
+    if (HudButtonListener* view = hud()) {
+        view->PowerUpDone();
     }
 }
 
@@ -91,11 +97,7 @@ void GameLogic::HitTornado(bool enemyUsed) {
     ClearPowerUp();
 }
 
-void GameLogic::FreezeTime() {
-    if (HudButtonListener* hud = HudButtonListener::instance.Get()) {
-        hud->FreezeTimerPower();
-    }
-}
+void GameLogic::FreezeTime() { FreezeTimerPower(); }
 
 // The timed windows run on the footballer that owns them rather than on the driver: a routine
 // that resumes on a footballer's component must stop with that footballer.
@@ -200,7 +202,7 @@ void GameLogic::PlayBallFireEffect() {
 }
 
 void GameLogic::PlayShieldeEffect(Transform* myTransform) {
-    GameSFX::SheildSound();
+    events().Cue(MatchCue::Shield);
     if (myTransform == nullptr) {
         return;
     }

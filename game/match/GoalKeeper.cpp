@@ -9,12 +9,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/GameLogic.h"
-#include "game/presentation/GameSFX.h"
-#include "game/modes/GameModeManager.h"
+#include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
 
 using engine::Vec3;
-using Mode = GameModeManager::Mode;
 
 namespace {
 
@@ -24,24 +22,22 @@ constexpr float kFreezeSeconds = 10.0f;
 
 }  // namespace
 
-GoalKeeper::GoalKeeper() {
-    DefineOperation("Shoot", [this] { Shoot(); });
-    DefineOperation("ResetState", [this] { ResetState(); });
-}
 
 void GoalKeeper::Start() {
     outOfGoal_ = engine::Flat(transform().forward()).Normalized();
     Ball();
-    InvokeRepeating("Shoot", 0, 0.1f);
-    GameLogic::isGoal.Add(this, &GoalKeeper::OnGoal);
-    subscribed_ = true;
+    InvokeRepeating(&GoalKeeper::Shoot, 0, 0.1f);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->isGoal.Add(this, &GoalKeeper::OnGoal);
+        subscribed_ = true;
+    }
 }
 
 void GoalKeeper::OnDestroy() {
-    if (subscribed_) {
-        GameLogic::isGoal.Remove(this, &GoalKeeper::OnGoal);
-        subscribed_ = false;
+    if (MatchEvents* events = MatchEvents::Of(); events != nullptr && subscribed_) {
+        events->isGoal.Remove(this, &GoalKeeper::OnGoal);
     }
+    subscribed_ = false;
 }
 
 engine::Transform* GoalKeeper::Ball() {
@@ -110,22 +106,19 @@ void GoalKeeper::Shoot() {
 }
 
 void GoalKeeper::OnGoal(bool /*playerGoal*/) {
-    if (GameModeManager::gameMode != Mode::Tutorial) {
+    if (MatchRules::Current().GoalsStopPlay()) {
         goal = true;
     }
 }
 
 void GoalKeeper::SetMyDifficulty() {
-    int a = GameConstants::GetGameDifficulty();
-    if (GameModeManager::gameMode == Mode::Knockout) {
-        a += 2 * GameConstants::GetKORound();
-    }
+    const int a = GameConstants::GetGameDifficulty() + MatchRules::Current().KeeperConfusionBonus();
     const int r = engine::Random::Int(0, 99);
     if ((a >= 1 && a <= 5 && r < 20) || (a >= 6 && a <= 10 && r < 30) ||
         (a >= 11 && a <= 15 && r < 60) || (a >= 16 && r < 80)) {
         playerGkConfuseState = true;
     }
-    Invoke("ResetState", kConfusionSeconds);
+    Invoke(&GoalKeeper::ResetState, kConfusionSeconds);
 }
 
 void GoalKeeper::ResetState() {
@@ -146,8 +139,8 @@ void GoalKeeper::SetColliderEnabled(bool on) {
 
 void GoalKeeper::Freeze(bool effect) {
     if (effect) {
-        GameSFX::FreezeSound();
-        if (GameLogic* logic = GameLogic::instance.Get()) {
+        MatchEvents::CueNow(MatchCue::Freeze);
+        if (GameLogic* logic = GameLogic::instance()) {
             logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
         }
     }
@@ -163,8 +156,8 @@ engine::Routine GoalKeeper::UnFreeze(float timeToUnfreeze) {
 }
 
 void GoalKeeper::HitByBomb() {
-    GameSFX::BombSound();
-    if (GameLogic* logic = GameLogic::instance.Get()) {
+    MatchEvents::CueNow(MatchCue::Bomb);
+    if (GameLogic* logic = GameLogic::instance()) {
         logic->PlayBombEffect(&transform());
     }
     bomb = true;

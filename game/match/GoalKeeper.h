@@ -26,8 +26,6 @@ public:
     bool bomb = false;
     bool playerGkConfuseState = false;
 
-    GoalKeeper();
-
     // The match driver clears it at every restart.
     void SetGoal(bool value) { goal = value; }
     bool Goal() const { return goal; }

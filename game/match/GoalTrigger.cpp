@@ -1,8 +1,6 @@
 #include "game/match/GoalTrigger.h"
 
 #include "game/match/GameLogic.h"
-#include "game/match/HudButtonListener.h"
-#include "game/presentation/GameSFX.h"
 
 void GoalTrigger::OnCollisionEnter(const engine::Collision& collision) {
     Score(collision, false);
@@ -13,20 +11,17 @@ void GoalTrigger::OnTriggerEnter(const engine::Collision& other) {
 }
 
 void GoalTrigger::Score(const engine::Collision& with, bool overlap) {
-    if (with.tag != "Disc" || !GameLogic::isPlayingGame) {
+    GameLogic* logic = GameLogic::instance();
+    if (with.tag != "Disc" || logic == nullptr || !logic->CountGoal(isPlayerGoal)) {
         return;
-    }
-    GameLogic::isPlayingGame = false;
-    if (HudButtonListener* hud = HudButtonListener::instance.Get()) {
-        hud->IncrementGoal(isPlayerGoal);
     }
     if (engine::GameObject* effect = particles.Get()) {
         effect->SetActive(false);
         effect->SetActive(true);
     }
     if (overlap) {
-        GameSFX::GoalHitAudio();
-        GameSFX::CrowdCheeringSound();
+        logic->events().Cue(MatchCue::GoalHit);
+        logic->events().Cue(MatchCue::CrowdCheering);
     }
-    GameLogic::isGoal.Raise(isPlayerGoal);
+    logic->events().isGoal.Raise(isPlayerGoal);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Turns the ball entering a goal into a score: the HUD counts it (and stops the clock) and the
-// goal event tells the whole match. Sits on a goal's trigger volume and on its solid back net:
-// a ball too fast to be seen inside the volume still meets the net. Whichever sees the ball
-// first clears GameLogic::isPlayingGame, so one goal counts once.
+// Turns the ball entering a goal into a score: the match driver counts it (and stops the clock)
+// and the goal event tells the whole match. Sits on a goal's trigger volume and on its solid
+// back net: a ball too fast to be seen inside the volume still meets the net. Whichever sees the
+// ball first ends the ball's time in play, so one goal counts once, and none after the result.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -5,28 +5,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "game/ads/GameAnalytics.h"
-#include "game/match/AIControl.h"
-#include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
-#include "game/match/PlayerController.h"
-#include "game/menus/MenuManager.h"
-#include "game/modes/GameModeManager.h"
-#include "game/modes/TutorialManger.h"
-#include "game/presentation/GameSFX.h"
+#include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 #include "game/state/PlayerProfile.h"
 
 using engine::Colour;
 using engine::Log;
-using Mode = GameModeManager::Mode;
 constexpr Colour kWhite{1, 1, 1, 1};
-using MenuState = MenuManager::MenuState;
 
 namespace {
-
-bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) {
@@ -42,50 +31,57 @@ std::string ClockText(float secondsLeft) {
     return text;
 }
 
-void ReportMatch(GameAnalytics::MatchState state) {
-    if (GameAnalytics::instance) {
-        GameAnalytics::instance->SendMathcAnalysis(GameAnalytics::MatchType::vsmatch_mode, state);
-    }
-}
-
-
 constexpr Colour kRed{1, 0, 0, 1};
 constexpr Colour kBlue{0, 0, 1, 1};
 constexpr Colour kBlack{0, 0, 0, 1};
 
 }  // namespace
 
-HudButtonListener::HudButtonListener() {
-    DefineOperation("DisableSplash", [this] { DisableSplash(); });
+
+HudButtonListener* HudButtonListener::instance() {
+    GameSession* session = GameSession::Find();
+    return session != nullptr ? session->Instance<HudButtonListener>() : nullptr;
 }
 
-void HudButtonListener::Awake() { instance = this; }
+void HudButtonListener::Awake() { GameSession::Current().Publish(*this); }
 
 void HudButtonListener::OnEnable() {
-    GameLogic::isGoal.Add(this, &HudButtonListener::HideUI);
-    PlayerController::playerGotBall.Add(this, &HudButtonListener::SwitchToShootUI);
-    AIControl::enemyGotBall.Add(this, &HudButtonListener::SwitchToSlideUI);
-    Disc::owenerIsNull.Add(this, &HudButtonListener::SwitchToSlideUI);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->isGoal.Add(this, &HudButtonListener::HideUI);
+        events->playerGotBall.Add(this, &HudButtonListener::SwitchToShootUI);
+        events->enemyGotBall.Add(this, &HudButtonListener::SwitchToSlideUI);
+        events->owenerIsNull.Add(this, &HudButtonListener::SwitchToSlideUI);
+    }
     if (timePassedText) {
         timePassedText->text = "00 : 00";
     }
 }
 
 void HudButtonListener::OnDisable() {
-    GameLogic::isGoal.Remove(this, &HudButtonListener::HideUI);
-    PlayerController::playerGotBall.Remove(this, &HudButtonListener::SwitchToShootUI);
-    AIControl::enemyGotBall.Remove(this, &HudButtonListener::SwitchToSlideUI);
-    Disc::owenerIsNull.Remove(this, &HudButtonListener::SwitchToSlideUI);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->isGoal.Remove(this, &HudButtonListener::HideUI);
+        events->playerGotBall.Remove(this, &HudButtonListener::SwitchToShootUI);
+        events->enemyGotBall.Remove(this, &HudButtonListener::SwitchToSlideUI);
+        events->owenerIsNull.Remove(this, &HudButtonListener::SwitchToSlideUI);
+    }
 }
-
-// ---------------------------------------------------------------- properties
 
 // ---------------------------------------------------------------- button relays
 
-void HudButtonListener::ShootButtonDownEvent() { shootButtonDown.Raise(); }
-void HudButtonListener::ShootButtonUpEvent() { shootButtonUp.Raise(); }
-void HudButtonListener::SlideButtonDownEvent() { slideBtnDown.Raise(); }
-void HudButtonListener::SlideButtonUpEvent() { slideBtnUp.Raise(); }
+namespace {
+
+void RaiseOn(engine::Event<> MatchEvents::*event) {
+    if (MatchEvents* events = MatchEvents::Of()) {
+        (events->*event).Raise();
+    }
+}
+
+}  // namespace
+
+void HudButtonListener::ShootButtonDownEvent() { RaiseOn(&MatchEvents::shootButtonDown); }
+void HudButtonListener::ShootButtonUpEvent() { RaiseOn(&MatchEvents::shootButtonUp); }
+void HudButtonListener::SlideButtonDownEvent() { RaiseOn(&MatchEvents::slideBtnDown); }
+void HudButtonListener::SlideButtonUpEvent() { RaiseOn(&MatchEvents::slideBtnUp); }
 
 // ---------------------------------------------------------------- layout
 
@@ -97,9 +93,9 @@ void HudButtonListener::HideUI(bool /*isPlayerGoal*/) {
 }
 
 void HudButtonListener::TurnOnUI() {
-    using Step = TutorialManger::TutorialState;
+    using Step = TutorialState;
     SetActive(pauseBtn, true);
-    const Step step = TutorialManger::state;
+    const Step step = GameSession::Current().tutorialState;
     if (step == Step::SnatchCard) {
         return;
     }
@@ -119,118 +115,58 @@ void HudButtonListener::SetGameplayCavas(bool val) {
 }
 
 void HudButtonListener::SwitchToShootUI() {
-    if (GameLogic::instance) {
-        GameLogic::instance->SetPlayerBtnStatus();
+    if (GameLogic* logic = GameLogic::instance()) {
+        logic->SetPlayerBtnStatus();
     }
     SetShootBtnInteract(true);
     SetSlideBtnInteract(false);
 }
 
 void HudButtonListener::SwitchToSlideUI() {
-    if (GameLogic::instance) {
-        GameLogic::instance->SetPlayerBtnStatus();
+    if (GameLogic* logic = GameLogic::instance()) {
+        logic->SetPlayerBtnStatus();
     }
     SetSlideBtnInteract(true);
     SetShootBtnInteract(false);
 }
 
-// ---------------------------------------------------------------- clock
+// ---------------------------------------------------------------- clock and score
 
-void HudButtonListener::Update() {
-    if (calculateTime) {
-        timePassed -= engine::Time::deltaTime();
-        if (timePassedText) {
-            timePassedText->text = ClockText(std::max(timePassed, 0.0f));
+// The clock as the driver keeps it: running, stopped at zero, hidden in extra time; red in
+// its last 10 s, blue while frozen, black once the match is decided. After every Update, so it
+// shows this frame's clock.
+void HudButtonListener::LateUpdate() {
+    const GameLogic* logic = GameLogic::instance();
+    if (logic == nullptr) {
+        return;
+    }
+    if (engine::Text* clock = timePassedText.Get()) {
+        if (logic->calculateTime) {
+            clock->text = ClockText(std::max(logic->timePassed, 0.0f));
+        } else if (logic->timePassed <= 0) {
+            clock->text = "00 : 00";
+        }
+        using Look = GameLogic::ClockLook;
+        const Look look = logic->clockLook;
+        if (static_cast<int>(look) != shownLook_) {
+            shownLook_ = static_cast<int>(look);
+            clock->color = look == Look::Warning ? kRed
+                           : look == Look::Frozen ? kBlue
+                           : look == Look::Final  ? kBlack
+                                                  : kWhite;
+            clockAnimating = look == Look::Warning || look == Look::Frozen;
+        }
+        if (clock->gameObject().activeSelf() == logic->extraTime) {
+            clock->gameObject().SetActive(!logic->extraTime);
         }
     }
-    if (timePassed <= 10 && !clockTickStarted) {
-        clockTickStarted = true;
-        clockAnimating = true;
-        if (timePassedText) {
-            timePassedText->color = kRed;
-        }
-        GameSFX::ClockTickSound(true);
-    }
-    if (timePassed <= 0 && calculateTime) {
-        timePassed = 0;
-        if (timePassedText) {
-            timePassedText->text = "00 : 00";
-        }
-        calculateTime = false;
-        GameSFX::ClockTickSound(false);
-        GameSFX::WhistleSound();
-        if (playerGoals == enemyGoals) {
-            extraTime = true;
-            Log::Debug(engine::Str("extra time at ", playerGoals, " : ", enemyGoals));
-            if (timePassedText) {
-                timePassedText->gameObject().SetActive(false);
-            }
-            if (extraTimeText) {
-                extraTimeText->gameObject().SetActive(true);
-            }
-        } else {
-            CheckLevelStatus();
-        }
-    }
-    if (endMatch && calculateTime) {
-        calculateTime = false;
-        CheckLevelStatus();
-    }
-    if (engine::Input::GetKeyDown("i")) {
-        timePassed = 12;
+    if (engine::Text* label = extraTimeText.Get();
+        label != nullptr && label->gameObject().activeSelf() != logic->extraTime) {
+        label->gameObject().SetActive(logic->extraTime);
     }
 }
 
-void HudButtonListener::ResetMatchSettings() {
-    calculateTime = true;
-    extraTime = false;
-    clockTickStarted = false;
-    if (timePassedText) {
-        timePassedText->gameObject().SetActive(true);
-    }
-    if (extraTimeText) {
-        extraTimeText->gameObject().SetActive(false);
-    }
-}
-
-void HudButtonListener::FreezeTimerPower() { StartCoroutine(FreezeTimer()); }
-
-engine::Routine HudButtonListener::FreezeTimer() {
-    calculateTime = false;
-    clockAnimating = true;
-    if (timePassedText) {
-        timePassedText->color = kBlue;
-    }
-    co_await engine::WaitForSeconds(10);
-    calculateTime = true;
-    clockAnimating = false;
-    if (timePassedText) {
-        timePassedText->color = kWhite;
-    }
-}
-
-// ---------------------------------------------------------------- score and result
-
-void HudButtonListener::IncrementGoal(bool isPlayer) {
-    calculateTime = false;
-    if (isPlayer) {
-        ++playerGoals;
-        if (playerGoalText) {
-            playerGoalText->text = std::to_string(playerGoals);
-        }
-    } else {
-        ++enemyGoals;
-        if (enemyGoalText) {
-            enemyGoalText->text = std::to_string(enemyGoals);
-        }
-    }
-    Log::Debug(engine::Str("goal for ", isPlayer ? "the user" : "the opponent", " at ",
-                           engine::Time::time(), " s: ", playerGoals, " : ", enemyGoals));
-}
-
-void HudButtonListener::SetGoalsMaually(int _playerGoals, int _OpponentGoals) {
-    playerGoals = _playerGoals;
-    enemyGoals = _OpponentGoals;
+void HudButtonListener::ShowScore(int playerGoals, int enemyGoals) {
     if (playerGoalText) {
         playerGoalText->text = std::to_string(playerGoals);
     }
@@ -239,104 +175,19 @@ void HudButtonListener::SetGoalsMaually(int _playerGoals, int _OpponentGoals) {
     }
 }
 
-void HudButtonListener::CheckLevelStatus() {
-    GameSFX::ClockTickSound(false);
-    HideUI(false);
-    if (GameLogic::instance) {
-        GameLogic::instance->noPowerUse = true;
-    }
-    // The challenges decide their own end; until they exist a challenge ends like a match.
-    if (playerGoals > enemyGoals) {
-        isPlayerWon = true;
-        playerWon.Raise(true);
-        GameSFX::CrowdCheeringSound();
-        ShowWinLoseSplash(true);
-        StartCoroutine(ShowSummary("WIN"));
-    } else if (enemyGoals > playerGoals) {
-        isPlayerWon = false;
-        playerWon.Raise(false);
-        GameSFX::CrowdDisapSound();
-        ShowWinLoseSplash(false);
-        StartCoroutine(ShowSummary("LOSE"));
-    } else {
-        isPlayerWon = false;
-        playerWon.Raise(false);
-        GameSFX::CrowdDisapSound();
-        StartCoroutine(ShowSummary("LOSE"));
-    }
-    clockAnimating = false;
-    if (timePassedText) {
-        timePassedText->color = kBlack;
-    }
-    if (GameLogic::instance) {
-        GameLogic::instance->TimeOver();
-    }
-    Log::Debug(engine::Str("result ", isPlayerWon ? "WIN" : "LOSE", " ", playerGoals, " : ",
-                           enemyGoals, " at ", engine::Time::time(), " s"));
+void HudButtonListener::ShowWinSummaryMenu() {
+    GameSession::Current().RequestMenu(MenuState::MatchEndMenu);
 }
-
-engine::Routine HudButtonListener::ShowSummary(std::string state) {
-    if (hasCalledShowSummary) {
-        co_return;
-    }
-    hasCalledShowSummary = true;
-    co_await engine::WaitForSecondsRealtime(3);
-    engine::Time::SetTimeScale(0);
-    const bool win = state == "WIN";
-    switch (GameModeManager::gameMode) {
-        case Mode::Knockout: {
-            const int round = GameConstants::GetKORound() + 1;
-            GameConstants::SetKORound(round);
-            fromKOMatch = true;
-            playerWonKOMatch = win;
-            MenuManager::LoadMenu(MenuState::KnockoutMenu);
-            if (win && round % 2 == 0) {
-                Log::Debug("increasing player rank");
-                GameConstants::SetPlayerRank(GameConstants::GetPlayerRank() + 1);
-            }
-            break;
-        }
-        case Mode::VSMode:
-            vsmodeEnd.Raise();
-            ReportMatch(GameAnalytics::MatchState::completed);
-            Log::Debug("yz: vsmode end");
-            if (win) {
-                GameConstants::SetLevel(GameConstants::GetLevel() + 1);
-            }
-            MenuManager::LoadMenu(MenuState::VSModeSummary);
-            MenuManager::afterVsMatch = true;
-            SetGameplayCavas(false);
-            ReportMatch(win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose);
-            break;
-        case Mode::Match:
-            if (win) {
-                GameConstants::SetLevel(GameConstants::GetLevel() + 1);
-                // A win that unlocks a power kind shows the chest first; its button goes on
-                // to the summary.
-                if (!DoProvidePower()) {
-                    ShowWinSummaryMenu();
-                }
-            } else {
-                MenuManager::LoadMenu(MenuState::LoseSummaryMenu);
-            }
-            ReportMatch(win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose);
-            break;
-        case Mode::Tutorial:
-        case Mode::Challenges: break;
-    }
-}
-
-void HudButtonListener::ShowWinSummaryMenu() { MenuManager::LoadMenu(MenuState::MatchEndMenu); }
 
 void HudButtonListener::ShowGoalSplash() {
-    if (clockTickStarted) {
-        GameSFX::ClockTickSound(false);
+    if (GameLogic* logic = GameLogic::instance(); logic != nullptr && logic->clockTickStarted) {
+        logic->events().Cue(MatchCue::ClockTickOff);
     }
     if (OnGoalSplash) {
         OnGoalSplash->sprite = goalImage;
         OnGoalSplash->gameObject().SetActive(true);
     }
-    Invoke("DisableSplash", 1.5f);
+    Invoke(&HudButtonListener::DisableSplash, 1.5f);
 }
 
 void HudButtonListener::DisableSplash() {
@@ -344,13 +195,14 @@ void HudButtonListener::DisableSplash() {
         OnGoalSplash->gameObject().SetActive(false);
     }
     if ((GameConstants::GetChallengesCompleted() || GameConstants::GetChallengeNo() == 8) &&
-        !InMode(Mode::VSMode)) {
+        MatchRules::Current().OffersRating()) {
         ShowRateUs();
     }
 }
 
 void HudButtonListener::ShowRateUs() {
-    if (playerGoals == 3 && firstGoalFlag == 0) {
+    const GameLogic* logic = GameLogic::instance();
+    if (logic != nullptr && logic->playerGoals == 3 && firstGoalFlag == 0) {
         // The rating prompt belongs to the ad framework; without it there is nothing to show.
         firstGoalFlag = 1;
     }
@@ -369,7 +221,7 @@ engine::Routine HudButtonListener::MatchEndAdCalling(bool /*playerWon*/) {
     if (OnGoalSplash) {
         OnGoalSplash->gameObject().SetActive(false);
     }
-    // The end-of-knockout interstitial needs the ad framework, which is absent for now.
+    // The end-of-knockout interstitial is shown by the ad framework when there is one.
 }
 
 engine::Routine HudButtonListener::PlayPlayerScoreAnim() {
@@ -400,7 +252,7 @@ bool HudButtonListener::DoProvidePower() {
         return false;
     }
     SetActive(PowerCollectChest, true);
-    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+    if (const PlayerProfile* profile = PlayerProfile::instance()) {
         if (engine::Image* icon = powerIcone.Get()) {
             icon->sprite = profile->GetPowerImage(kinds);
         }
@@ -415,26 +267,9 @@ bool HudButtonListener::DoProvidePower() {
 
 void HudButtonListener::OnClick_CollectPowerBtn() {
     SetActive(PowerCollectChest, false);
-    if (InMode(Mode::VSMode)) {
-        MenuManager::LoadMenu(MenuState::VSModeSummary);
-        MenuManager::afterVsMatch = true;
-        SetGameplayCavas(false);
-    } else if (InMode(Mode::Match)) {
-        ShowWinSummaryMenu();
-    }
+    MatchRules::Current().AfterPowerChest(*this);
 }
 
 // ---------------------------------------------------------------- diagnostics
 
-void HudButtonListener::Test_End() { endMatch = true; }
-void HudButtonListener::Test_Win() {
-    endMatch = true;
-    playerGoals = 10;
-    enemyGoals = 2;
-}
-void HudButtonListener::Test_Lose() {
-    endMatch = true;
-    playerGoals = 2;
-    enemyGoals = 10;
-}
 void HudButtonListener::Test_UnlockAllPowers() { GameConstants::SetMaxPowerCollection(9); }

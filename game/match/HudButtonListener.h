@@ -1,11 +1,8 @@
 #pragma once
-// The match HUD and the owner of the match result: joystick, shoot and slide hold-to-charge
-// buttons, pause button, score labels, the clock with its last-10-seconds warning and extra
-// time, the goal / win / lose splash, and after a decided match the pause of 3 s of real time
-// before game time stops and the mode's result menu is asked for.
-//
-// Clock: stopped -> running (kick-off) -> stopped (goal) -> running -> warning (<= 10 s, red,
-// ticking) -> zero -> extra time (level score, golden goal) or result.
+// The match HUD: joystick, shoot and slide hold-to-charge buttons, pause button, score labels,
+// the clock with its last-10-seconds warning and extra time, the goal / win / lose splash and
+// the power chest. It shows the clock and the result the match driver keeps; the buttons' press
+// and release are relayed as the match's events.
 
 #include <string>
 
@@ -22,20 +19,8 @@ class Joystick;
 
 class HudButtonListener : public engine::Component {
 public:
-    static inline engine::Ref<HudButtonListener> instance;
-
-    // --- results carried across scene loads
-    static inline bool fromKOMatch = false;
-    static inline bool playerWonKOMatch = false;
-    static inline bool isPlayerWon = false;
-
-    // --- events
-    static inline engine::Event<> shootButtonDown;
-    static inline engine::Event<> shootButtonUp;
-    static inline engine::Event<> slideBtnDown;
-    static inline engine::Event<> slideBtnUp;
-    static inline engine::Event<bool> playerWon;  // true only for a user win
-    static inline engine::Event<> vsmodeEnd;
+    // The HUD of the match being played, or nullptr.
+    static HudButtonListener* instance();
 
     // --- widgets (scene references)
     engine::Ref<engine::Joystick> myJoyStick;
@@ -53,20 +38,9 @@ public:
     engine::Ref<engine::GameObject> pauseBtn;
     engine::Ref<engine::Image> jsFixed, jsHandle;
 
-    // --- match state
-    bool endMatch = false;  // diagnostic: end the match now
-    int playerGoals = 0;
-    int enemyGoals = 0;
-    float timePassed = 60;   // seconds left; the scene sets the match length
-    float matchLength = 60;  // the length the clock started from
-    bool calculateTime = false;
-    bool extraTime = false;
-    bool clockTickStarted = false;
-    bool hasCalledShowSummary = false;
+    // --- shown state
     int firstGoalFlag = 0;
     bool clockAnimating = false;  // the clock label's pulse (warning, freeze)
-
-    HudButtonListener();
 
     // --- properties
     engine::Joystick* Joystick() const;
@@ -96,18 +70,8 @@ public:
     void SwitchToShootUI();
     void SwitchToSlideUI();
 
-    // --- clock
-    void ResetMatchSettings();
-    void StopTime() { calculateTime = false; }
-    void StartTime() { calculateTime = true; }
-    void FreezeTimerPower();
-    engine::Routine FreezeTimer();
-
     // --- score and result
-    void IncrementGoal(bool isPlayer);
-    void SetGoalsMaually(int _playerGoals, int _OpponentGoals);
-    void CheckLevelStatus();
-    engine::Routine ShowSummary(std::string state);
+    void ShowScore(int playerGoals, int enemyGoals);
     void ShowWinSummaryMenu();
     void ShowGoalSplash();
     void ShowWinLoseSplash(bool playerWin);
@@ -126,14 +90,14 @@ public:
     void OnClick_CollectPowerBtn();
 
     // --- diagnostics
-    void Test_End();
-    void Test_Win();
-    void Test_Lose();
     void Test_UnlockAllPowers();
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void LateUpdate() override;
+
+private:
+    int shownLook_ = -1;  // the clock look last drawn, as GameLogic::ClockLook
 };

@@ -157,14 +157,12 @@ void BuildControls(GameObject& gameplay, HudButtonListener& hud) {
 
 }  // namespace
 
-MatchHudParts MatchHud::Build(float matchSeconds) {
+MatchHudParts MatchHud::Build() {
     MatchHudParts parts;
     GameObject& root = engine::CreateObject("HUD");
     root.AddComponent<engine::Canvas>();
     Rect(root).FillParent();
     auto& hud = root.AddComponent<HudButtonListener>();
-    hud.timePassed = matchSeconds;
-    hud.matchLength = matchSeconds;
     parts.hud = &hud;
 
     GameObject& gameplay = Node("Gameplay", root);

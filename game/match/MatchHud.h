@@ -28,5 +28,5 @@ struct MatchHudParts {
 
 class MatchHud {
 public:
-    static MatchHudParts Build(float matchSeconds);
+    static MatchHudParts Build();
 };

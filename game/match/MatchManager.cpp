@@ -6,11 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/modes/GameModeManager.h"
+#include "game/match/MatchRules.h"
 #include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
-
-using Mode = GameModeManager::Mode;
 
 namespace {
 
@@ -33,10 +31,11 @@ void ShowTeam(const PlayerProfile& profile, int team, engine::Image* flag, engin
 
 void MatchManager::Start() {
     SpawnStadium();
-    const Mode mode = GameModeManager::gameMode;
-    if (mode == Mode::Knockout || mode == Mode::Challenges) {
+    using Scoreboard = MatchRules::Scoreboard;
+    const Scoreboard shown = MatchRules::Current().ScoreboardKind();
+    if (shown == Scoreboard::Flags) {
         SetupTeamsFlags();
-    } else if (mode == Mode::VSMode) {
+    } else if (shown == Scoreboard::Names) {
         if (playerNameText) {
             playerNameText->gameObject().SetActive(true);
             playerNameText->text = Upper(GameConstants::GetPlayerProfileName());
@@ -45,7 +44,7 @@ void MatchManager::Start() {
             opponentNameText->gameObject().SetActive(true);
             opponentNameText->text = Upper(GameConstants::GetOpponenteName());
         }
-    } else if (mode == Mode::Tutorial && flagHolder) {
+    } else if (shown == Scoreboard::Hidden && flagHolder) {
         flagHolder->SetActive(false);
     }
 }
@@ -55,7 +54,7 @@ void MatchManager::SpawnStadium() {
     if (index == -1) {
         index = engine::Random::Int(0, 2);
     }
-    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    const PlayerProfile* profile = PlayerProfile::instance();
     const engine::Prefab* prefab = profile != nullptr ? profile->LoadStadium(index) : nullptr;
     if (prefab == nullptr && index != 0 && profile != nullptr) {
         engine::Log::Error(engine::Str("stadium ", index, " does not exist; using 0"));
@@ -67,13 +66,13 @@ void MatchManager::SpawnStadium() {
 }
 
 void MatchManager::SetupTeamsFlags() {
-    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    const PlayerProfile* profile = PlayerProfile::instance();
     if (profile == nullptr) {
         return;
     }
     const int team = GameConstants::GetPlayerSelectedTeam();
     ShowTeam(*profile, team, playerFlag.Get(), playerCountryText.Get());
-    if (GameModeManager::gameMode == Mode::Challenges) {
+    if (MatchRules::Current().DrawsOpponentTeam()) {
         int opponent;
         do {
             opponent = engine::Random::Int(0, 15);

@@ -24,11 +24,11 @@
 #include "game/match/GoalKeeper.h"
 #include "game/match/GoalTrigger.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/MatchEvents.h"
 #include "game/match/MatchHud.h"
 #include "game/match/MatchManager.h"
 #include "game/match/PitchLook.h"
 #include "game/match/PlayerGoalBoundary.h"
-#include "game/modes/TutorialManger.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PlayerProfile.h"
 
@@ -279,7 +279,7 @@ void BuildPowers(const MatchLayout& l, GameLogic& logic, const MatchHudParts& hu
         }
         if (auto* b = button->GetComponent<engine::Button>()) {
             b->onClick.Add([power] {
-                if (GameLogic* driver = GameLogic::instance.Get()) {
+                if (GameLogic* driver = GameLogic::instance()) {
                     (driver->*power)(false);
                 }
             });
@@ -401,6 +401,8 @@ bool MatchScene::Register(engine::Engine& engine) {
 }
 
 void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
+    // First, so that every component of the scene can subscribe to the match as it wakes.
+    engine::CreateObject("MatchEvents").AddComponent<MatchEvents>();
     engine::CreateObject("PlayerProfile").AddComponent<PlayerProfile>();
     engine::CreateObject("GameSettings").AddComponent<GameSettings>().restartTimeAfterGoal =
         l.restartTimeAfterGoal;
@@ -413,7 +415,7 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     GameObject& gkPlayer = BuildKeeper("GKPlayer", l.playerKeeper, true);
     GameObject& gkEnemy = BuildKeeper("GKEnemy", l.enemyKeeper, false);
 
-    const MatchHudParts hudParts = MatchHud::Build(l.matchSeconds);
+    const MatchHudParts hudParts = MatchHud::Build();
     GameObject& managerObject = Make("MatchManager");
     auto& manager = managerObject.AddComponent<MatchManager>();
     manager.flagHolder = hudParts.flagHolder;
@@ -426,6 +428,8 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
 
     GameObject& logicObject = Make("GameLogic");
     auto& logic = logicObject.AddComponent<GameLogic>();
+    logic.timePassed = l.matchSeconds;
+    logic.matchLength = l.matchSeconds;
     logic.playerInsPos = Spot("PlayerInsPos", l.playerInsPos).transform();
     logic.enemyInsPos = Spot("EnemyInsPos", l.enemyInsPos).transform();
     logic.playerStartPos = Spot("PlayerStartPos", l.playerStartPos).transform();
@@ -445,7 +449,6 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     logic.playerPool->SetActive(false);
     logic.enemyPoolArrow = Make("EnemyPoolArrow");
     logic.enemyPoolArrow->SetActive(false);
-    logic.tutorialManger = Make("Tutorial").AddComponent<TutorialManger>();
     (void)playerGoalTrigger;
 
     BuildPowers(l, logic, hudParts);

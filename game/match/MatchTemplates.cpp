@@ -134,7 +134,7 @@ GameObject& BuildFootballer(GameObject& root, int character, bool enemy, float d
         look.hair = c.hair;
         look.boots = c.boots;
     }
-    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+    if (const PlayerProfile* profile = PlayerProfile::instance()) {
         look.kit = enemy ? profile->enemyKiMatrial : profile->playerKitMaterial;
         look.skin = profile->GetSkin(character);
     }

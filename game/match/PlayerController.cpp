@@ -12,15 +12,12 @@
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
-#include "game/presentation/GameSFX.h"
+#include "game/match/MatchEvents.h"
 #include "game/match/HudButtonListener.h"
-#include "game/modes/GameModeManager.h"
-#include "game/modes/TutorialManger.h"
+#include "game/state/GameSession.h"
 
 using engine::Log;
 using engine::Vec3;
-using Mode = GameModeManager::Mode;
-using Step = TutorialManger::TutorialState;
 
 namespace {
 
@@ -30,38 +27,38 @@ constexpr float kTackleReach = 1.5f;      // a tackle hits an opponent this clos
 constexpr float kShotChargeRate = 1.5f;   // full after 2/3 s
 constexpr float kSlideChargeRate = 2.0f;  // full after 0.5 s
 constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does nothing
-constexpr float kMinChallengeCharge = 0.2f;
 constexpr float kPowerStun = 5.0f;
 
-bool InMode(Mode mode) {
-    return GameModeManager::gameMode == mode;
-}
+GameLogic* Logic() { return GameLogic::instance(); }
 
+const MatchRules& Rules() { return MatchRules::Current(); }
 
-GameLogic* Logic() {
-    return GameLogic::instance.Get();
+// Raises one of the match's events, if a match is on.
+void Announce(engine::Event<> MatchEvents::*event) {
+    if (MatchEvents* events = MatchEvents::Of()) {
+        (events->*event).Raise();
+    }
 }
 
 }  // namespace
 
 PlayerController::PlayerController() {
+    // Animation events of the footballer's animator controller call these by name.
     DefineOperation("ShootDisc", [this] { ShootDisc(); });
     DefineOperation("GetBall", [this] { GetBall(); });
-    DefineOperation("NotifyEnemy", [this] { NotifyEnemy(); });
-    DefineOperation("ResetNotify", [this] { ResetNotify(); });
-    DefineOperation("ResetKinematics", [this] { ResetKinematics(); });
-    DefineOperation("GetUp", [this] { GetUp(); });
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void PlayerController::OnEnable() {
-    HudButtonListener::shootButtonDown.Add(this, &PlayerController::OnShootButtonDown);
-    HudButtonListener::shootButtonUp.Add(this, &PlayerController::OnShootButtonUp);
-    HudButtonListener::slideBtnDown.Add(this, &PlayerController::OnSlideBtnDown);
-    HudButtonListener::slideBtnUp.Add(this, &PlayerController::OnSlideBtnUp);
-    GameLogic::isGoal.Add(this, &PlayerController::GoalDone);
-    HudButtonListener::playerWon.Add(this, &PlayerController::PlayerWinStatus);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->shootButtonDown.Add(this, &PlayerController::OnShootButtonDown);
+        events->shootButtonUp.Add(this, &PlayerController::OnShootButtonUp);
+        events->slideBtnDown.Add(this, &PlayerController::OnSlideBtnDown);
+        events->slideBtnUp.Add(this, &PlayerController::OnSlideBtnUp);
+        events->isGoal.Add(this, &PlayerController::GoalDone);
+        events->playerWon.Add(this, &PlayerController::PlayerWinStatus);
+    }
     rb = gameObject().GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* body = rb.Get()) {
         body->SetKinematic(false);
@@ -69,12 +66,14 @@ void PlayerController::OnEnable() {
 }
 
 void PlayerController::OnDisable() {
-    HudButtonListener::shootButtonDown.Remove(this, &PlayerController::OnShootButtonDown);
-    HudButtonListener::shootButtonUp.Remove(this, &PlayerController::OnShootButtonUp);
-    HudButtonListener::slideBtnDown.Remove(this, &PlayerController::OnSlideBtnDown);
-    HudButtonListener::slideBtnUp.Remove(this, &PlayerController::OnSlideBtnUp);
-    GameLogic::isGoal.Remove(this, &PlayerController::GoalDone);
-    HudButtonListener::playerWon.Remove(this, &PlayerController::PlayerWinStatus);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->shootButtonDown.Remove(this, &PlayerController::OnShootButtonDown);
+        events->shootButtonUp.Remove(this, &PlayerController::OnShootButtonUp);
+        events->slideBtnDown.Remove(this, &PlayerController::OnSlideBtnDown);
+        events->slideBtnUp.Remove(this, &PlayerController::OnSlideBtnUp);
+        events->isGoal.Remove(this, &PlayerController::GoalDone);
+        events->playerWon.Remove(this, &PlayerController::PlayerWinStatus);
+    }
 }
 
 void PlayerController::Start() {
@@ -100,7 +99,7 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     const float dt = engine::Time::deltaTime();
-    const HudButtonListener* hud = HudButtonListener::instance.Get();
+    const HudButtonListener* hud = HudButtonListener::instance();
     hMove =
         (hud != nullptr ? hud->JoystickHorizontal() : 0.0f) + engine::Input::GetAxis("Horizontal");
     vMove = (hud != nullptr ? hud->JoystickVertical() : 0.0f) + engine::Input::GetAxis("Vertical");
@@ -153,7 +152,7 @@ void PlayerController::FixedUpdate() {
 // ---------------------------------------------------------------- buttons
 
 void PlayerController::OnShootButtonDown() {
-    const HudButtonListener* hud = HudButtonListener::instance.Get();
+    const HudButtonListener* hud = HudButtonListener::instance();
     if (hud != nullptr && hud->ShootBtnInteract()) {
         isShootBtnDown = true;
     }
@@ -174,14 +173,14 @@ void PlayerController::OnShootButtonUp() {
 }
 
 void PlayerController::OnSlideBtnDown() {
-    const HudButtonListener* hud = HudButtonListener::instance.Get();
+    const HudButtonListener* hud = HudButtonListener::instance();
     if (hud != nullptr && hud->SlideBtnInteract()) {
         isSlideBtnDown = true;
     }
 }
 
 void PlayerController::OnSlideBtnUp() {
-    if (InMode(Mode::Tutorial) && TutorialManger::state == Step::Shoot) {
+    if (Rules().IgnoresSlideRelease()) {
         return;
     }
     if (HoldsBall()) {
@@ -207,7 +206,7 @@ void PlayerController::Shoot() {
     if (Disc* ballDisc = disc.Get()) {
         ballDisc->NullBallOwner();
     }
-    if (InMode(Mode::Challenges) && Fill(powerSlider) < kMinChallengeCharge) {
+    if (Fill(powerSlider) < Rules().MinShotCharge()) {
         ClearSliders();
         return;
     }
@@ -217,7 +216,7 @@ void PlayerController::Shoot() {
 }
 
 void PlayerController::ShootDisc() {
-    GameSFX::KickSound();
+    MatchEvents::CueNow(MatchCue::Kick);
     GameLogic* logic = Logic();
     Disc* ballDisc = disc.Get();
     engine::Rigidbody* ballBody = ballDisc != nullptr ? ballDisc->rb.Get() : nullptr;
@@ -252,9 +251,7 @@ void PlayerController::ShootDisc() {
     }
     StartCoroutine(ResetDetection());
     ClearSliders();
-    if (InMode(Mode::Challenges)) {
-        ballHasShot.Raise();
-    }
+    Announce(&MatchEvents::ballHasShot);
 }
 
 engine::Routine PlayerController::ResetDetection() {
@@ -273,8 +270,8 @@ void PlayerController::HitEnemy() {
             body->AddForce(transform().forward() * slideSpeed, engine::ForceMode::VelocityChange);
         }
     }
-    GameSFX::SlideSound();
-    slided.Raise();
+    MatchEvents::CueNow(MatchCue::Slide);
+    Announce(&MatchEvents::slided);
 }
 
 void PlayerController::GetBall() {
@@ -285,7 +282,7 @@ void PlayerController::GetBall() {
             ai->GetHit();
         }
     }
-    Invoke("ResetKinematics", 0.2f);
+    Invoke(&PlayerController::ResetKinematics, 0.2f);
 }
 
 void PlayerController::ResetKinematics() {
@@ -334,12 +331,8 @@ void PlayerController::CheckDiscDistance() {
 }
 
 void PlayerController::PlayerOwnTheBall() {
-    if (InMode(Mode::Tutorial)) {
-        const Step step = TutorialManger::state;
-        if (step == Step::Idle || step == Step::Movement || step == Step::Slide ||
-            step == Step::HitEnemy) {
-            return;
-        }
+    if (!Rules().UserMayTakeBall()) {
+        return;
     }
     Disc* ballDisc = disc.Get();
     if (ballDisc == nullptr || !ballDisc->gameObject().activeInHierarchy()) {
@@ -347,9 +340,9 @@ void PlayerController::PlayerOwnTheBall() {
     }
     ballDisc->owner = gameObject();
     ballDisc->myOwner = Disc::MyOwner::PLAYER;
-    playerGotBall.Raise();
+    Announce(&MatchEvents::playerGotBall);
     if (enemy && enemy->gameObject().activeInHierarchy() && !hasNotifyEnemy) {
-        Invoke("NotifyEnemy", 0.5f);
+        Invoke(&PlayerController::NotifyEnemy, 0.5f);
         hasNotifyEnemy = true;
     }
 }
@@ -358,7 +351,7 @@ void PlayerController::OwnTheBall() {
     Disc* ballDisc = disc.Get();
     if (ballDisc != nullptr && ballDisc->owner.Get() != &gameObject()) {
         ballDisc->owner = gameObject();
-        playerGotBall.Raise();
+        Announce(&MatchEvents::playerGotBall);
     }
 }
 
@@ -366,7 +359,7 @@ void PlayerController::NotifyEnemy() {
     if (AIControl* ai = enemyAI.Get()) {
         ai->BallIsStolen();
     }
-    Invoke("ResetNotify", 1.0f);
+    Invoke(&PlayerController::ResetNotify, 1.0f);
 }
 
 void PlayerController::ResetNotify() {
@@ -407,7 +400,7 @@ void PlayerController::DashToEnemy() {
         body->AddForce(v * (dashForce / length), engine::ForceMode::Impulse);
     }
     StartCoroutine(DashOff());
-    if (HudButtonListener* hud = HudButtonListener::instance.Get()) {
+    if (HudButtonListener* hud = HudButtonListener::instance()) {
         hud->PowerUpDone();
     }
 }
@@ -435,7 +428,7 @@ void PlayerController::Freeze() {
     if (GameLogic* logic = Logic()) {
         logic->playerIsUnderPower = true;
     }
-    GameSFX::FreezeSound();
+    MatchEvents::CueNow(MatchCue::Freeze);
     if (GameLogic* logic = Logic()) {
         logic->PlayFreezeEffect(&transform(), iceVfxPos.Get());
     }
@@ -447,7 +440,7 @@ void PlayerController::TornadoHit() {
     if (GameLogic* logic = Logic()) {
         logic->playerIsUnderPower = true;
     }
-    GameSFX::TornadoSound();
+    MatchEvents::CueNow(MatchCue::Tornado);
     if (GameLogic* logic = Logic()) {
         logic->PlayTornadOEffect(&transform());
     }
@@ -466,7 +459,7 @@ void PlayerController::BombPlayer() {
     if (GameLogic* logic = Logic()) {
         logic->playerIsUnderPower = true;
     }
-    GameSFX::BombSound();
+    MatchEvents::CueNow(MatchCue::Bomb);
     if (GameLogic* logic = Logic()) {
         logic->PlayBombEffect(&transform());
     }
@@ -511,7 +504,7 @@ void PlayerController::HitbyBomb() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger("Bomb");
     }
-    Invoke("GetUp", 4.0f);
+    Invoke(&PlayerController::GetUp, 4.0f);
     hitFlag = 1;
 }
 
@@ -537,7 +530,7 @@ void PlayerController::PowerSnatch() {
     // would sit half in the ground.
     const Vec3 p = transform().position();
     ballDisc->transform().SetPosition({p.x, ballDisc->startYPos, p.z});
-    GameSFX::PowerSnatchSound();
+    MatchEvents::CueNow(MatchCue::PowerSnatch);
     PlayerOwnTheBall();
 }
 
@@ -581,10 +574,10 @@ engine::Routine PlayerController::SetPowerShot(engine::Ref<engine::GameObject> g
 // ---------------------------------------------------------------- goal and result
 
 void PlayerController::GoalDone(bool isPlayerGoal) {
-    if (InMode(Mode::Tutorial)) {
+    if (!Rules().GoalsStopPlay()) {
         return;
     }
-    HudButtonListener* hud = HudButtonListener::instance.Get();
+    HudButtonListener* hud = HudButtonListener::instance();
     if (hud != nullptr) {
         hud->ShowGoalSplash();
     }
@@ -597,9 +590,9 @@ void PlayerController::GoalDone(bool isPlayerGoal) {
     if (engine::Rigidbody* body = rb.Get()) {
         body->SetKinematic(true);
     }
-    if (hud != nullptr && hud->extraTime) {
+    if (GameLogic* logic = Logic(); logic != nullptr && logic->extraTime) {
         Log::Debug("Extra time score");
-        hud->CheckLevelStatus();
+        logic->CheckLevelStatus();
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
@@ -26,10 +25,7 @@ public:
     enum class MovementType { WithPhysics = 0, WithoutPhysics = 1 };
     enum class PlayerEndAnim { WIN = 0, LOSE = 1, DRAW = 2 };
 
-    // --- events
-    static inline engine::Event<> playerGotBall;  // the user's footballer took the ball
-    static inline engine::Event<> ballHasShot;    // a shot left the foot (challenges only)
-    static inline engine::Event<> slided;         // a slide tackle started
+    // Its events (playerGotBall, ballHasShot, slided) are the match's: MatchEvents.
 
     // --- settings (the template may override the defaults)
     engine::Ref<engine::Image> powerSlider;  // shot charge, fill 0..1

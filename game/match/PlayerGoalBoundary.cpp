@@ -1,7 +1,9 @@
 #include "game/match/PlayerGoalBoundary.h"
 
+#include "game/match/MatchEvents.h"
+
 void PlayerGoalBoundary::OnEnable() {
-    if (!getPlayerGoal.Empty()) {
-        getPlayerGoal.Raise(&gameObject());
+    if (MatchEvents* events = MatchEvents::Of(); events != nullptr && !events->getPlayerGoal.Empty()) {
+        events->getPlayerGoal.Raise(&gameObject());
     }
 }

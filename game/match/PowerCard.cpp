@@ -5,18 +5,17 @@
 #include "engine/core/Log.h"
 #include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
-#include "game/modes/GameModeManager.h"
+#include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
 
 using engine::Log;
-using Mode = GameModeManager::Mode;
 
 namespace {
 
-bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
+const MatchRules& Rules() { return MatchRules::Current(); }
 
-// The rewarded-advertisement framework is not in the game yet: no video is ever available
-// and a tap on an exhausted card is ignored, as for a missing ad controller.
+// Without an ad controller no video is ever available and a tap on an exhausted card is
+// ignored.
 bool AdFrameworkPresent() { return false; }
 bool RewardedAdAvailable() { return false; }
 
@@ -66,7 +65,7 @@ void PowerCard::OnEnable() {
         button->onClick.Add(this, &PowerCard::OnClick);
     }
     waitTime = _fillTime;
-    if (InMode(Mode::Challenges) && fillFlag == 0) {
+    if (Rules().CardsStartFull() && fillFlag == 0) {
         SetFill(1);
         fillFlag = 1;
     }
@@ -84,7 +83,7 @@ void PowerCard::OnDisable() {
 }
 
 void PowerCard::Start() {
-    if (InMode(Mode::Knockout)) {
+    if (Rules().EmptyCardsShowMarker()) {
         CheckIfCardIsZeroFromPreMatch();
     }
 }
@@ -100,7 +99,7 @@ void PowerCard::CheckIfCardIsZeroFromPreMatch() {
 engine::Routine PowerCard::timeToFillPower() {
     while (Fill() < 1) {
         co_await engine::WaitForSeconds(waitTime);
-        if (RewardedAdAvailable() && !InMode(Mode::VSMode) && !InMode(Mode::Challenges)) {
+        if (RewardedAdAvailable() && Rules().RefillShowsAdMarker()) {
             ShowAdTag(true);
         }
         // Tenths added as floats miss 1 by a hair either way; a full card reads exactly 1.
@@ -109,19 +108,18 @@ engine::Routine PowerCard::timeToFillPower() {
     }
     ShowAdTag(false);
     isPowerOn = true;
-    powerIsFull.Raise(PowerIndex());
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->powerIsFull.Raise(PowerIndex());
+    }
 }
 
 void PowerCard::OnClick() {
-    GameLogic* logic = GameLogic::instance.Get();
-    if (logic == nullptr || logic->noPowerUse) {
+    GameLogic* logic = GameLogic::instance();
+    if (logic == nullptr || logic->noPowerUse()) {
         return;
     }
     if (!isPowerOn || totalAmount <= 0) {
-        const bool noAds = InMode(Mode::VSMode) ||
-                           (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() != 7) ||
-                           !AdFrameworkPresent();
-        if (noAds) {
+        if (!logic->rules().ExhaustedCardOffersAd() || !AdFrameworkPresent()) {
             return;
         }
         GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::clicked);
@@ -137,14 +135,14 @@ void PowerCard::OnClick() {
         image->gameObject().SetActive(true);
     }
     SetFill(0);
-    powerCardUsed.Raise();
+    logic->events().powerCardUsed.Raise();
     if (totalAmount > 0) {
         SetTotalAmount(totalAmount - 1);
         if (totalAmount > 0) {
             StartCoroutine(timeToFillPower());
         }
     }
-    if (!InMode(Mode::VSMode) && totalAmount <= 0) {
+    if (logic->rules().SpentCardShowsMarker() && totalAmount <= 0) {
         ShowAdTag(true);
         SetFill(0);
     }
@@ -176,7 +174,7 @@ void PowerCard::OnFailRW() {
     }
     GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::fail);
     Log::Debug("--- Showing alert");
-    // The toast layer comes with the ad framework; until then the message goes to the log.
+    // Without a toast layer the message goes to the log.
     Log::Warning("No Video Ad Available");
     myRWAdFlag = 0;
 }

@@ -10,7 +10,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,10 +17,7 @@
 
 class PowerCard : public engine::Component {
 public:
-    // The user fired a card (tutorial and challenges listen).
-    static inline engine::Event<> powerCardUsed;
-    // A card refilled; the power index comes along.
-    static inline engine::Event<int> powerIsFull;
+    // Its events (powerCardUsed, powerIsFull) are the match's: MatchEvents.
 
     static constexpr float kFillStep = 0.1f;
 

@@ -10,52 +10,36 @@
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/PowerCard.h"
-#include "game/menus/MenuManager.h"
-#include "game/modes/GameModeManager.h"
-#include "game/modes/KOAlertMsg.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 #include "game/state/PlayerProfile.h"
 
 using engine::GameObject;
 using engine::Log;
 using engine::Str;
-using Mode = GameModeManager::Mode;
 
-namespace {
 
-bool InMode(Mode mode) { return GameModeManager::gameMode == mode; }
-
-}  // namespace
-
-PowerCardManager::PowerCardManager() {
-    DefineOperation("SpawnPowerCardsInMatch", [this] { SpawnPowerCardsInMatch(); });
-}
-
+// The challenges' card requests and the free-try offer call CardForChallenge and
+// SpawnPower2Card.
 void PowerCardManager::OnEnable() {
-    HudButtonListener::playerWon.Add(this, &PowerCardManager::DisableTutorial);
-    // The challenges' card requests and the free-try offer come with those screens; they call
-    // CardForChallenge and SpawnPower2Card.
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->playerWon.Add(this, &PowerCardManager::DisableTutorial);
+    }
 }
 
 void PowerCardManager::OnDisable() {
-    HudButtonListener::playerWon.Remove(this, &PowerCardManager::DisableTutorial);
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->playerWon.Remove(this, &PowerCardManager::DisableTutorial);
+    }
 }
 
 void PowerCardManager::Start() {
     Log::Debug(Str("KO Round: ", GameConstants::GetKORound()));
-    if (InMode(Mode::Knockout) && GameConstants::GetKORound() > 1 && !KOAlertMsg::resumingKO) {
-        Log::Debug("openning power shop");
-        fromPowerCardManager = true;
-        MenuManager::LoadMenu(MenuManager::MenuState::PowerShopMenu);
-        engine::Time::SetTimeScale(0);  // the user restocks before every later round
-    }
-    if (KOAlertMsg::resumingKO) {
-        KOAlertMsg::resumingKO = false;
-    }
-    Invoke("SpawnPowerCardsInMatch", 0.5f);
-    if ((InMode(Mode::Knockout) ||
-         (InMode(Mode::Challenges) && GameConstants::GetChallengeNo() == 7)) &&
-        HolderHasCards()) {
+    const MatchRules& rules = MatchRules::Current();
+    rules.OnCardsStart();
+    GameSession::Current().resumingKO = false;
+    Invoke(&PowerCardManager::SpawnPowerCardsInMatch, 0.5f);
+    if (rules.ReportsCardsShown() && HolderHasCards()) {
         GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::shown);
     }
 }
@@ -113,7 +97,7 @@ void PowerCardManager::SpawnPowerCardsInMatch() {
         if (p == -1) {
             continue;
         }
-        if (p < 0 || p >= GameLogic::kPowerKinds) {
+        if (p < 0 || p >= kPowerKinds) {
             Log::Error(Str("power slot ", slot, " holds unknown power ", p, "; left empty"));
             continue;
         }
@@ -134,7 +118,7 @@ void PowerCardManager::SetCardProperties(GameObject& cardObject, int powerIndex,
     }
     card->SetPowerIndex(powerIndex);
     card->SetTotalAmount(amount);
-    if (const PlayerProfile* profile = PlayerProfile::instance.Get()) {
+    if (const PlayerProfile* profile = PlayerProfile::instance()) {
         const engine::SpriteRef picture = profile->GetPowerImage(powerIndex);
         if (auto* image = cardObject.GetComponent<engine::Image>()) {
             image->sprite = picture;
@@ -148,8 +132,8 @@ void PowerCardManager::SetCardProperties(GameObject& cardObject, int powerIndex,
     }
     Log::Debug(Str("power index: ", powerIndex));
     Log::Debug("PowerName: " + card->PowerName());
-    card->SetFillTime(InMode(Mode::Tutorial) ? engine::Random::Float(1.0f, 1.2f)
-                                             : engine::Random::Float(1.0f, 2.0f));
+    const auto [shortest, longest] = MatchRules::Current().CardFillTimeRange();
+    card->SetFillTime(engine::Random::Float(shortest, longest));
 }
 
 void PowerCardManager::SpawnPower2Card() {

@@ -12,8 +12,6 @@ class PowerCard;
 
 class PowerCardManager : public engine::Component {
 public:
-    // Set when this manager opened the power shop before a knockout match.
-    static inline bool fromPowerCardManager = false;
     // Width of one card slot in the holder, in reference canvas units.
     static constexpr float kCardWidth = 150, kCardHeight = 196, kCardGap = 22;
 
@@ -24,8 +22,6 @@ public:
     engine::Ref<engine::GameObject> cardFinger;
     int cardSelectedFlag = 0;
     int cardAmount = 0;
-
-    PowerCardManager();
 
     void SpawnPowerCardsInMatch();
     void SetCardProperties(engine::GameObject& cardObject, int powerIndex, int amount);

@@ -7,7 +7,7 @@ void PowerUp::OnTriggerEnter(const engine::Collision& other) {
     if (other.tag != "PlayerMesh" || gameObject().IsDestroying()) {
         return;
     }
-    HudButtonListener* hud = HudButtonListener::instance.Get();
+    HudButtonListener* hud = HudButtonListener::instance();
     switch (myFeature) {
         case Feature::Dash:
             if (hud != nullptr) {

@@ -12,7 +12,7 @@ void PowerUpSpawner::DrawDelay() {
 void PowerUpSpawner::Start() { DrawDelay(); }
 
 void PowerUpSpawner::Update() {
-    const GameLogic* logic = GameLogic::instance.Get();
+    const GameLogic* logic = GameLogic::instance();
     if (logic != nullptr && logic->isPowerUpInScene) {
         return;
     }
@@ -34,7 +34,7 @@ void PowerUpSpawner::SpawnRandom() {
     if (const engine::Prefab* prefab = powerUps[static_cast<std::size_t>(randPowerUp)]) {
         engine::Instantiate(*prefab, randPos, engine::Quat::Identity());
     }
-    if (GameLogic* logic = GameLogic::instance.Get()) {
+    if (GameLogic* logic = GameLogic::instance()) {
         logic->isPowerUpInScene = true;
     }
 }

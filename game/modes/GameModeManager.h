@@ -1,13 +1,14 @@
 #pragma once
-// The way of playing chosen by the menus before a match; read by every match component.
+// The way of playing chosen by the menus before a match. The current one is the session's
+// gameMode; the match never reads it, it asks the mode's rules.
+
+#include "game/state/SessionTypes.h"
 
 class GameModeManager {
 public:
-    enum class Mode { Match = 0, VSMode = 1, Tutorial = 2, Knockout = 3, Challenges = 4 };
+    using Mode = GameMode;
 
-    static inline Mode gameMode = Mode::Match;
-
-    static const char* Name(Mode mode);
+    static const char* Name(Mode mode) { return GameModeName(mode); }
     // Accepts the names above; false for anything else.
-    static bool Parse(const char* text, Mode& out);
+    static bool Parse(const char* text, Mode& out) { return ParseGameMode(text, out); }
 };

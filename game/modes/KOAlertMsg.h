@@ -1,10 +1,5 @@
 #pragma once
-// The dialog offered when the user comes back to a knockout tournament in progress. Until the
-// knockout screens exist only the flag that a resumed tournament carries into its match is
-// here.
+// The dialog offered when the user comes back to a knockout tournament in progress. Resuming
+// sets the session's resumingKO: that match starts without the power shop.
 
-class KOAlertMsg {
-public:
-    // Set when the user resumes a tournament: that match starts without the power shop.
-    static inline bool resumingKO = false;
-};
+class KOAlertMsg {};

@@ -3,10 +3,12 @@
 // Every cue also writes a debug line ("sound: whistle" ...), so runs and tests can follow what
 // played; without a SoundManager the line is all that happens.
 
+#include "game/match/MatchEvents.h"
+
 class GameSFX {
 public:
-    // Kept for callers that gate kick sounds; nothing reads it.
-    static inline bool canPlayKickSound = true;
+    // The sound of a match moment (MatchSounds hands every cue of the match here).
+    static void Play(MatchCue cue);
 
     // Effects channel, once: a new effect cuts off the one playing.
     static void PlayerButtonSound();

@@ -400,7 +400,7 @@ void MatchView::DressBall(GameObject& ball) {
 }
 
 void MatchView::DressArrow() {
-    const GameLogic* logic = GameLogic::instance.Get();
+    const GameLogic* logic = GameLogic::instance();
     GameObject* arrow = logic != nullptr ? logic->playerArrowUI.Get() : nullptr;
     if (arrow == nullptr) {
         return;

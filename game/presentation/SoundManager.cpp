@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/presentation/GameSounds.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 
 using engine::AudioSource;
 using engine::Log;
@@ -39,24 +40,28 @@ engine::AudioSystem* Output() {
 
 }  // namespace
 
+SoundManager* SoundManager::instance() {
+    GameSession* session = GameSession::Find();
+    return session != nullptr ? session->Instance<SoundManager>() : nullptr;
+}
+
 const char* SoundManager::ChannelName(Channel channel) {
     return Settings(channel).name;
 }
 
 SoundManager& SoundManager::Create() {
-    if (SoundManager* existing = instance.Get()) {
+    if (SoundManager* existing = instance()) {
         return *existing;
     }
     return engine::CreateObject("SoundManager").AddComponent<SoundManager>();
 }
 
 void SoundManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!GameSession::Current().Publish(*this)) {
         Log::Debug("sound: a second sound manager removes itself");
         engine::Destroy(gameObject());
         return;
     }
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
     if (Output() == nullptr) {
         Log::Warning("sound: the engine has no AudioSystem; the game stays silent");
@@ -75,8 +80,8 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance.Get() == this) {
-        instance.Reset();
+    if (GameSession* session = GameSession::Find()) {
+        session->Withdraw(*this);
     }
 }
 

@@ -33,7 +33,8 @@ public:
     using Clip = engine::AudioClipPtr;
     enum class Channel { Music, Ball, Effects, Shield, Audience, Ambience, Clock };
 
-    static inline engine::Ref<SoundManager> instance;
+    // The live sound manager, or nullptr.
+    static SoundManager* instance();
 
     // The live manager, creating its persistent object ("SoundManager") if there is none.
     static SoundManager& Create();

@@ -1,6 +1,7 @@
 #include "game/state/GameConstants.h"
 
 #include "engine/store/Prefs.h"
+#include "game/state/GameSession.h"
 
 using engine::Prefs;
 
@@ -17,7 +18,9 @@ void SetFlushed(const std::string& key, int value) {
 
 void WriteCoins(int amount) {
     SetFlushed("Coins", amount);
-    GameConstants::coinsAdded.Raise();
+    if (GameSession* session = GameSession::Find()) {
+        session->coinsAdded.Raise();
+    }
 }
 
 }  // namespace

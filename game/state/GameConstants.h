@@ -8,14 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Event.h"
-
 class GameConstants {
 public:
-    // Raised after "Coins" changed and was flushed.
-    static inline engine::Event<> coinsAdded;
-    // Set by the main menu just before it asks for an app-open advertisement.
-    static inline bool shouldLoadAOA = false;
+    // A change of "Coins" raises the session's coinsAdded once it is flushed.
 
     static constexpr const char* kDefaultProfileName = "PLAYER";
 

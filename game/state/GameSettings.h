@@ -5,13 +5,16 @@
 
 class GameSettings : public engine::Component {
 public:
-    static inline engine::Ref<GameSettings> instance;
+    static GameSettings* instance();
 
     float restartTimeAfterGoal = 5.0f;
 
     float RestartTimeAfterGoal() const { return restartTimeAfterGoal; }
     // The pause after a goal of the live settings, 5 s when the scene has none.
-    static float CurrentRestartTime() { return instance ? instance->restartTimeAfterGoal : 5.0f; }
+    static float CurrentRestartTime() {
+        const GameSettings* settings = instance();
+        return settings != nullptr ? settings->restartTimeAfterGoal : 5.0f;
+    }
 
 protected:
     void Awake() override;

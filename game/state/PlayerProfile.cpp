@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -62,12 +63,15 @@ void PlayerProfile::Fill() {
     }
 }
 
+PlayerProfile* PlayerProfile::instance() {
+    return GameSession::Current().Instance<PlayerProfile>();
+}
+
 void PlayerProfile::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!GameSession::Current().Publish(*this)) {
         engine::Destroy(gameObject());
         return;
     }
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
 }
 

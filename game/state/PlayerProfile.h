@@ -12,7 +12,8 @@
 
 class PlayerProfile : public engine::Component {
 public:
-    static inline engine::Ref<PlayerProfile> instance;
+    // The live catalog, or nullptr.
+    static PlayerProfile* instance();
 
     std::vector<engine::SpriteRef> playerSprites;
     std::vector<engine::SpriteRef> mainOpponentSprite;

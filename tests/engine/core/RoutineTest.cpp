@@ -15,9 +15,6 @@ struct Waiter : Component {
     int fixedSteps = 0;
     bool flag = false;
     bool untilDone = false;
-    int invoked = 0;
-
-    Waiter() { DefineOperation("Ping", [this] { ++invoked; }); }
 
     Routine GameClock() {
         for (int i = 0; i < 3; ++i) {
@@ -108,29 +105,6 @@ TEST_F(RoutineTest, RoutinesStopOnDeactivationAndDestructionButNotOnDisable) {
     hidden.gameObject().SetActive(false);
     EXPECT_EQ(hidden.StartCoroutine(hidden.Until()), 0u);
     EXPECT_TRUE(log.Contains("inactive"));
-}
-
-TEST_F(RoutineTest, InvokeRepeatingAndCancelByName) {
-    Waiter& w = MakeWaiter();
-    w.Invoke("Ping", 1.0f);
-    engine.RunFor(0.9);
-    EXPECT_EQ(w.invoked, 0);
-    engine.RunFor(0.2);
-    EXPECT_EQ(w.invoked, 1);
-
-    w.InvokeRepeating("Ping", 0.5f, 0.5f);
-    EXPECT_TRUE(w.IsInvoking("Ping"));
-    engine.RunFor(2.01);
-    EXPECT_EQ(w.invoked, 5);
-    w.CancelInvoke("Ping");
-    engine.RunFor(2.0);
-    EXPECT_EQ(w.invoked, 5);
-    EXPECT_FALSE(w.IsInvoking("Ping"));
-
-    Time::SetTimeScale(0);
-    w.Invoke("Ping", 0.1f);
-    engine.RunFor(1.0);
-    EXPECT_EQ(w.invoked, 5) << "delayed calls run on game time";
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ protected:
     bool lastGoalForUser = false;
     std::uint64_t listener = 0;
     void CountGoals() {
-        listener = GameLogic::isGoal.Add([this](bool isPlayerGoal) {
+        listener = Events().isGoal.Add([this](bool isPlayerGoal) {
             ++goals;
             lastGoalForUser = isPlayerGoal;
         });
     }
     void TearDown() override {
-        GameLogic::isGoal.Remove(listener);
+        Events().isGoal.Remove(listener);
         PlayFixture::TearDown();
     }
     // The opponent's keeper out of the way: frozen at the far post, no collider.
@@ -52,44 +52,43 @@ TEST_F(BallAndGoalTest, ABallSeenByTheTriggerAndThenTheNetCountsOnce) {
     }
     EXPECT_EQ(goals, 1);
     EXPECT_TRUE(lastGoalForUser);
-    EXPECT_EQ(hud->playerGoals, 1);
-    EXPECT_EQ(hud->enemyGoals, 0);
-    EXPECT_FALSE(GameLogic::isPlayingGame);
-    EXPECT_EQ(log.Count("sound: goal hit"), 1) << "the trigger saw it first";
+    EXPECT_EQ(Logic().playerGoals, 1);
+    EXPECT_EQ(Logic().enemyGoals, 0);
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(Cued(MatchCue::GoalHit), 1) << "the trigger saw it first";
     EXPECT_GT(deepest, 9.8f) << "and the ball did reach the net";
 
     // The back net counts a ball on its own (one the volume missed), without the volume's cheer.
-    ASSERT_TRUE(engine.RunUntil([] { return GameLogic::isPlayingGame; }, 10, kFrame));
+    ASSERT_TRUE(engine.RunUntil([] { return Playing(); }, 10, kFrame));
     HoldOpponent();
     OpenTheOpponentsGoal();
     logic->enemyGoalTrigger->GetComponent<engine::Collider>()->SetEnabled(false);
-    log.Clear();
     Shoot({8.2f, 0.5f, 0.6f}, {30, 0, 0});
     Run(0.5);
-    EXPECT_EQ(log.Count("sound: goal hit"), 0);
+    EXPECT_EQ(Cued(MatchCue::GoalHit), 1) << "no new one";
     EXPECT_EQ(goals, 2);
-    EXPECT_EQ(hud->playerGoals, 2);
+    EXPECT_EQ(Logic().playerGoals, 2);
 }
 
 TEST_F(BallAndGoalTest, ABallInAGoalDuringTheCountdownOrTheGoalPauseIsIgnored) {
     logic = &LoadMatch();
     ball = logic->disc->GetComponent<Disc>();
-    hud = HudButtonListener::instance.Get();
+    hud = HudButtonListener::instance();
     CountGoals();
     Run(1.0);
-    ASSERT_FALSE(GameLogic::isPlayingGame);
+    ASSERT_FALSE(Playing());
     Shoot({-7.0f, 0.3f, 0.4f}, {-9, 0, 0});
     Run(1.0);
     EXPECT_EQ(goals, 0);
-    EXPECT_EQ(hud->enemyGoals, 0);
+    EXPECT_EQ(Logic().enemyGoals, 0);
 
     Run(1.2);  // kick-off
-    ASSERT_TRUE(GameLogic::isPlayingGame);
-    GameLogic::isPlayingGame = false;  // a goal has just counted
+    ASSERT_TRUE(Playing());
+    Logic().CountGoal(false);  // a goal has just counted
     Shoot({7.5f, 0.3f, 1.2f}, {9, 0, 0});
     Run(1.0);
     EXPECT_EQ(goals, 0);
-    EXPECT_EQ(hud->playerGoals, 0);
+    EXPECT_EQ(Logic().playerGoals, 0);
 }
 
 TEST_F(BallAndGoalTest, AHeldBallRidesAheadAndLagsBehindATurn) {

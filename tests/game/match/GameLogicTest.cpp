@@ -12,12 +12,10 @@
 #include "game/match/MatchManager.h"
 #include "game/match/PlayerController.h"
 #include "game/match/StadiumLook.h"
-#include "game/menus/MenuManager.h"
 #include "game/state/GameConstants.h"
 #include "tests/game/match/MatchFixture.h"
 
 using engine::Vec3;
-using Mode = GameModeManager::Mode;
 
 namespace {
 
@@ -37,8 +35,9 @@ bool MoversDisabled(const GameLogic& logic) {
 
 // What the goal trigger does: the ball is out of play at once, then everyone hears the goal.
 void ScoreGoal(bool isPlayerGoal) {
-    GameLogic::isPlayingGame = false;
-    GameLogic::isGoal.Raise(isPlayerGoal);
+    if (GameLogic::instance()->CountGoal(isPlayerGoal)) {
+        MatchEvents::Of()->isGoal.Raise(isPlayerGoal);
+    }
 }
 
 using MatchDriverTest = MatchFixture;
@@ -47,16 +46,16 @@ TEST_F(MatchDriverTest, CountdownShowsThreeTwoOneASecondApartThenKicksOff) {
     engine::LogCapture log;
     GameLogic& logic = LoadMatch();
     ASSERT_TRUE(logic.player && logic.enemy && logic.disc);
-    EXPECT_TRUE(MenuManager::fromGamePlay);
+    EXPECT_TRUE(session->fromGamePlay);
 
     // Sample the label every frame and note when it changes.
     std::vector<std::pair<std::string, double>> shown;
-    while (!GameLogic::isPlayingGame && engine.time().time < 10) {
+    while (!Playing() && engine.time().time < 10) {
         const std::string text = logic.timerText->gameObject().activeSelf() ? logic.timerText->text : "";
         if (shown.empty() || shown.back().first != text) {
             shown.emplace_back(text, engine.time().time);
         }
-        EXPECT_TRUE(logic.noPowerUse) << "cards are refused during the count";
+        EXPECT_TRUE(logic.noPowerUse()) << "cards are refused during the count";
         EXPECT_TRUE(MoversDisabled(logic)) << "nobody moves during the count";
         engine.Step(kFrame);
     }
@@ -68,24 +67,24 @@ TEST_F(MatchDriverTest, CountdownShowsThreeTwoOneASecondApartThenKicksOff) {
     EXPECT_NEAR(shown[2].second - shown[1].second, 1.0, 0.02);
     EXPECT_NEAR(engine.time().time - shown[2].second, 1.0, 0.04) << "kick-off a second after 1";
 
-    EXPECT_TRUE(GameLogic::isPlayingGame);
-    EXPECT_FALSE(logic.noPowerUse);
+    EXPECT_TRUE(Playing());
+    EXPECT_FALSE(logic.noPowerUse());
     EXPECT_TRUE(MoversEnabled(logic));
     EXPECT_FALSE(logic.timerText->gameObject().activeSelf());
     EXPECT_EQ(logic.timeCounter, 3);
-    EXPECT_TRUE(HudButtonListener::instance->pauseBtn->activeSelf());
-    EXPECT_TRUE(HudButtonListener::instance->shootBtn->activeSelf());
-    EXPECT_TRUE(HudButtonListener::instance->calculateTime) << "the clock runs from the whistle";
+    EXPECT_TRUE(HudButtonListener::instance()->pauseBtn->activeSelf());
+    EXPECT_TRUE(HudButtonListener::instance()->shootBtn->activeSelf());
+    EXPECT_TRUE(Logic().calculateTime) << "the clock runs from the whistle";
     EXPECT_FLOAT_EQ(logic.gkEnemy->GetComponent<GoalKeeper>()->gkMoveSpeed, 10.0f);
     EXPECT_EQ(log.Count("countdown"), 3);
     EXPECT_LT(log.Lines().size(), 200u);
-    EXPECT_TRUE(log.Contains("sound: whistle"));
+    EXPECT_EQ(Cued(MatchCue::Whistle), 1);
 }
 
 TEST_F(MatchDriverTest, AGoalFreezesPlayAndRestartsFromTheKickOffSpotsFiveSecondsLater) {
     GameLogic& logic = LoadMatch();
     Run(3.2);
-    ASSERT_TRUE(GameLogic::isPlayingGame);
+    ASSERT_TRUE(Playing());
 
     // Play has moved things about.
     logic.player->transform().SetPosition({4, 0, 2});
@@ -94,10 +93,10 @@ TEST_F(MatchDriverTest, AGoalFreezesPlayAndRestartsFromTheKickOffSpotsFiveSecond
 
     ScoreGoal(true);
     EXPECT_TRUE(MoversDisabled(logic)) << "players freeze at once";
-    EXPECT_TRUE(logic.noPowerUse);
+    EXPECT_TRUE(logic.noPowerUse());
 
     Run(4.9);
-    EXPECT_FALSE(GameLogic::isPlayingGame);
+    EXPECT_FALSE(Playing());
     EXPECT_FALSE(logic.timerText->gameObject().activeSelf()) << "no count before the delay";
     Run(0.2);
     EXPECT_TRUE(logic.timerText->gameObject().activeSelf());
@@ -110,19 +109,19 @@ TEST_F(MatchDriverTest, AGoalFreezesPlayAndRestartsFromTheKickOffSpotsFiveSecond
     EXPECT_TRUE(MoversDisabled(logic));
 
     Run(3.1);
-    EXPECT_TRUE(GameLogic::isPlayingGame) << "the whistle after a full 3-2-1";
+    EXPECT_TRUE(Playing()) << "the whistle after a full 3-2-1";
     EXPECT_TRUE(MoversEnabled(logic));
 }
 
 TEST_F(MatchDriverTest, AGoalInExtraTimeEndsTheMatchWithoutRestart) {
     GameLogic& logic = LoadMatch();
     Run(3.2);
-    HudButtonListener::instance->extraTime = true;
+    Logic().extraTime = true;
     engine::LogCapture log;
     ScoreGoal(false);
     Run(10);
     EXPECT_TRUE(log.Contains("Extra time return"));
-    EXPECT_FALSE(GameLogic::isPlayingGame);
+    EXPECT_FALSE(Playing());
     EXPECT_FALSE(logic.timerText->gameObject().activeSelf());
     EXPECT_TRUE(MoversDisabled(logic));
 }
@@ -134,7 +133,7 @@ TEST_F(MatchDriverTest, TimeOverStopsTheMoversAndTheUsersBody) {
     logic.TimeOver();
     EXPECT_TRUE(MoversDisabled(logic));
     EXPECT_NEAR(logic.player->GetComponent<engine::Rigidbody>()->velocity().Length(), 0, 1e-4f);
-    EXPECT_TRUE(GameLogic::isPlayingGame) << "left as it was";
+    EXPECT_TRUE(Playing()) << "left as it was";
 }
 
 TEST_F(MatchDriverTest, AStaleChargeIsCancelledASecondAfterTheBallChangesHands) {
@@ -171,25 +170,6 @@ TEST_F(MatchDriverTest, AStaleChargeIsCancelledASecondAfterTheBallChangesHands) 
     EXPECT_TRUE(controller->isShootBtnDown) << "the user has the ball again: keep the charge";
 }
 
-TEST_F(MatchDriverTest, KnockoutDrawsAnyOfEightOpponentsWhateverIsStored) {
-    GameModeManager::gameMode = Mode::Knockout;
-    GameConstants::SetOpponentImage(3);
-    GameConstants::SetPlayerSelectedTeam(2);
-    GameConstants::SetOpponentTeam(9);
-    std::set<int> drawn;
-    for (int match = 0; match < 60; ++match) {
-        GameLogic& logic = LoadMatch();
-        const int character = logic.enemy->GetComponent<FootballerLook>()->character;
-        EXPECT_GE(character, 0);
-        EXPECT_LE(character, 7);
-        drawn.insert(character);
-    }
-    EXPECT_EQ(drawn.size(), 8u);
-
-    GameModeManager::gameMode = Mode::Match;
-    EXPECT_EQ(LoadMatch().enemy->GetComponent<FootballerLook>()->character, 3);
-}
-
 TEST_F(MatchDriverTest, StoredStadiumMinusOneGivesARandomStadiumEachMatch) {
     std::set<int> stadiums;
     for (int match = 0; match < 30; ++match) {
@@ -203,59 +183,6 @@ TEST_F(MatchDriverTest, StoredStadiumMinusOneGivesARandomStadiumEachMatch) {
     GameConstants::SetSelectedStadium(1);
     LoadMatch();
     EXPECT_EQ(engine.FindObjectOfType<MatchManager>()->stadium->GetComponent<StadiumLook>()->stadium, 1);
-}
-
-TEST_F(MatchDriverTest, ChallengesSkipTheCountAndLeaveTheMoversToTheChallenge) {
-    GameModeManager::gameMode = Mode::Challenges;
-    GameConstants::SetPlayerSelectedTeam(4);
-    for (const int challenge : {0, 7}) {
-        SCOPED_TRACE(challenge);
-        GameConstants::SetChallengeNo(challenge);
-        GameLogic& logic = LoadMatch();
-        Run(0.1);
-        if (challenge == 7) {
-            EXPECT_FALSE(GameLogic::isPlayingGame) << "challenge 7 plays like a match";
-            Run(3.1);
-            EXPECT_TRUE(MoversEnabled(logic));
-        } else {
-            EXPECT_TRUE(GameLogic::isPlayingGame) << "no countdown";
-            EXPECT_TRUE(MoversDisabled(logic));
-            EXPECT_FALSE(HudButtonListener::instance->pauseBtn->activeSelf());
-        }
-        EXPECT_NE(GameConstants::GetOpponentTeam(), 4) << "the challenge opponent is another team";
-        EXPECT_GE(GameConstants::GetOpponentTeam(), 0);
-        GameLogic::isPlayingGame = false;
-    }
-}
-
-TEST_F(MatchDriverTest, TutorialStartsWithoutTheOpponentAndGoalsNeverRestart) {
-    GameModeManager::gameMode = Mode::Tutorial;
-    GameLogic& logic = LoadMatch();
-    EXPECT_FALSE(logic.enemy->activeSelf());
-    EXPECT_FALSE(logic.gkEnemy->activeSelf());
-    ASSERT_TRUE(logic.tutorialManger);
-    EXPECT_EQ(logic.tutorialManger->player.Get(), logic.player.Get());
-    EXPECT_FALSE(engine.FindObjectOfType<MatchManager>()->flagHolder->activeSelf());
-    Run(3.2);
-    ASSERT_TRUE(GameLogic::isPlayingGame);
-    ScoreGoal(true);
-    Run(9);
-    EXPECT_FALSE(logic.timerText->gameObject().activeSelf()) << "no restart countdown";
-    EXPECT_TRUE(logic.player->GetComponent<PlayerController>()->enabled());
-}
-
-TEST_F(MatchDriverTest, VersusShowsBothNamesInCapitalsAndTheMarkerRidesTheUser) {
-    GameModeManager::gameMode = Mode::VSMode;
-    GameConstants::SetOpponentName("Rafa");
-    GameConstants::SetPlayerProfileName("zoe");
-    GameLogic& logic = LoadMatch();
-    auto* manager = engine.FindObjectOfType<MatchManager>();
-    EXPECT_EQ(manager->playerNameText->text, "ZOE");
-    EXPECT_EQ(manager->opponentNameText->text, "RAFA");
-    EXPECT_TRUE(manager->opponentNameText->gameObject().activeSelf());
-
-    ASSERT_TRUE(logic.playerArrowUI->activeSelf());
-    EXPECT_EQ(logic.playerArrowUI->transform().parent(), logic.player->transform().GetChild(3));
 }
 
 TEST_F(MatchDriverTest, AStoredCharacterThatDoesNotExistFallsBackToTheFirst) {

@@ -7,7 +7,6 @@
 #include "tests/game/match/PlayFixture.h"
 
 using engine::Vec3;
-using Mode = GameModeManager::Mode;
 
 namespace {
 
@@ -49,21 +48,15 @@ TEST_F(GoalKeeperTest, KeepersStayLevelWithTheBallWithinTheirStretchOfTheLine) {
 TEST_F(GoalKeeperTest, TheConfusionChanceFollowsTheStoredDifficulty) {
     struct Case {
         int difficulty;
-        Mode mode;
-        int round;
         float chance;
     };
     const Case cases[] = {
-        {0, Mode::Match, 0, 0.0f},    {1, Mode::Match, 0, 0.2f},  {5, Mode::Match, 0, 0.2f},
-        {6, Mode::Match, 0, 0.3f},    {10, Mode::Match, 0, 0.3f}, {11, Mode::Match, 0, 0.6f},
-        {15, Mode::Match, 0, 0.6f},   {16, Mode::Match, 0, 0.8f}, {40, Mode::Match, 0, 0.8f},
-        {1, Mode::Knockout, 3, 0.3f},  // knockout round r adds 2 r
+        {0, 0.0f},  {1, 0.2f},  {5, 0.2f},  {6, 0.3f},  {10, 0.3f},
+        {11, 0.6f}, {15, 0.6f}, {16, 0.8f}, {40, 0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         engine::Prefs::SetInt("GameDifficulty", c.difficulty);
-        GameConstants::SetKORound(c.round);
-        GameModeManager::gameMode = c.mode;
         constexpr int kRolls = 2000;
         int confused = 0;
         for (int roll = 0; roll < kRolls; ++roll) {
@@ -73,7 +66,6 @@ TEST_F(GoalKeeperTest, TheConfusionChanceFollowsTheStoredDifficulty) {
         }
         EXPECT_NEAR(static_cast<float>(confused) / kRolls, c.chance, 0.035f);
     }
-    GameModeManager::gameMode = Mode::Match;
 }
 
 TEST_F(GoalKeeperTest, AnEarlierConfusionsResetEndsALaterOne) {

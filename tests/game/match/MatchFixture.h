@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -12,10 +15,10 @@
 #include "engine/ui/UISystem.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/MatchEvents.h"
 #include "game/match/MatchScene.h"
 #include "game/match/MatchTemplates.h"
-#include "game/modes/GameModeManager.h"
-#include "game/modes/TutorialManger.h"
+#include "game/state/GameSession.h"
 
 class MatchFixture : public ::testing::Test {
 protected:
@@ -27,30 +30,38 @@ protected:
         engine.AddSystem<engine::NavMeshSystem>();
         ui = &engine.AddSystem<engine::UISystem>();
         ui->SetScreenSize(1280, 720);
+        session = &engine.AddSystem<GameSession>();
         engine::Time::SetTimeScale(1);
         MatchTemplates::Register();
         ASSERT_TRUE(MatchScene::Register(engine));
-        GameModeManager::gameMode = GameModeManager::Mode::Match;
-        TutorialManger::state = TutorialManger::TutorialState::Idle;
-        GameLogic::isPlayingGame = false;
     }
-    void TearDown() override {
-        GameModeManager::gameMode = GameModeManager::Mode::Match;
-        engine::Prefs::Use(nullptr);
-    }
+    void TearDown() override { engine::Prefs::Use(nullptr); }
 
     // Loads the scene and runs its first frame, so every Start has run.
     GameLogic& LoadMatch() {
         engine.scenes().LoadScene("Match");
+        cues.clear();
+        Events().cue.Add([this](MatchCue cue) { cues.push_back(cue); });
         engine.Step(kFrame);
-        GameLogic* logic = GameLogic::instance.Get();
+        GameLogic* logic = GameLogic::instance();
         EXPECT_NE(logic, nullptr);
         return *logic;
     }
     void Run(double seconds) { engine.RunFor(seconds, kFrame); }
+    // The match's events; the scene must be loaded.
+    static MatchEvents& Events() { return *MatchEvents::Of(); }
+    static GameLogic& Logic() { return *GameLogic::instance(); }
+    // How many times the match cued this sound moment since it loaded.
+    int Cued(MatchCue cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), cue)); }
+    static bool Playing() {
+        const GameLogic* logic = GameLogic::instance();
+        return logic != nullptr && logic->isPlayingGame();
+    }
 
     static constexpr float kFrame = 1.0f / 60.0f;
     std::unique_ptr<engine::KeyValueStore> store;
     engine::Engine engine;
     engine::UISystem* ui = nullptr;
+    GameSession* session = nullptr;  // a fresh one for every test
+    std::vector<MatchCue> cues;
 };

@@ -22,11 +22,11 @@ protected:
     void KickOff() {
         logic = &LoadMatch();
         Run(3.1);
-        ASSERT_TRUE(GameLogic::isPlayingGame);
+        ASSERT_TRUE(Playing());
         user = logic->player->GetComponent<PlayerController>();
         ai = logic->enemy->GetComponent<AIControl>();
         ball = logic->disc->GetComponent<Disc>();
-        hud = HudButtonListener::instance.Get();
+        hud = HudButtonListener::instance();
         userKeeper = logic->gkPlayer->GetComponent<GoalKeeper>();
         enemyKeeper = logic->gkEnemy->GetComponent<GoalKeeper>();
     }

@@ -129,7 +129,7 @@ TEST_F(PlayerControllerTest, TheBallIsTakenOnlyWithinReachAndNotJustAfterTheOppo
 
 TEST_F(PlayerControllerTest, ATackleHitsOnlyAnOpponentWithinOneAndAHalfMetres) {
     int hits = 0;
-    const auto token = AIControl::enemyHit.Add([&] { ++hits; });
+    const auto token = Events().enemyHit.Add([&] { ++hits; });
     PlaceBall({-5, 0.22f, -4});  // nobody's
     for (const float distance : {1.4f, 1.5f, 1.6f}) {
         SCOPED_TRACE(distance);
@@ -153,7 +153,7 @@ TEST_F(PlayerControllerTest, ATackleHitsOnlyAnOpponentWithinOneAndAHalfMetres) {
     EXPECT_TRUE(user->IsSliding());
     Run(0.7);
     EXPECT_EQ(hits, 1);
-    EXPECT_TRUE(log.Contains("sound: slide"));
+    EXPECT_EQ(Cued(MatchCue::Slide), 1);
     EXPECT_FALSE(user->IsSliding()) << "the slide is over once the body has been stopped";
     EXPECT_FLOAT_EQ(user->hitSlider->fillAmount, 0);
 
@@ -167,7 +167,7 @@ TEST_F(PlayerControllerTest, ATackleHitsOnlyAnOpponentWithinOneAndAHalfMetres) {
     EXPECT_EQ(hits, 0);
     EXPECT_FALSE(user->IsSliding());
     EXPECT_FLOAT_EQ(user->moveSpeed, user->normalSpeed);
-    AIControl::enemyHit.Remove(token);
+    Events().enemyHit.Remove(token);
 }
 
 TEST_F(PlayerControllerTest, TheOpponentsCardsStunForFiveSecondsAndKnockTheBallLoose) {
@@ -242,11 +242,11 @@ TEST_F(PlayerControllerTest, AHeldButtonSlowsTheFootballerAndNoStaleChargeOutliv
 TEST_F(PlayerControllerTest, AGoalInExtraTimeDecidesTheMatchThroughTheUsersFootballer) {
     int results = 0;
     bool won = false;
-    const auto token = HudButtonListener::playerWon.Add([&](bool win) {
+    const auto token = Events().playerWon.Add([&](bool win) {
         ++results;
         won = win;
     });
-    hud->extraTime = true;
+    Logic().extraTime = true;
     GiveUserTheBall();
     engine::LogCapture log;
     // Into the opponent's net past a frozen keeper.
@@ -260,7 +260,7 @@ TEST_F(PlayerControllerTest, AGoalInExtraTimeDecidesTheMatchThroughTheUsersFootb
     EXPECT_EQ(results, 1);
     EXPECT_TRUE(won);
     EXPECT_TRUE(user->rb->isKinematic());
-    HudButtonListener::playerWon.Remove(token);
+    Events().playerWon.Remove(token);
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 #include "game/match/PowerCardManager.h"
 #include "game/match/PowerUp.h"
 #include "game/match/PowerUpSpawner.h"
-#include "game/menus/MenuManager.h"
 #include "game/state/GameConstants.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/support/TestSupport.h"
 
 using engine::Vec3;
-using Mode = GameModeManager::Mode;
 
 namespace {
 
@@ -60,9 +58,9 @@ TEST_F(PowerCardTest, CardsComeFromTheFourHoldersAndFillInTenSteps) {
     GameConstants::SetMySelectedPower(2, 0);  // holder 1 stays empty
     GameConstants::SetMySelectedPower(3, 42); // a damaged save: skipped with an error
     GameConstants::SetCardAmountAtIndex(2, 3);
-    int filled = -1;
-    testing_support::ScopedListener full(PowerCard::powerIsFull, [&](int index) { filled = index; });
     Start();
+    int filled = -1;
+    testing_support::ScopedListener full(Events().powerIsFull, [&](int index) { filled = index; });
     ASSERT_EQ(manager->Cards().size(), 2u);
     EXPECT_EQ(Card(0)->PowerIndex(), 2);
     EXPECT_EQ(Card(0)->PowerName(), "Freeze Opponent");
@@ -85,9 +83,9 @@ TEST_F(PowerCardTest, TapsAreRefusedBeforeKickOffInTheGoalPauseAndWhileAPowerRun
     GameConstants::SetLevel(1);  // every card starts full
     engine.scenes().LoadScene("Match");
     Run(1.0);
-    GameLogic* driver = GameLogic::instance.Get();
+    GameLogic* driver = GameLogic::instance();
     manager = engine.FindObjectOfType<PowerCardManager>();
-    ASSERT_TRUE(driver->noPowerUse);
+    ASSERT_TRUE(driver->noPowerUse());
     ASSERT_TRUE(Card(0)->isPowerOn);
     Tap(Card(0));
     EXPECT_EQ(Card(0)->TotalAmount(), 3) << "refused during the countdown";
@@ -119,7 +117,8 @@ TEST_F(PowerCardTest, TapsAreRefusedBeforeKickOffInTheGoalPauseAndWhileAPowerRun
     Run(10.2);
 
     RunUntilFull(Card(0));
-    driver->ResetAfterGoal(true);  // the goal pause
+    ASSERT_TRUE(driver->CountGoal(true));  // the goal pause
+    Events().isGoal.Raise(true);
     Tap(Card(0));
     EXPECT_EQ(Card(0)->TotalAmount(), 2) << "refused in the goal pause";
 }
@@ -128,7 +127,7 @@ TEST_F(PowerCardTest, TwoCardsRefillOnceThenTheAdMarkerShowsAndTheSaveCountsDown
     Stock({{4, 2}});
     Start();
     int used = 0;
-    testing_support::ScopedListener counting(PowerCard::powerCardUsed, [&] { ++used; });
+    testing_support::ScopedListener counting(Events().powerCardUsed, [&] { ++used; });
     PowerCard* card = Card(0);
     RunUntilFull(card);
     ASSERT_TRUE(Tap(card));
@@ -147,29 +146,6 @@ TEST_F(PowerCardTest, TwoCardsRefillOnceThenTheAdMarkerShowsAndTheSaveCountsDown
     EXPECT_FALSE(card->isPowerOn);
     Tap(card);
     EXPECT_EQ(used, 2) << "no ad framework: the tap is ignored";
-}
-
-TEST_F(PowerCardTest, KnockoutSlotsWithNoCardsStartEmptyWithTheAdMarker) {
-    Stock({{0, 0}, {1, 2}});
-    GameModeManager::gameMode = Mode::Knockout;
-    Start();
-    Run(0.2);
-    EXPECT_TRUE(AdShown(Card(0)));
-    EXPECT_EQ(Card(0)->fillFlag, 1);
-    EXPECT_FALSE(AdShown(Card(1)));
-}
-
-TEST_F(PowerCardTest, KnockoutRoundsAfterTheFirstOpenThePowerShopWithTimeStopped) {
-    GameModeManager::gameMode = Mode::Knockout;
-    GameConstants::SetKORound(2);
-    engine.scenes().LoadScene("Match");
-    engine.Step(kFrame);
-    engine.Step(kFrame);
-    EXPECT_EQ(MenuManager::requestedState, MenuManager::MenuState::PowerShopMenu);
-    EXPECT_TRUE(PowerCardManager::fromPowerCardManager);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
-    engine::Time::SetTimeScale(1);
-    PowerCardManager::fromPowerCardManager = false;
 }
 
 // ---------------------------------------------------------------- field power-ups

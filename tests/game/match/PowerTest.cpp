@@ -73,7 +73,7 @@ TEST_F(PowerTest, EachKindLandsOnTheSideItIsFiredAt) {
              return t.ai->shieldIsOn && !t.logic->enemyIsUnderPower && !t.logic->playerIsUnderPower;
          },
          true, Kind::Shield},
-        {4, false, [](PowerTest& t) { return !t.hud->calculateTime; }, false, Kind::Ice},
+        {4, false, [](PowerTest& t) { return !t.Logic().calculateTime; }, false, Kind::Ice},
         {5, false, [](PowerTest& t) { return t.enemyKeeper->bomb && !t.KeeperCollider(t.enemyKeeper); },
          true, Kind::Bomb},
         {5, true, [](PowerTest& t) { return t.userKeeper->bomb && !t.KeeperCollider(t.userKeeper); },

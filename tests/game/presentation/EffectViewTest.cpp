@@ -63,7 +63,7 @@ protected:
 
 TEST_F(EffectViewTest, EveryKindIsDrawnWhileAliveAndLetGoWhenDestroyed) {
     EffectView& view = Attach();
-    GameLogic& logic = *GameLogic::instance.Get();
+    GameLogic& logic = *GameLogic::instance();
     engine::GameObject* player = engine.FindWithTag("Player");
     engine::GameObject* keeper = engine.FindWithTag("GoalKeeper");
     engine::GameObject* ball = engine.FindWithTag("Disc");
@@ -113,7 +113,7 @@ TEST_F(EffectViewTest, EveryKindIsDrawnWhileAliveAndLetGoWhenDestroyed) {
 
 TEST_F(EffectViewTest, EffectsFadeOutAndConfettiPlaysAgainOnRestart) {
     EffectView& view = Attach();
-    GameLogic& logic = *GameLogic::instance.Get();
+    GameLogic& logic = *GameLogic::instance();
     engine::GameObject* player = engine.FindWithTag("Player");
     ASSERT_NE(player, nullptr);
 
@@ -161,7 +161,7 @@ TEST(EffectViewPresence, RisesThenFallsToNothing) {
 
 TEST_F(EffectViewTest, PowersFiredInPlayShowTheirEffects) {
     EffectView& view = Attach();
-    GameLogic& logic = *GameLogic::instance.Get();
+    GameLogic& logic = *GameLogic::instance();
     Run(4);  // past the countdown, footballers on the pitch
     // Each power of the user's side, as the cards fire them, shows its effect.
     struct Case {

@@ -14,10 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/presentation/MatchSounds.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ protected:
 
     std::unique_ptr<engine::KeyValueStore> store;
     engine::Engine engine;
+    GameSession& session = engine.AddSystem<GameSession>();
     engine::AudioSystem& audio = engine.AddSystem<engine::AudioSystem>(engine::AudioBackend::Null);
 };
 
@@ -227,7 +230,7 @@ TEST_F(SoundFixture, TheManagerAndItsChannelsOutliveSceneLoadsAndASecondOneRemov
 
     engine.scenes().LoadScene("Match");
     Run(0.1);
-    EXPECT_EQ(SoundManager::instance.Get(), &manager);
+    EXPECT_EQ(SoundManager::instance(), &manager);
     EXPECT_EQ(engine.Find("Another SoundManager"), nullptr);
     EXPECT_NEAR(On(Channel::Music).time(), 0.6, 1e-6) << "the music plays on through the load";
     EXPECT_EQ(audio.Channels().size(), 1u) << "only the music channel has played yet";
@@ -243,6 +246,21 @@ TEST_F(SoundFixture, WithoutAManagerTheCuesOnlyLog) {
     EXPECT_TRUE(log.Contains("sound: music on"));
     EXPECT_EQ(audio.PlayingCount(), 0);
     EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SoundFixture, AMatchIsHeardThroughItsCuesWhileMatchSoundsListens) {
+    SoundManager& manager = Manager();
+    engine.CreateObject("MatchEvents").AddComponent<MatchEvents>();
+    auto& sounds = engine.CreateObject("MatchSounds").AddComponent<MatchSounds>();
+    engine::LogCapture log;
+    MatchEvents::CueNow(MatchCue::Whistle);
+    MatchEvents::CueNow(MatchCue::ClockTickOn);
+    EXPECT_TRUE(log.Contains("sound: whistle"));
+    EXPECT_TRUE(On(Channel::Clock).isPlaying());
+    EXPECT_EQ(On(Channel::Effects).clip(), manager.whistleAudio);
+    sounds.SetEnabled(false);
+    MatchEvents::CueNow(MatchCue::Kick);
+    EXPECT_FALSE(log.Contains("sound: kick")) << "not listening any more";
 }
 
 TEST(GameSounds, EveryClipIsSynthesisedAudibleAndInRange) {

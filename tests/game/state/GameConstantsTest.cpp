@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/core/Engine.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -17,10 +19,7 @@ namespace {
 class GameConstantsTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(); }
-    void TearDown() override {
-        engine::Prefs::Use(nullptr);
-        GameConstants::coinsAdded.Clear();
-    }
+    void TearDown() override { engine::Prefs::Use(nullptr); }
     void Open() {
         engine::Prefs::Use(nullptr);
         store = engine::KeyValueStore::Open(dir / "save.db");
@@ -28,6 +27,8 @@ protected:
         engine::Prefs::Use(store.get());
     }
     testing_support::TempDir dir;
+    engine::Engine engine;
+    GameSession& session = engine.AddSystem<GameSession>();
     std::unique_ptr<engine::KeyValueStore> store;
 };
 
@@ -112,7 +113,7 @@ TEST_F(GameConstantsTest, FlagsReadTrueOnlyForExactlyOne) {
 
 TEST_F(GameConstantsTest, CoinsFlushAndNotifyEvenWhenUnchanged) {
     int notified = 0;
-    testing_support::ScopedListener counting(GameConstants::coinsAdded, [&] { ++notified; });
+    testing_support::ScopedListener counting(session.coinsAdded, [&] { ++notified; });
     GameConstants::SetCoins(50);
     GameConstants::AddCoinsInTotal(25);
     GameConstants::AddCoinsInTotal(-100);

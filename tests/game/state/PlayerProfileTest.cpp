@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "game/state/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/store/KeyValueStore.h"
@@ -25,6 +26,7 @@ protected:
     }
     void TearDown() override { engine::Prefs::Use(nullptr); }
     engine::Engine engine;
+    GameSession& session = engine.AddSystem<GameSession>();
     std::unique_ptr<engine::KeyValueStore> store;
     PlayerProfile* profile = nullptr;
 };
@@ -43,7 +45,7 @@ TEST_F(PlayerProfileTest, ShippedCatalogHasTheContentTheGameIndexes) {
         EXPECT_FALSE(profile->GetPowerName(p).empty());
         EXPECT_TRUE(profile->GetPowerImage(p));
     }
-    EXPECT_EQ(PlayerProfile::instance.Get(), profile);
+    EXPECT_EQ(PlayerProfile::instance(), profile);
 }
 
 TEST_F(PlayerProfileTest, LookupsByIdentityNameAndHolder) {
@@ -79,7 +81,7 @@ TEST_F(PlayerProfileTest, ASecondCatalogRemovesItselfAndTheFirstSurvivesSceneLoa
     });
     engine.scenes().LoadScene("Next");
     engine.Step(0.02f);
-    EXPECT_EQ(PlayerProfile::instance.Get(), profile);
+    EXPECT_EQ(PlayerProfile::instance(), profile);
     EXPECT_EQ(engine.ObjectCount(), 1u);
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+// Everything a match announces, for the match's own components and for whoever presents it
+// (sound, effects, the timeline). It lives on the first object of the match scene, so it exists
+// before any component subscribes and goes with the scene; outside a match Of() is nullptr.
+// Events keep the names of the components that raise them.
+
+#include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class EffectLook;
+
+// A moment of the match with a sound of its own.
+enum class MatchCue {
+    Kick,
+    Slide,
+    EnemyHit,
+    GoalHit,
+    Whistle,
+    PowerSnatch,
+    Freeze,
+    Tornado,
+    Bomb,
+    Shield,
+    ClockTickOn,
+    ClockTickOff,
+    Ambience,
+    CrowdCheering,
+    CrowdDisappointed,
+};
+
+class MatchEvents : public engine::Component {
+public:
+    // The events of the match being played, or nullptr outside a match.
+    static MatchEvents* Of();
+
+    // --- goals and the result
+    engine::Event<bool> isGoal;     // GameLogic: true when the user's side scored (goal triggers)
+    engine::Event<bool> playerWon;  // HudButtonListener: true only for a user win
+    engine::Event<> vsmodeEnd;      // HudButtonListener: a versus match is over
+
+    // --- the HUD's buttons
+    engine::Event<> shootButtonDown, shootButtonUp, slideBtnDown, slideBtnUp;
+
+    // --- possession and actions
+    engine::Event<> owenerIsNull;   // Disc: the ball was released
+    engine::Event<> playerGotBall;  // PlayerController: the user's footballer took the ball
+    engine::Event<> ballHasShot;    // PlayerController: a shot left the foot
+    engine::Event<> slided;         // PlayerController: a slide tackle started
+    engine::Event<> enemyGotBall;   // AIControl: the opponent took the ball by reaching it
+    engine::Event<> enemyHit;       // AIControl: a tackle hit the opponent
+    engine::Event<engine::GameObject*> getEnemy;       // AIControl: raised on enable
+    engine::Event<engine::GameObject*> getPlayerGoal;  // PlayerGoalBoundary: raised on enable
+
+    // --- powers
+    engine::Event<> powerCardUsed;           // PowerCard: the user fired a card
+    engine::Event<int> powerIsFull;          // PowerCard: a card refilled (its power kind)
+    engine::Event<int, bool> powerInitiated;  // GameLogic: kind, and whether the opponent fired it
+
+    // --- presentation
+    engine::Event<MatchCue> cue;
+    // Every effect and pick-up that is active now, wherever it hangs, so the view never has
+    // to search the scene for them.
+    engine::EnabledList<EffectLook> liveEffects;
+    void Cue(MatchCue what) { cue.Raise(what); }
+    // Cues the match being played, if any.
+    static void CueNow(MatchCue what) {
+        if (MatchEvents* events = Of()) {
+            events->Cue(what);
+        }
+    }
+
+protected:
+    void Awake() override;
+};

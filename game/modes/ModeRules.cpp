@@ -1,0 +1,143 @@
+#include "game/modes/ModeRules.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/ads/GameAnalytics.h"
+#include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
+#include "game/modes/TutorialManger.h"
+#include "game/state/GameConstants.h"
+
+using engine::Log;
+
+namespace {
+
+const VersusRules kVersus;
+const KnockoutRules kKnockout;
+const ChallengeRules kChallenges;
+const TutorialRules kTutorial;
+
+void ReportVersus(GameAnalytics::MatchState state) {
+    GameAnalytics::ReportMatch(GameAnalytics::MatchType::vsmatch_mode, state);
+}
+
+GameAnalytics::MatchState Outcome(bool win) {
+    return win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose;
+}
+
+void OpenVersusSummary(HudButtonListener& hud) {
+    GameSession& session = GameSession::Current();
+    session.RequestMenu(MenuState::VSModeSummary);
+    session.afterVsMatch = true;
+    hud.SetGameplayCavas(false);
+}
+
+}  // namespace
+
+const MatchRules& ModeRules::For(GameMode mode) {
+    switch (mode) {
+        case GameMode::VSMode: return kVersus;
+        case GameMode::Knockout: return kKnockout;
+        case GameMode::Challenges: return kChallenges;
+        case GameMode::Tutorial: return kTutorial;
+        case GameMode::Match: break;
+    }
+    return MatchRules::Plain();
+}
+
+void ModeRules::Install(GameSession& session) { session.rulesFor = &ModeRules::For; }
+
+// ---------------------------------------------------------------- versus
+
+void VersusRules::OnMatchStart() const { ReportVersus(GameAnalytics::MatchState::started); }
+
+void VersusRules::AfterResult(HudButtonListener& hud, bool win) const {
+    if (MatchEvents* events = MatchEvents::Of()) {
+        events->vsmodeEnd.Raise();
+    }
+    ReportVersus(GameAnalytics::MatchState::completed);
+    Log::Debug("yz: vsmode end");
+    if (win) {
+        GameConstants::SetLevel(GameConstants::GetLevel() + 1);
+    }
+    OpenVersusSummary(hud);
+    ReportVersus(Outcome(win));
+}
+
+void VersusRules::AfterPowerChest(HudButtonListener& hud) const { OpenVersusSummary(hud); }
+
+// ---------------------------------------------------------------- knockout
+
+int KnockoutRules::OpponentIndex() const { return engine::Random::Int(0, 7); }
+
+int KnockoutRules::OpponentExtraRounds() const { return GameConstants::GetKORound(); }
+
+int KnockoutRules::KeeperConfusionBonus() const { return 2 * GameConstants::GetKORound(); }
+
+void KnockoutRules::OnCardsStart() const {
+    GameSession& session = GameSession::Current();
+    if (GameConstants::GetKORound() > 1 && !session.resumingKO) {
+        Log::Debug("openning power shop");
+        session.fromPowerCardManager = true;
+        session.RequestMenu(MenuState::PowerShopMenu);
+        engine::Time::SetTimeScale(0);  // the user restocks before every later round
+    }
+}
+
+void KnockoutRules::AfterResult(HudButtonListener& /*hud*/, bool win) const {
+    const int round = GameConstants::GetKORound() + 1;
+    GameConstants::SetKORound(round);
+    GameSession& session = GameSession::Current();
+    session.fromKOMatch = true;
+    session.playerWonKOMatch = win;
+    session.RequestMenu(MenuState::KnockoutMenu);
+    if (win && round % 2 == 0) {
+        Log::Debug("increasing player rank");
+        GameConstants::SetPlayerRank(GameConstants::GetPlayerRank() + 1);
+    }
+}
+
+// ---------------------------------------------------------------- challenges
+
+bool ChallengeRules::PlaysAsMatch() {
+    const int challenge = GameConstants::GetChallengeNo();
+    return challenge == 7 || challenge == 8;
+}
+
+// Of the challenges only number 7 is played as a whole match with cards on both sides.
+bool ChallengeRules::OpponentFiresCards() const { return GameConstants::GetChallengeNo() == 7; }
+bool ChallengeRules::ExhaustedCardOffersAd() const { return GameConstants::GetChallengeNo() == 7; }
+bool ChallengeRules::ReportsCardsShown() const { return GameConstants::GetChallengeNo() == 7; }
+
+bool ChallengeRules::OpponentRunsToRedArea() const { return GameConstants::GetChallengeNo() == 4; }
+
+// ---------------------------------------------------------------- tutorial
+
+void TutorialRules::OnSpawned(GameLogic& logic) const {
+    TutorialManger* tutorial = engine::Engine::Current().FindObjectOfType<TutorialManger>();
+    if (tutorial == nullptr) {
+        tutorial = &engine::CreateObject("Tutorial").AddComponent<TutorialManger>();
+    }
+    tutorial->SetObjectsRef(logic.player.Get(), logic.enemy.Get(), logic.disc.Get(),
+                            logic.gkEnemy.Get(), logic.gkPlayer.Get(), logic.playerPool.Get(),
+                            logic.enemyPoolArrow.Get(), logic.enemyArrowUI.Get());
+    // The tutorial starts without the opponent and its keeper.
+    if (logic.enemy) {
+        logic.enemy->SetActive(false);
+    }
+    if (logic.gkEnemy) {
+        logic.gkEnemy->SetActive(false);
+    }
+}
+
+bool TutorialRules::UserMayTakeBall() const {
+    const TutorialState step = GameSession::Current().tutorialState;
+    return step != TutorialState::Idle && step != TutorialState::Movement &&
+           step != TutorialState::Slide && step != TutorialState::HitEnemy;
+}
+
+bool TutorialRules::IgnoresSlideRelease() const {
+    return GameSession::Current().tutorialState == TutorialState::Shoot;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// One run of the game: the state that outlives a scene. The app adds it to its engine before
+// the first scene loads; it survives every scene load and goes with the engine. Nothing else in
+// the game keeps process-wide state, so a test starts from a fresh engine with a fresh session.
+//
+// It holds the current way of playing, the flags that carry a result from one scene to the
+// next (each set and cleared by the class named beside it, whose name it keeps), the menu
+// requests of the match and the modes (the menus listen to them; the match never calls the
+// menus), and the one live instance of each component that publishes itself.
+
+#include <functional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "game/state/SessionTypes.h"
+
+class MatchRules;
+
+class GameSession : public engine::System {
+public:
+    // The session of the current engine. Every engine that runs game code has one; a missing
+    // one is a setup fault and stops the process with a message.
+    static GameSession& Current();
+    // The same, or nullptr when the current engine has none (tools and engine-only tests).
+    static GameSession* Find();
+
+    // --- the way of playing (GameModeManager.gameMode) and the rules the match asks for it;
+    // the modes install rulesFor, and without it a match plays by the single match's rules.
+    GameMode gameMode = GameMode::Match;
+    std::function<const MatchRules&(GameMode)> rulesFor;
+
+    // --- results carried across a scene load
+    bool isPlayerWon = false;       // HudButtonListener: the user won the last match
+    bool fromKOMatch = false;       // HudButtonListener: a knockout match has just ended
+    bool playerWonKOMatch = false;  // HudButtonListener: ... and the user won it
+    bool fromGamePlay = false;      // MenuManager: the menus open after a match
+    bool afterVsMatch = false;      // MenuManager: the versus summary is due
+    bool VSModeRematch = false;     // MenuManager: a versus rematch was asked for
+    bool loadKOScene = false;       // MenuManager: the knockout bracket is due
+    bool resumingKO = false;        // KOAlertMsg: the next match resumes a tournament
+    bool fromPowerCardManager = false;  // PowerCardManager: it opened the shop before a round
+    bool fromTutorial = false;      // TutorialManger: the tutorial has just ended
+    // TutorialManger.state: the tutorial's step; outside the tutorial, where it last stopped.
+    TutorialState tutorialState = TutorialState::Idle;
+
+    // --- GameConstants.coinsAdded: "Coins" changed and was flushed
+    engine::Event<> coinsAdded;
+
+    // --- menu requests (MenuManager.LoadMenu): the last one and how many there were
+    engine::Event<MenuState> menuRequested;
+    MenuState requestedState = MenuState::MainMenu;
+    int menuRequests = 0;
+    void RequestMenu(MenuState state);
+
+    // --- published instances
+    // Makes component the instance of its type; false when a live one is there already (the
+    // caller, a second copy, then removes itself).
+    template <class T>
+    bool Publish(T& component) {
+        engine::Ref<engine::Component>& slot = Slot(typeid(T));
+        if (slot && slot.Get() != &component) {
+            return false;
+        }
+        slot = engine::Ref<engine::Component>(&component);
+        return true;
+    }
+    // The live instance of T, or nullptr (never published, or destroyed since).
+    template <class T>
+    T* Instance() const {
+        for (const auto& [type, ref] : instances_) {
+            if (type == &typeid(T)) {
+                return static_cast<T*>(ref.Get());
+            }
+        }
+        return nullptr;
+    }
+    // Withdraws component if it is the instance of its type.
+    template <class T>
+    void Withdraw(const T& component) {
+        engine::Ref<engine::Component>& slot = Slot(typeid(T));
+        if (slot.Get() == &component) {
+            slot.Reset();
+        }
+    }
+
+private:
+    engine::Ref<engine::Component>& Slot(const std::type_info& type);
+
+    // Few types publish themselves; a short list beats a map here.
+    std::vector<std::pair<const std::type_info*, engine::Ref<engine::Component>>> instances_;
+};
