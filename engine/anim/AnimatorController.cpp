@@ -2,15 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-
-using nlohmann::json;
+#include "engine/data/DataReader.h"
 
 namespace engine {
 namespace {
@@ -23,95 +17,21 @@ std::string Quoted(std::string_view text) {
     return Str('"', text, '"');
 }
 
-// Strict readers for one JSON object: each failure names the field it met, and the first
-// failure is the one reported.
-struct Reader {
-    std::string& error;
+// Builder refusals read "field: what"; place them under the entry's path.
+bool Refused(const DataReader& entry, const std::string& reason) {
+    const std::size_t colon = reason.find(": ");
+    if (colon == std::string::npos) {
+        return entry.Fail(reason);
+    }
+    return entry.Fail(std::string_view(reason).substr(0, colon), reason.substr(colon + 2));
+}
 
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) {
-            error = where + ": " + what;
-        }
-        return false;
-    }
-    bool Object(const json& j, const std::string& where) {
-        return j.is_object() || Fail(where, "expected an object");
-    }
-    bool OnlyKeys(const json& j, const std::string& where,
-                  std::initializer_list<std::string_view> allowed) {
-        for (const auto& [key, value] : j.items()) {
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-                return Fail(where, "unknown field " + Quoted(key));
-            }
-        }
-        return true;
-    }
-    bool Text(const json& j, const char* key, const std::string& where, bool required,
-              std::string& out) {
-        if (!j.contains(key)) {
-            return !required || Fail(Field(where, key), "missing");
-        }
-        if (!j[key].is_string() || j[key].get_ref<const std::string&>().empty()) {
-            return Fail(Field(where, key), "expected a non-empty text");
-        }
-        out = j[key].get<std::string>();
-        return true;
-    }
-    bool Number(const json& j, const char* key, const std::string& where, bool required,
-                float& out) {
-        if (!j.contains(key)) {
-            return !required || Fail(Field(where, key), "missing");
-        }
-        if (!j[key].is_number() || !std::isfinite(j[key].get<double>())) {
-            return Fail(Field(where, key), "expected a number");
-        }
-        out = j[key].get<float>();
-        return true;
-    }
-    bool Flag(const json& j, const char* key, const std::string& where, bool& out) {
-        if (!j.contains(key)) {
-            return true;
-        }
-        if (!j[key].is_boolean()) {
-            return Fail(Field(where, key), "expected true or false");
-        }
-        out = j[key].get<bool>();
-        return true;
-    }
-    // An optional list; absent reads as empty.
-    bool List(const json& j, const char* key, const std::string& where, const json*& out) {
-        static const json kEmpty = json::array();
-        out = &kEmpty;
-        if (!j.contains(key)) {
-            return true;
-        }
-        if (!j[key].is_array()) {
-            return Fail(Field(where, key), "expected a list");
-        }
-        out = &j[key];
-        return true;
-    }
-    // Builder refusals read "field: what"; place them under the entry's path.
-    bool Refused(const std::string& where, const std::string& reason) {
-        const std::size_t colon = reason.find(": ");
-        if (colon == std::string::npos) {
-            return Fail(where, reason);
-        }
-        return Fail(where + "." + reason.substr(0, colon), reason.substr(colon + 2));
-    }
-    static std::string Field(const std::string& where, const char* key) {
-        return where.empty() ? std::string(key) : where + "." + key;
-    }
-    static std::string Item(const char* list, std::size_t i) { return Str(list, '[', i, ']'); }
-};
-
-bool ReadParameter(Reader& r, const json& j, const std::string& where, AnimatorParameter& out) {
-    if (!r.Object(j, where) || !r.OnlyKeys(j, where, {"name", "type", "default"}) ||
-        !r.Text(j, "name", where, true, out.name)) {
-        return false;
-    }
+// The readers below check types only; the builder checks values and names, so that a
+// controller made in code meets the same rules.
+bool ReadParameter(const DataReader& r, AnimatorParameter& out) {
     std::string type;
-    if (!r.Text(j, "type", where, true, type)) {
+    if (!r.Only({"name", "type", "default"}) || !r.Text("name", out.name, Need::Required) ||
+        !r.Text("type", type, Need::Required)) {
         return false;
     }
     if (type == "bool") {
@@ -119,210 +39,171 @@ bool ReadParameter(Reader& r, const json& j, const std::string& where, AnimatorP
     } else if (type == "trigger") {
         out.type = AnimatorParameterType::Trigger;
     } else {
-        return r.Fail(where + ".type", "expected \"bool\" or \"trigger\", found " + Quoted(type));
+        return r.Fail("type", "expected \"bool\" or \"trigger\", found " + Quoted(type));
     }
-    if (out.type == AnimatorParameterType::Trigger && j.contains("default")) {
-        return r.Fail(where + ".default", "a trigger has no default; it starts unset");
+    if (out.type == AnimatorParameterType::Trigger && r.Has("default")) {
+        return r.Fail("default", "a trigger has no default; it starts unset");
     }
-    return r.Flag(j, "default", where, out.defaultValue);
+    return r.Bool("default", out.defaultValue);
 }
 
-bool ReadState(Reader& r, const json& j, const std::string& where, AnimatorState& out) {
-    if (!r.Object(j, where) ||
-        !r.OnlyKeys(j, where, {"name", "length", "loop", "speed", "events"}) ||
-        !r.Text(j, "name", where, true, out.name) ||
-        !r.Number(j, "length", where, true, out.length) || !r.Flag(j, "loop", where, out.loop) ||
-        !r.Number(j, "speed", where, false, out.speed)) {
+bool ReadState(const DataReader& r, AnimatorState& out) {
+    if (!r.Only({"name", "length", "loop", "speed", "events"}) ||
+        !r.Text("name", out.name, Need::Required) ||
+        !r.Float("length", out.length, Need::Required) || !r.Bool("loop", out.loop) ||
+        !r.Float("speed", out.speed)) {
         return false;
     }
-    const json* events = nullptr;
-    if (!r.List(j, "events", where, events)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < events->size(); ++i) {
-        const json& e = (*events)[i];
-        const std::string at = where + "." + Reader::Item("events", i);
+    const DataReader events = r.List("events");
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const DataReader e = events.Item(i);
         AnimationEvent event;
-        if (!r.Object(e, at) || !r.OnlyKeys(e, at, {"time", "operation"}) ||
-            !r.Number(e, "time", at, true, event.time) ||
-            !r.Text(e, "operation", at, true, event.operation)) {
+        if (!e.Only({"time", "operation"}) || !e.Float("time", event.time, Need::Required) ||
+            !e.Text("operation", event.operation, Need::Required)) {
             return false;
         }
         out.events.push_back(std::move(event));
     }
-    return true;
+    return r.ok();
 }
 
-bool ReadTransition(Reader& r, const json& j, const std::string& where, AnimatorTransition& out) {
-    if (!r.Object(j, where) ||
-        !r.OnlyKeys(j, where,
-                    {"from", "to", "conditions", "hasExitTime", "exitTime", "duration",
-                     "canTransitionToSelf"}) ||
-        !r.Text(j, "from", where, true, out.from) || !r.Text(j, "to", where, true, out.to) ||
-        !r.Flag(j, "hasExitTime", where, out.hasExitTime) ||
-        !r.Number(j, "exitTime", where, false, out.exitTime) ||
-        !r.Number(j, "duration", where, false, out.duration) ||
-        !r.Flag(j, "canTransitionToSelf", where, out.canTransitionToSelf)) {
+bool ReadTransition(const DataReader& r, AnimatorTransition& out) {
+    if (!r.Only({"from", "to", "conditions", "hasExitTime", "exitTime", "duration",
+                 "canTransitionToSelf"}) ||
+        !r.Text("from", out.from, Need::Required) || !r.Text("to", out.to, Need::Required) ||
+        !r.Bool("hasExitTime", out.hasExitTime) || !r.Float("exitTime", out.exitTime) ||
+        !r.Float("duration", out.duration) ||
+        !r.Bool("canTransitionToSelf", out.canTransitionToSelf)) {
         return false;
     }
-    if (j.contains("exitTime") && !out.hasExitTime) {
+    if (r.Has("exitTime") && !out.hasExitTime) {
         // An exit time that is never waited for is a mistake worth hearing about.
-        return r.Fail(where + ".exitTime", "set without \"hasExitTime\": true");
+        return r.Fail("exitTime", "set without \"hasExitTime\": true");
     }
-    const json* conditions = nullptr;
-    if (!r.List(j, "conditions", where, conditions)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < conditions->size(); ++i) {
-        const json& c = (*conditions)[i];
-        const std::string at = where + "." + Reader::Item("conditions", i);
-        if (!r.Object(c, at) || !r.OnlyKeys(c, at, {"if", "ifNot", "trigger"})) {
+    const DataReader conditions = r.List("conditions");
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const DataReader c = conditions.Item(i);
+        if (!c.Only({"if", "ifNot", "trigger"})) {
             return false;
         }
-        if (c.size() != 1) {
-            return r.Fail(at, "expected exactly one of \"if\", \"ifNot\", \"trigger\"");
-        }
+        static constexpr struct {
+            const char* key;
+            AnimatorConditionMode mode;
+        } kModes[] = {{"if", AnimatorConditionMode::IfTrue},
+                      {"ifNot", AnimatorConditionMode::IfFalse},
+                      {"trigger", AnimatorConditionMode::Trigger}};
         AnimatorCondition condition;
-        const std::string key = c.begin().key();
-        condition.mode = key == "if"      ? AnimatorConditionMode::IfTrue
-                         : key == "ifNot" ? AnimatorConditionMode::IfFalse
-                                          : AnimatorConditionMode::Trigger;
-        if (!r.Text(c, key.c_str(), at, true, condition.parameter)) {
+        const char* key = nullptr;
+        int given = 0;
+        for (const auto& m : kModes) {
+            if (c.Has(m.key)) {
+                key = m.key;
+                condition.mode = m.mode;
+                ++given;
+            }
+        }
+        if (given != 1) {
+            return c.Fail("expected exactly one of \"if\", \"ifNot\", \"trigger\"");
+        }
+        if (!c.Text(key, condition.parameter, Need::Required)) {
             return false;
         }
         out.conditions.push_back(std::move(condition));
     }
-    return true;
+    return r.ok();
 }
 
-std::shared_ptr<AnimatorController> Build(const json& document, std::string& error) {
-    Reader r{error};
-    if (!r.Object(document, "document") ||
-        !r.OnlyKeys(document, "document",
-                    {"name", "parameters", "states", "defaultState", "transitions"})) {
-        return nullptr;
-    }
+std::shared_ptr<AnimatorController> Build(const DataReader& doc) {
     std::string name;
-    if (!r.Text(document, "name", "", false, name)) {
+    if (!doc.Only({"name", "parameters", "states", "defaultState", "transitions"}) ||
+        !doc.Text("name", name)) {
         return nullptr;
     }
     auto controller = std::make_shared<AnimatorController>(name);
     std::string reason;
 
-    const json* list = nullptr;
-    if (!r.List(document, "parameters", "", list)) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string at = Reader::Item("parameters", i);
+    const DataReader parameters = doc.List("parameters");
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const DataReader at = parameters.Item(i);
         AnimatorParameter parameter;
-        if (!ReadParameter(r, (*list)[i], at, parameter)) {
+        if (!ReadParameter(at, parameter)) {
             return nullptr;
         }
         if (!controller->AddParameter(std::move(parameter), &reason)) {
-            r.Refused(at, reason);
+            Refused(at, reason);
             return nullptr;
         }
     }
 
-    if (!document.contains("states")) {
-        r.Fail("states", "missing; a controller needs at least one state");
-        return nullptr;
-    }
-    if (!r.List(document, "states", "", list)) {
-        return nullptr;
-    }
-    if (list->empty()) {
-        r.Fail("states", "empty; a controller needs at least one state");
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string at = Reader::Item("states", i);
+    const DataReader states = doc.List("states", 1, DataReader::kAnySize, Need::Required);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const DataReader at = states.Item(i);
         AnimatorState state;
-        if (!ReadState(r, (*list)[i], at, state)) {
+        if (!ReadState(at, state)) {
             return nullptr;
         }
         if (!controller->AddState(std::move(state), &reason)) {
-            r.Refused(at, reason);
+            Refused(at, reason);
             return nullptr;
         }
     }
 
     std::string defaultState;
-    if (!r.Text(document, "defaultState", "", false, defaultState)) {
+    if (!doc.Text("defaultState", defaultState)) {
         return nullptr;
     }
     if (!defaultState.empty() && !controller->SetDefaultState(defaultState, &reason)) {
-        r.Fail("defaultState", reason);
+        doc.Fail("defaultState", reason);
         return nullptr;
     }
 
-    if (!r.List(document, "transitions", "", list)) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string at = Reader::Item("transitions", i);
+    const DataReader transitions = doc.List("transitions");
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const DataReader at = transitions.Item(i);
         AnimatorTransition transition;
-        if (!ReadTransition(r, (*list)[i], at, transition)) {
+        if (!ReadTransition(at, transition)) {
             return nullptr;
         }
         if (!controller->AddTransition(transition, &reason)) {
-            r.Refused(at, reason);
+            Refused(at, reason);
             return nullptr;
         }
+    }
+    return doc.ok() ? controller : nullptr;
+}
+
+// Reads a document without logging; FromJson and LoadFile log the outcome once.
+std::shared_ptr<AnimatorController> Read(const DataReader& doc, std::string& error) {
+    std::shared_ptr<AnimatorController> controller;
+    try {
+        controller = Build(doc);
+    } catch (const std::exception& e) {
+        // The reader checks every type first; this only guards against running out of memory.
+        doc.Fail(e.what());
+        controller = nullptr;
+    }
+    if (!controller) {
+        doc.Fail("not a controller");  // kept only when nothing more precise was said
+        error = doc.error();
+        Log::Error(Str("animator controller: ", error));
+    } else {
+        error.clear();
     }
     return controller;
 }
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& document,
-                                                              std::string& error) {
-    error.clear();
-    std::shared_ptr<AnimatorController> controller;
-    try {
-        controller = Build(document, error);
-    } catch (const std::exception& e) {
-        // The readers check every type first; this only guards against running out of memory.
-        error = Str("document: ", e.what());
-        controller = nullptr;
-    }
-    if (!controller && error.empty()) {
-        error = "document: not a controller";
-    }
-    return controller;
-}
-
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& document,
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& document,
                                                                  std::string& error) {
-    auto controller = Parse(document, error);
-    if (!controller) {
-        Log::Error(Str("animator controller: ", error));
-    }
-    return controller;
+    return Read(DataReader(document), error);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path,
                                                                  std::string& error) {
-    error.clear();
-    std::shared_ptr<AnimatorController> controller;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = Str(path, ": cannot be opened");
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        const json document = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-        if (document.is_discarded()) {
-            error = Str(path, ": not valid JSON");
-        } else if (controller = Parse(document, error); !controller) {
-            error = Str(path, ": ", error);
-        } else if (controller->name_.empty()) {
-            controller->name_ = path;
-        }
-    }
-    if (!controller) {
-        Log::Error(Str("animator controller: ", error));
+    auto controller = Read(DataReader::Load(path), error);
+    if (controller && controller->name_.empty()) {
+        controller->name_ = path;
     }
     return controller;
 }

@@ -144,9 +144,6 @@ class AnimatorController {
     int FindParameter(std::string_view name) const;     // -1 when absent
 
   private:
-    // Reads a document without logging; FromJson and LoadFile log the outcome once.
-    static std::shared_ptr<AnimatorController> Parse(const nlohmann::json& document,
-                                                     std::string& error);
     bool Refuse(std::string* error, const std::string& reason) const;
 
     std::string name_;

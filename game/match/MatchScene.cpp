@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/data/DataReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -35,158 +35,77 @@
 using engine::GameObject;
 using engine::Quat;
 using engine::Vec3;
-using nlohmann::json;
+using engine::DataReader;
+using engine::Need;
 
 namespace {
 
 // ------------------------------------------------------------------ reading the layout
 
-struct LayoutReader {
-    std::string& error;
+// Room for any place on or around a pitch; a value past it is a typing slip.
+constexpr float kFar = 1e6f;
 
-    bool Number(const json& j, const char* key, const std::string& where, float& out,
-                float min = -1e6f, float max = 1e6f) {
-        if (!j.contains(key)) {
-            return true;  // keep the built-in value
-        }
-        if (!j[key].is_number()) {
-            error = where + "." + key + ": expected a number";
-            return false;
-        }
-        const float v = j[key].get<float>();
-        if (v < min || v > max) {
-            error = where + "." + key + ": " + std::to_string(v) + " is out of range";
-            return false;
-        }
-        out = v;
-        return true;
+void ReadSpot(const DataReader& points, const char* key, MatchLayout::Spot& out) {
+    const DataReader p = points.Object(key, Need::Required);
+    p.Vector("position", out.position, Need::Required);
+    p.Float("yaw", out.yaw, -360, 360);
+}
+
+void ReadKeeper(const DataReader& keepers, const char* key, MatchLayout::Keeper& out) {
+    const DataReader k = keepers.Object(key, Need::Required);
+    k.Float("x", out.x, -kFar, kFar);
+    k.Float("minZ", out.minZ, -kFar, kFar);
+    k.Float("maxZ", out.maxZ, -kFar, kFar);
+    k.Float("yaw", out.yaw, -360, 360);
+    k.Float("moveSpeed", out.moveSpeed, 0, 1000);
+    k.Float("rotateSpeed", out.rotateSpeed, 0, 1000);
+    k.Float("shootDistance", out.shootDistance, 0, 20);
+    k.Float("shootForce", out.shootForce, 0, 1000);
+    if (out.minZ > out.maxZ) {
+        k.Fail("minZ is above maxZ");
     }
-    bool Flag(const json& j, const char* key, const std::string& where, bool& out) {
-        if (!j.contains(key)) {
-            return true;  // keep the built-in value
+}
+
+// Without a camera section the built-in viewpoints stand.
+void ReadCamera(const DataReader& doc, MatchLayout& l) {
+    const DataReader camera = doc.Object("camera");
+    const DataReader list = camera.List("viewpoints", 1, DataReader::kAnySize, Need::Required);
+    std::vector<MatchLayout::Viewpoint> views;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DataReader v = list.Item(i);
+        MatchLayout::Viewpoint view{"View " + std::to_string(i + 1), {}, {}};
+        v.Text("name", view.name);
+        if (v.Vector("position", view.position, Need::Required) &&
+            v.Vector("lookAt", view.lookAt, Need::Required) &&
+            (view.lookAt - view.position).Length() < 0.1f) {
+            v.Fail("lookAt is where the camera stands");
         }
-        if (!j[key].is_boolean()) {
-            error = where + "." + key + ": expected true or false";
-            return false;
-        }
-        out = j[key].get<bool>();
-        return true;
+        views.push_back(view);
     }
-    bool Vector(const json& j, const char* key, const std::string& where, Vec3& out) {
-        if (!j.contains(key) || !j[key].is_array() || j[key].size() != 3 ||
-            !j[key][0].is_number() || !j[key][1].is_number() || !j[key][2].is_number()) {
-            error = where + "." + key + ": expected [x, y, z]";
-            return false;
-        }
-        out = {j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>()};
-        return true;
-    }
-    bool Camera(const json& doc, MatchLayout& l) {
-        if (!doc.contains("camera")) {
-            return true;  // the built-in viewpoints
-        }
-        const json& c = doc["camera"];
-        if (!c.is_object() || !c.contains("viewpoints") || !c["viewpoints"].is_array() ||
-            c["viewpoints"].empty()) {
-            error = "camera.viewpoints: expected a list of viewpoints";
-            return false;
-        }
-        std::vector<MatchLayout::Viewpoint> views;
-        for (std::size_t i = 0; i < c["viewpoints"].size(); ++i) {
-            const json& v = c["viewpoints"][i];
-            const std::string where = "camera.viewpoints[" + std::to_string(i) + "]";
-            MatchLayout::Viewpoint view;
-            if (!v.is_object() || !Vector(v, "position", where, view.position) ||
-                !Vector(v, "lookAt", where, view.lookAt)) {
-                if (error.empty()) {
-                    error = where + ": expected an object";
-                }
-                return false;
-            }
-            if ((view.lookAt - view.position).Length() < 0.1f) {
-                error = where + ": lookAt is where the camera stands";
-                return false;
-            }
-            view.name = v.contains("name") && v["name"].is_string() ? v["name"].get<std::string>()
-                                                                     : "View " + std::to_string(i + 1);
-            views.push_back(view);
-        }
-        float start = 0;
-        if (!Number(c, "start", "camera", start, 0, static_cast<float>(views.size() - 1)) ||
-            !Number(c, "speed", "camera", l.cameraSpeed, 0, 100)) {
-            return false;
-        }
-        if (!Flag(c, "follow", "camera", l.cameraFollows)) {
-            return false;
-        }
+    int start = 0;
+    camera.Int("start", start, 0, static_cast<int>(views.size()) - 1);
+    camera.Float("speed", l.cameraSpeed, 0, 100);
+    camera.Bool("follow", l.cameraFollows);
+    if (!views.empty()) {
         l.viewpoints = std::move(views);
-        l.startViewpoint = static_cast<int>(start);
-        return true;
+        l.startViewpoint = start;
     }
-    bool PowerUpField(const json& doc, MatchLayout::PowerUps& p) {
-        if (!doc.contains("powerUps")) {
-            return true;
-        }
-        const json& j = doc["powerUps"];
-        if (!j.is_object()) {
-            error = "powerUps: expected an object";
-            return false;
-        }
-        if (!Flag(j, "enabled", "powerUps", p.enabled)) {
-            return false;
-        }
-        if (!Number(j, "minX", "powerUps", p.minX) || !Number(j, "maxX", "powerUps", p.maxX) ||
-            !Number(j, "minZ", "powerUps", p.minZ) || !Number(j, "maxZ", "powerUps", p.maxZ) ||
-            !Number(j, "height", "powerUps", p.height, 0, 5) ||
-            !Number(j, "minTime", "powerUps", p.minTime, 0.1f, 600) ||
-            !Number(j, "maxTime", "powerUps", p.maxTime, 0.1f, 600)) {
-            return false;
-        }
-        if (p.minX > p.maxX || p.minZ > p.maxZ || p.minTime > p.maxTime) {
-            error = "powerUps: a minimum is above its maximum";
-            return false;
-        }
-        return true;
+}
+
+void ReadPowerUps(const DataReader& doc, MatchLayout::PowerUps& out) {
+    const DataReader p = doc.Object("powerUps");
+    p.Bool("enabled", out.enabled);
+    p.Float("minX", out.minX, -kFar, kFar);
+    p.Float("maxX", out.maxX, -kFar, kFar);
+    p.Float("minZ", out.minZ, -kFar, kFar);
+    p.Float("maxZ", out.maxZ, -kFar, kFar);
+    p.Float("height", out.height, 0, 5);
+    p.Float("minTime", out.minTime, 0.1f, 600);
+    p.Float("maxTime", out.maxTime, 0.1f, 600);
+    if (out.minX > out.maxX || out.minZ > out.maxZ || out.minTime > out.maxTime) {
+        p.Fail("a minimum is above its maximum");
     }
-    bool Spot(const json& points, const char* key, MatchLayout::Spot& out) {
-        const std::string where = std::string("points.") + key;
-        if (!points.contains(key) || !points[key].is_object()) {
-            error = where + ": missing";
-            return false;
-        }
-        const json& p = points[key];
-        if (!p.contains("position") || !p["position"].is_array() || p["position"].size() != 3 ||
-            !p["position"][0].is_number() || !p["position"][1].is_number() ||
-            !p["position"][2].is_number()) {
-            error = where + ".position: expected [x, y, z]";
-            return false;
-        }
-        out.position = {p["position"][0].get<float>(), p["position"][1].get<float>(),
-                        p["position"][2].get<float>()};
-        return Number(p, "yaw", where, out.yaw, -360, 360);
-    }
-    bool Keeper(const json& keepers, const char* key, MatchLayout::Keeper& out) {
-        const std::string where = std::string("keepers.") + key;
-        if (!keepers.contains(key) || !keepers[key].is_object()) {
-            error = where + ": missing";
-            return false;
-        }
-        const json& k = keepers[key];
-        if (!Number(k, "x", where, out.x) || !Number(k, "minZ", where, out.minZ) ||
-            !Number(k, "maxZ", where, out.maxZ) || !Number(k, "yaw", where, out.yaw, -360, 360) ||
-            !Number(k, "moveSpeed", where, out.moveSpeed, 0, 1000) ||
-            !Number(k, "rotateSpeed", where, out.rotateSpeed, 0, 1000) ||
-            !Number(k, "shootDistance", where, out.shootDistance, 0, 20) ||
-            !Number(k, "shootForce", where, out.shootForce, 0, 1000)) {
-            return false;
-        }
-        if (out.minZ > out.maxZ) {
-            error = where + ": minZ is above maxZ";
-            return false;
-        }
-        return true;
-    }
-};
+}
 
 // ------------------------------------------------------------------ building
 
@@ -424,45 +343,39 @@ std::vector<MatchLayout::Viewpoint> MatchLayout::DefaultViewpoints() {
 
 bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& error) {
     error.clear();
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
+    const DataReader doc = DataReader::Parse(text);
     MatchLayout l;
-    LayoutReader r{error};
-    const json empty = json::object();
-    const json& pitch = doc.contains("pitch") ? doc["pitch"] : empty;
-    const json& goal = doc.contains("goal") ? doc["goal"] : empty;
-    if (!r.Number(pitch, "length", "pitch", l.length, 6, 200) ||
-        !r.Number(pitch, "width", "pitch", l.width, 4, 120) ||
-        !r.Number(pitch, "wallHeight", "pitch", l.wallHeight, 0.1f, 20) ||
-        !r.Number(pitch, "wallThickness", "pitch", l.wallThickness, 0.05f, 5) ||
-        !r.Number(pitch, "bounciness", "pitch", l.bounciness, 0, 1) ||
-        !r.Number(pitch, "fenceHeight", "pitch", l.fenceHeight, l.wallHeight + 0.5f, 50) ||
-        !r.Number(goal, "mouthWidth", "goal", l.goalMouthWidth, 0.5f, l.width - 0.5f) ||
-        !r.Number(goal, "height", "goal", l.goalHeight, 0.3f, 10) ||
-        !r.Number(goal, "depth", "goal", l.goalDepth, 0.3f, 10) ||
-        !r.Number(goal, "postThickness", "goal", l.postThickness, 0.02f, 1) ||
-        !r.Number(goal, "triggerDepth", "goal", l.goalTriggerDepth, 0.1f, l.goalDepth) ||
-        !r.Number(doc, "restartTimeAfterGoal", "", l.restartTimeAfterGoal, 0, 60) ||
-        !r.Number(doc, "matchSeconds", "", l.matchSeconds, 5, 3600)) {
-        return false;
-    }
-    if (!doc.contains("points") || !doc.contains("keepers")) {
-        error = "points and keepers are required";
-        return false;
-    }
-    const json& points = doc["points"];
-    const json& keepers = doc["keepers"];
-    if (!r.Spot(points, "playerInsPos", l.playerInsPos) ||
-        !r.Spot(points, "enemyInsPos", l.enemyInsPos) ||
-        !r.Spot(points, "playerStartPos", l.playerStartPos) ||
-        !r.Spot(points, "enemyStartPos", l.enemyStartPos) ||
-        !r.Spot(points, "discStartPos", l.discStartPos) ||
-        !r.Spot(points, "enemyGoalPoint", l.enemyGoalPoint) ||
-        !r.Keeper(keepers, "player", l.playerKeeper) || !r.Keeper(keepers, "enemy", l.enemyKeeper) ||
-        !r.Camera(doc, l) || !r.PowerUpField(doc, l.powerUps)) {
+    // In this order: some ranges hang on values read before them.
+    const DataReader pitch = doc.Object("pitch");
+    pitch.Float("length", l.length, 6, 200);
+    pitch.Float("width", l.width, 4, 120);
+    pitch.Float("wallHeight", l.wallHeight, 0.1f, 20);
+    pitch.Float("wallThickness", l.wallThickness, 0.05f, 5);
+    pitch.Float("bounciness", l.bounciness, 0, 1);
+    pitch.Float("fenceHeight", l.fenceHeight, l.wallHeight + 0.5f, 50);
+    const DataReader goal = doc.Object("goal");
+    goal.Float("mouthWidth", l.goalMouthWidth, 0.5f, l.width - 0.5f);
+    goal.Float("height", l.goalHeight, 0.3f, 10);
+    goal.Float("depth", l.goalDepth, 0.3f, 10);
+    goal.Float("postThickness", l.postThickness, 0.02f, 1);
+    goal.Float("triggerDepth", l.goalTriggerDepth, 0.1f, l.goalDepth);
+    doc.Float("restartTimeAfterGoal", l.restartTimeAfterGoal, 0, 60);
+    doc.Float("matchSeconds", l.matchSeconds, 5, 3600);
+
+    const DataReader points = doc.Object("points", Need::Required);
+    const DataReader keepers = doc.Object("keepers", Need::Required);
+    ReadSpot(points, "playerInsPos", l.playerInsPos);
+    ReadSpot(points, "enemyInsPos", l.enemyInsPos);
+    ReadSpot(points, "playerStartPos", l.playerStartPos);
+    ReadSpot(points, "enemyStartPos", l.enemyStartPos);
+    ReadSpot(points, "discStartPos", l.discStartPos);
+    ReadSpot(points, "enemyGoalPoint", l.enemyGoalPoint);
+    ReadKeeper(keepers, "player", l.playerKeeper);
+    ReadKeeper(keepers, "enemy", l.enemyKeeper);
+    ReadCamera(doc, l);
+    ReadPowerUps(doc, l.powerUps);
+    if (!doc.ok()) {
+        error = doc.error();
         return false;
     }
     if (l.viewpoints.empty()) {

@@ -1,238 +1,123 @@
 #include "game/state/Catalog.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/data/DataReader.h"
 
-using nlohmann::json;
+using engine::DataReader;
+using engine::Need;
 
 namespace {
 
-// Small readers that fail with the path of the field, so a broken document says where.
-struct Reader {
-    std::string& error;
-
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) {
-            error = where + ": " + what;
-        }
-        return false;
+// A flag, kit, avatar or icon: a pattern painted in its colours, with an optional glyph. Null
+// when the entry is bad (the reader has the error).
+engine::SpriteRef Picture(const DataReader& r, const std::string& name,
+                          const std::string& defaultPattern, std::size_t minColours) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = name;
+    texture->pattern = defaultPattern;
+    if (!r.Text("pattern", texture->pattern) || !r.Text("glyph", texture->glyph) ||
+        !r.Colours("colours", texture->colours, minColours, Need::Required)) {
+        return nullptr;
     }
-    bool String(const json& j, const char* key, const std::string& where, std::string& out) {
-        if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
-            return Fail(where + "." + key, "expected a non-empty text");
-        }
-        out = j[key].get<std::string>();
-        return true;
-    }
-    bool Colour(const json& j, const std::string& where, engine::Colour& out) {
-        if (!j.is_string() || !engine::Colour::Parse(j.get<std::string>(), out)) {
-            return Fail(where, "expected a colour \"#rrggbb\"");
-        }
-        return true;
-    }
-    bool Colour(const json& j, const char* key, const std::string& where, engine::Colour& out) {
-        if (!j.contains(key)) {
-            return Fail(where + "." + key, "missing");
-        }
-        return Colour(j[key], where + "." + key, out);
-    }
-    bool Colours(const json& j, const char* key, const std::string& where, std::size_t minimum,
-                 std::vector<engine::Colour>& out) {
-        const std::string path = where + "." + key;
-        if (!j.contains(key) || !j[key].is_array() || j[key].size() < minimum) {
-            return Fail(path, "expected a list of at least " + std::to_string(minimum) + " colours");
-        }
-        out.clear();
-        for (std::size_t i = 0; i < j[key].size(); ++i) {
-            engine::Colour c;
-            if (!Colour(j[key][i], path + "[" + std::to_string(i) + "]", c)) {
-                return false;
-            }
-            out.push_back(c);
-        }
-        return true;
-    }
-    bool Array(const json& j, const char* key, std::size_t minimum, std::size_t maximum) {
-        if (!j.contains(key) || !j[key].is_array()) {
-            return Fail(key, "expected a list");
-        }
-        if (j[key].size() < minimum || j[key].size() > maximum) {
-            return Fail(key, "expected " + (minimum == maximum ? std::to_string(minimum)
-                                                                : "at least " + std::to_string(minimum)) +
-                                 " entries, found " + std::to_string(j[key].size()));
-        }
-        return true;
-    }
-    engine::SpriteRef Picture(const json& j, const std::string& where, const std::string& name,
-                              const std::string& defaultPattern) {
-        auto texture = std::make_shared<engine::Texture>();
-        texture->name = name;
-        texture->pattern = j.contains("pattern") && j["pattern"].is_string()
-                               ? j["pattern"].get<std::string>()
-                               : defaultPattern;
-        texture->glyph = j.contains("glyph") && j["glyph"].is_string() ? j["glyph"].get<std::string>()
-                                                                       : "";
-        if (!Colours(j, "colours", where, 1, texture->colours)) {
-            return nullptr;
-        }
-        return std::make_shared<engine::Sprite>(engine::Sprite{name, texture});
-    }
-};
-
-std::string Item(const char* list, std::size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
+    return std::make_shared<engine::Sprite>(engine::Sprite{name, texture});
 }
 
-bool ParseTeams(const json& doc, Reader& r, Catalog& c) {
-    if (!r.Array(doc, "teams", Catalog::kTeams, Catalog::kTeams)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < doc["teams"].size(); ++i) {
-        const json& t = doc["teams"][i];
-        const std::string where = Item("teams", i);
+// Each reader below reads on past a failure (the reader then does nothing); what it collected
+// is dropped unless the whole document is good.
+void ReadTeams(const DataReader& doc, Catalog& c) {
+    const DataReader teams = doc.List("teams", Catalog::kTeams, Catalog::kTeams, Need::Required);
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        const DataReader t = teams.Item(i);
         TeamEntry team;
-        if (!r.String(t, "name", where, team.name)) {
-            return false;
+        t.Text("name", team.name, Need::Required);
+        team.flag = Picture(t.Object("flag", Need::Required), team.name + " flag", "horizontal", 1);
+        // Shirt, shorts and socks, then an optional trim.
+        team.kit = Picture(t.Object("kit", Need::Required), team.name + " kit", "plain", 3);
+        if (team.kit) {
+            team.kit->texture->pattern = "kit:" + team.kit->texture->pattern;
         }
-        if (!t.contains("flag") || !t.contains("kit")) {
-            return r.Fail(where, "needs a flag and a kit");
-        }
-        team.flag = r.Picture(t["flag"], where + ".flag", team.name + " flag", "horizontal");
-        team.kit = r.Picture(t["kit"], where + ".kit", team.name + " kit", "plain");
-        if (!team.flag || !team.kit) {
-            return false;
-        }
-        if (team.kit->texture->colours.size() < 3) {
-            return r.Fail(where + ".kit.colours", "expected shirt, shorts and socks colours");
-        }
-        team.kit->texture->pattern = "kit:" + team.kit->texture->pattern;
         c.teams.push_back(std::move(team));
     }
-    return true;
 }
 
-bool ParseCharacters(const json& doc, Reader& r, Catalog& c) {
-    if (!r.Array(doc, "characters", Catalog::kMinCharacters, 64)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < doc["characters"].size(); ++i) {
-        const json& ch = doc["characters"][i];
-        const std::string where = Item("characters", i);
+void ReadCharacters(const DataReader& doc, Catalog& c) {
+    const DataReader characters =
+        doc.List("characters", Catalog::kMinCharacters, 64, Need::Required);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const DataReader ch = characters.Item(i);
         CharacterEntry entry;
-        if (!r.String(ch, "name", where, entry.name) || !r.Colour(ch, "skin", where, entry.skin) ||
-            !r.Colour(ch, "hair", where, entry.hair) || !r.Colour(ch, "boots", where, entry.boots)) {
-            return false;
-        }
+        ch.Text("name", entry.name, Need::Required);
+        ch.Colour("skin", entry.skin, Need::Required);
+        ch.Colour("hair", entry.hair, Need::Required);
+        ch.Colour("boots", entry.boots, Need::Required);
         auto texture = std::make_shared<engine::Texture>(
             engine::Texture{entry.name + " portrait", "portrait", {entry.skin, entry.hair, entry.boots}, ""});
         entry.portrait = std::make_shared<engine::Sprite>(engine::Sprite{entry.name, texture});
         c.characters.push_back(std::move(entry));
     }
-    return true;
 }
 
-bool ParseRest(const json& doc, Reader& r, Catalog& c) {
-    if (!r.Array(doc, "avatars", 1, 64)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < doc["avatars"].size(); ++i) {
-        const json& a = doc["avatars"][i];
+void ReadRest(const DataReader& doc, Catalog& c) {
+    const DataReader avatars = doc.List("avatars", 1, 64, Need::Required);
+    for (std::size_t i = 0; i < avatars.size(); ++i) {
+        const DataReader a = avatars.Item(i);
         std::string name;
-        if (!r.String(a, "name", Item("avatars", i), name)) {
-            return false;
-        }
-        auto sprite = r.Picture(a, Item("avatars", i), name, "avatar");
-        if (!sprite) {
-            return false;
-        }
-        c.avatars.push_back(sprite);
+        a.Text("name", name, Need::Required);
+        c.avatars.push_back(Picture(a, name, "avatar", 1));
     }
-    if (!r.Array(doc, "stadiums", Catalog::kStadiums, Catalog::kStadiums)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < doc["stadiums"].size(); ++i) {
-        const json& s = doc["stadiums"][i];
-        const std::string where = Item("stadiums", i);
+    const DataReader stadiums =
+        doc.List("stadiums", Catalog::kStadiums, Catalog::kStadiums, Need::Required);
+    for (std::size_t i = 0; i < stadiums.size(); ++i) {
+        const DataReader s = stadiums.Item(i);
         StadiumEntry entry;
-        if (!r.String(s, "name", where, entry.name) || !r.Colours(s, "grass", where, 2, entry.grass) ||
-            !r.Colour(s, "stand", where, entry.stand) || !r.Colours(s, "seats", where, 1, entry.seats) ||
-            !r.Colour(s, "sky", where, entry.sky)) {
-            return false;
-        }
-        entry.lights = s.value("lights", false);
+        s.Text("name", entry.name, Need::Required);
+        s.Colours("grass", entry.grass, 2, Need::Required);  // alternating stripes
+        s.Colour("stand", entry.stand, Need::Required);
+        s.Colours("seats", entry.seats, 1, Need::Required);
+        s.Colour("sky", entry.sky, Need::Required);
+        s.Bool("lights", entry.lights);
         c.stadiums.push_back(std::move(entry));
     }
-    if (!r.Array(doc, "powers", Catalog::kPowers, Catalog::kPowers)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < doc["powers"].size(); ++i) {
-        const json& p = doc["powers"][i];
-        const std::string where = Item("powers", i);
+    const DataReader powers = doc.List("powers", Catalog::kPowers, Catalog::kPowers, Need::Required);
+    for (std::size_t i = 0; i < powers.size(); ++i) {
+        const DataReader p = powers.Item(i);
         PowerEntry entry;
-        if (!r.String(p, "name", where, entry.name) ||
-            !r.String(p, "description", where, entry.description)) {
-            return false;
-        }
-        if (!p.contains("icon")) {
-            return r.Fail(where + ".icon", "missing");
-        }
-        entry.icon = r.Picture(p["icon"], where + ".icon", entry.name, "icon");
-        if (!entry.icon) {
-            return false;
-        }
+        p.Text("name", entry.name, Need::Required);
+        p.Text("description", entry.description, Need::Required);
+        entry.icon = Picture(p.Object("icon", Need::Required), entry.name, "icon", 1);
         c.powers.push_back(std::move(entry));
     }
-    if (doc.contains("playerNames") && doc["playerNames"].is_array()) {
-        for (const json& n : doc["playerNames"]) {
-            if (n.is_string()) {
-                c.playerNames.push_back(n.get<std::string>());
-            }
-        }
+    doc.Texts("playerNames", c.playerNames);
+    // Between the fewest characters a catalog has and the number this one has.
+    doc.Int("totalEnemy", c.totalEnemy, Catalog::kMinCharacters,
+            std::max(Catalog::kMinCharacters, static_cast<int>(c.characters.size())));
+}
+
+bool Read(const DataReader& doc, Catalog& out, std::string& error) {
+    Catalog parsed;
+    ReadTeams(doc, parsed);
+    ReadCharacters(doc, parsed);
+    ReadRest(doc, parsed);
+    if (!doc.ok()) {
+        error = doc.error();
+        return false;
     }
-    c.totalEnemy = doc.value("totalEnemy", 8);
-    if (c.totalEnemy < Catalog::kMinCharacters ||
-        c.totalEnemy > static_cast<int>(c.characters.size())) {
-        return r.Fail("totalEnemy", "must be between 8 and the number of characters");
-    }
+    error.clear();
+    out = std::move(parsed);
     return true;
 }
 
 }  // namespace
 
 bool Catalog::Parse(const std::string& text, Catalog& out, std::string& error) {
-    error.clear();
-    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
-    Catalog parsed;
-    Reader r{error};
-    if (!ParseTeams(doc, r, parsed) || !ParseCharacters(doc, r, parsed) || !ParseRest(doc, r, parsed)) {
-        return false;
-    }
-    out = std::move(parsed);
-    return true;
+    return Read(DataReader::Parse(text), out, error);
 }
 
 bool Catalog::LoadFile(const std::filesystem::path& file, Catalog& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), out, error)) {
-        error = file.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return Read(DataReader::Load(file), out, error);
 }
 
 const Catalog& Catalog::Shared() {

@@ -10,10 +10,6 @@
 #include <string>
 #include <sys/wait.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,13 +27,13 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     bool Load(const std::string& path) {
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-        if (data == nullptr) {
+        testing_support::Png png = testing_support::LoadPng(path);
+        if (png.channels != 3) {  // screenshots are RGB
             return false;
         }
-        rgb.assign(data, data + static_cast<std::size_t>(width) * height * 3);
-        stbi_image_free(data);
+        width = png.width;
+        height = png.height;
+        rgb = std::move(png.pixels);
         return true;
     }
     // Pixels within tolerance of a colour: a widget of that colour was drawn.

@@ -1,10 +1,11 @@
 #pragma once
-// Shared helpers for the suites: a fresh engine per test and a scratch folder.
+// Shared helpers for the suites: a fresh engine per test, a scratch folder and a PNG decoder.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -23,6 +24,16 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A PNG decoded by the stb package's decoder, in the file's own channel count, rows top to
+// bottom; no pixels, and the reason in error, when it cannot be read.
+struct Png {
+    int width = 0, height = 0, channels = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+};
+Png DecodePng(const std::vector<std::uint8_t>& bytes);
+Png LoadPng(const std::filesystem::path& file);
 
 // A listener on a static event for the length of a scope: a lambda that captures a test's
 // locals must not outlive the test (a later raise would write into a dead stack frame).

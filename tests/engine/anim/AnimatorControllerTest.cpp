@@ -43,7 +43,9 @@ TEST(AnimatorControllerTest, BadDocumentIsRefusedWithTheFieldNamed) {
     } cases[] = {
         {"[1, 2]", "document: expected an object"},
         {"{}", "states: missing"},
-        {R"({"states": []})", "states: empty"},
+        {R"({"states": []})", "states: expected at least 1 entry, found 0"},
+        {R"({"states": {"name": "Idle"}})", "states: expected a list"},
+        {R"({"states": [7]})", "states[0]: expected an object"},
         {R"({"states": [{"name": "Idle"}]})", "states[0].length: missing"},
         {R"({"states": [{"name": "Idle", "length": "1"}]})", "states[0].length: expected a number"},
         {R"({"states": [{"name": "Idle", "length": -1}]})", "states[0].length: state \"Idle\""},
@@ -52,6 +54,11 @@ TEST(AnimatorControllerTest, BadDocumentIsRefusedWithTheFieldNamed) {
         {R"({"states": [)" + idle + "," + idle + "]}", "states[1].name: a state named \"Idle\""},
         {R"({"parameters": [{"name": "x", "type": "float"}], )" + states + "}",
          "parameters[0].type: expected \"bool\" or \"trigger\""},
+        {R"({"parameters": [{"name": "go", "type": "trigger", "default": true}], )" + states + "}",
+         "parameters[0].default: a trigger has no default"},
+        {R"({"parameters": [{"name": "go", "type": "bool", "default": 1}], )" + states + "}",
+         "parameters[0].default: expected true or false"},
+        {R"({"name": "", )" + states + "}", "name: expected a non-empty text"},
         {"{" + states + R"(, "defaultState": "Sleep"})", "defaultState: no state named \"Sleep\""},
         {"{" + states +
              R"(, "transitions": [{"from": "Idle", "to": "Runn", "hasExitTime": true}]})",
@@ -66,6 +73,14 @@ TEST(AnimatorControllerTest, BadDocumentIsRefusedWithTheFieldNamed) {
          "transitions[0].conditions[0]: parameter \"shoot\" is a trigger"},
         {"{" + states + R"(, "transitions": [{"from": "Idle", "to": "Run"}]})",
          "transitions[0].conditions: a transition needs conditions or an exit time"},
+        {"{" + states + R"(, "transitions": [{"from": "Idle", "to": "Run", "exitTime": 0.5}]})",
+         "transitions[0].exitTime: set without \"hasExitTime\": true"},
+        {"{" + shoot + "," + states +
+             R"(, "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"trigger": "shoot", "if": "shoot"}]}]})",
+         "transitions[0].conditions[0]: expected exactly one of"},
+        {"{" + shoot + "," + states +
+             R"(, "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"trigger": ""}]}]})",
+         "transitions[0].conditions[0].trigger: expected a non-empty text"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.document);

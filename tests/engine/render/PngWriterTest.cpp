@@ -18,7 +18,7 @@ std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
            (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
 }
 
-// Bit-at-a-time CRC-32, independent of the writer's table.
+// Bit-at-a-time CRC-32, independent of the encoder's.
 std::uint32_t SlowCrc(const std::uint8_t* data, std::size_t n) {
     std::uint32_t c = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < n; ++i) {
@@ -52,26 +52,8 @@ std::vector<Chunk> ParseChunks(const std::vector<std::uint8_t>& png) {
     return chunks;
 }
 
-// Inflates a zlib stream made only of stored blocks, checking every length and the Adler-32.
-std::vector<std::uint8_t> InflateStored(const std::vector<std::uint8_t>& z) {
-    std::vector<std::uint8_t> out;
-    EXPECT_EQ((z[0] * 256 + z[1]) % 31, 0);
-    EXPECT_EQ(z[0] & 0x0F, 8);  // deflate
-    std::size_t at = 2;
-    for (bool last = false; !last;) {
-        last = (z[at] & 1) != 0;
-        EXPECT_EQ((z[at] >> 1) & 3, 0);  // stored
-        const unsigned len = z[at + 1] | (z[at + 2] << 8);
-        const unsigned nlen = z[at + 3] | (z[at + 4] << 8);
-        EXPECT_EQ(len ^ 0xFFFFu, nlen);
-        out.insert(out.end(), z.begin() + static_cast<long>(at + 5), z.begin() + static_cast<long>(at + 5 + len));
-        at += 5 + len;
-    }
-    EXPECT_EQ(Be32(z, at), PngWriter::Adler32(out));
-    EXPECT_EQ(at + 4, z.size());
-    return out;
-}
-
+// Smooth ramps with a little noise: the kind of picture a screenshot is, and every filter a
+// compressing encoder picks per row gets something to work on.
 Bitmap Gradient(int w, int h, int channels) {
     Bitmap img(w, h, channels);
     for (int y = 0; y < h; ++y) {
@@ -88,60 +70,52 @@ Bitmap Gradient(int w, int h, int channels) {
 
 }  // namespace
 
-TEST(PngWriter, KnownChecksums) {
-    const std::string text = "123456789";
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                              text.size());
-    EXPECT_EQ(PngWriter::Crc32(bytes), 0xCBF43926u);
-    EXPECT_EQ(PngWriter::Adler32(bytes), 0x091E01DEu);
-    // Long runs must not overflow the Adler sums.
-    const std::vector<std::uint8_t> ones(100000, 0xFF);
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : ones) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(PngWriter::Adler32(ones), (b << 16) | a);
-}
-
 TEST(PngWriter, FileStructureAndPixelsRoundTrip) {
-    // 300 x 120 RGBA spans several 64 KiB stored blocks; the RGB one is small.
-    for (const Bitmap& img : {Gradient(300, 120, 4), Gradient(5, 3, 3)}) {
-        SCOPED_TRACE(img.channels);
+    for (const Bitmap& img : {Gradient(300, 120, 4), Gradient(5, 3, 3), Gradient(1, 1, 4)}) {
+        SCOPED_TRACE(testing::Message() << img.width << "x" << img.height << "x" << img.channels);
         const std::vector<std::uint8_t> png = PngWriter::Encode(img);
         ASSERT_GT(png.size(), 8u);
         const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         ASSERT_TRUE(std::equal(signature, signature + 8, png.begin()));
         const auto chunks = ParseChunks(png);
-        ASSERT_EQ(chunks.size(), 3u);
-        EXPECT_EQ(chunks[0].type, "IHDR");
-        EXPECT_EQ(chunks[1].type, "IDAT");
-        EXPECT_EQ(chunks[2].type, "IEND");
+        ASSERT_GE(chunks.size(), 3u);
+        EXPECT_EQ(chunks.front().type, "IHDR");
+        EXPECT_EQ(chunks.back().type, "IEND");
         const auto& h = chunks[0].data;
         ASSERT_EQ(h.size(), 13u);
         EXPECT_EQ(Be32(h, 0), static_cast<std::uint32_t>(img.width));
         EXPECT_EQ(Be32(h, 4), static_cast<std::uint32_t>(img.height));
         EXPECT_EQ(h[8], 8);
-        EXPECT_EQ(h[9], img.channels == 4 ? 6 : 2);
-        const std::vector<std::uint8_t> raw = InflateStored(chunks[1].data);
-        const std::size_t row = static_cast<std::size_t>(img.width * img.channels);
-        ASSERT_EQ(raw.size(), (row + 1) * static_cast<std::size_t>(img.height));
-        for (int y = 0; y < img.height; ++y) {
-            ASSERT_EQ(raw[static_cast<std::size_t>(y) * (row + 1)], 0);  // filter: none
-            ASSERT_TRUE(std::equal(img.At(0, y), img.At(0, y) + row,
-                                   raw.begin() + static_cast<long>(y * (row + 1) + 1)));
-        }
+        EXPECT_EQ(h[9], img.channels == 4 ? 6 : 2);  // RGBA or RGB
+
+        const testing_support::Png back = testing_support::DecodePng(png);
+        ASSERT_EQ(back.error, "");
+        EXPECT_EQ(back.width, img.width);
+        EXPECT_EQ(back.height, img.height);
+        EXPECT_EQ(back.channels, img.channels);
+        EXPECT_EQ(back.pixels, img.pixels);
     }
 }
 
-TEST(PngWriter, PythonZlibInflatesTheImageData) {
+TEST(PngWriter, ImageDataIsCompressed) {
+    // A screenshot-sized smooth picture: the stored form would be a little over its raw bytes.
+    const Bitmap img = Gradient(640, 360, 3);
+    const std::vector<std::uint8_t> png = PngWriter::Encode(img);
+    EXPECT_LT(png.size(), img.pixels.size() / 4);
+    EXPECT_EQ(testing_support::DecodePng(png).pixels, img.pixels);
+}
+
+TEST(PngWriter, WrittenFileReadsBackWithPythonZlib) {
     if (std::system("python3 -c 'import zlib' >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "python3 is not available";
     }
     testing_support::TempDir dir;
     const Bitmap img = Gradient(200, 150, 4);
     ASSERT_TRUE(PngWriter::Write(img, dir / "g.png"));
-    // An independent decoder: walk the chunks, inflate IDAT with zlib, compare to raw rows.
+    EXPECT_EQ(testing_support::LoadPng(dir / "g.png").pixels, img.pixels);
+
+    // A second, independent decoder: walk the chunks, inflate IDAT with zlib, undo each row's
+    // filter, and print one pixel.
     const std::string script = dir.path().string() + "/check.py";
     std::ofstream(script) << R"(import sys, zlib, struct
 d = open(sys.argv[1], 'rb').read()
@@ -154,9 +128,29 @@ while at < len(d):
     if t == b'IDAT': idat += body
     at += 12 + n
 raw = zlib.decompress(idat)
-assert len(raw) == h * (w * 4 + 1), len(raw)
+bpp, stride = 4, w * 4
+assert len(raw) == h * (stride + 1), len(raw)
+rows, prev = [], bytearray(stride)
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b = prev[i]
+        c = prev[i - bpp] if i >= bpp else 0
+        if f == 0: p = 0
+        elif f == 1: p = a
+        elif f == 2: p = b
+        elif f == 3: p = (a + b) // 2
+        elif f == 4:
+            q = a + b - c
+            pa, pb, pc = abs(q - a), abs(q - b), abs(q - c)
+            p = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+        else: raise SystemExit('filter %d' % f)
+        line[i] = (line[i] + p) & 0xff
+    rows.append(line)
+    prev = line
 x, y = 17, 33
-p = raw[y * (w * 4 + 1) + 1 + x * 4: y * (w * 4 + 1) + 1 + x * 4 + 4]
+p = rows[y][x * 4:x * 4 + 4]
 print('%d %d %d %d %d %d' % (w, h, p[0], p[1], p[2], p[3]))
 )";
     const std::string out = dir.path().string() + "/out.txt";
@@ -174,12 +168,26 @@ print('%d %d %d %d %d %d' % (w, h, p[0], p[1], p[2], p[3]))
 }
 
 TEST(PngWriter, BadImageOrPathIsReportedNotWritten) {
-    LogCapture log;
-    Bitmap broken(4, 4, 4);
-    broken.pixels.resize(10);
-    EXPECT_TRUE(PngWriter::Encode(broken).empty());
-    EXPECT_TRUE(log.Contains("cannot encode"));
     testing_support::TempDir dir;
-    EXPECT_FALSE(PngWriter::Write(Gradient(2, 2, 3), dir / "missing-folder" / "x.png"));
-    EXPECT_TRUE(log.Contains("cannot open"));
+    LogCapture log;
+    Bitmap shortPixels(4, 4, 4);
+    shortPixels.pixels.resize(10);
+    Bitmap twoChannels(4, 4, 4);
+    twoChannels.channels = 2;
+    for (const Bitmap& bad : {shortPixels, twoChannels, Bitmap()}) {
+        SCOPED_TRACE(bad.channels);
+        log.Clear();
+        EXPECT_TRUE(PngWriter::Encode(bad).empty());
+        EXPECT_TRUE(log.Contains("cannot encode"));
+        EXPECT_FALSE(PngWriter::Write(bad, dir / "bad.png"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
+    }
+    // A folder that is not there, and a folder in place of the file.
+    for (const std::filesystem::path& path : {dir / "missing-folder" / "x.png", dir.path()}) {
+        SCOPED_TRACE(path.string());
+        log.Clear();
+        EXPECT_FALSE(PngWriter::Write(Gradient(2, 2, 3), path));
+        EXPECT_TRUE(log.Contains("cannot open"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
 }

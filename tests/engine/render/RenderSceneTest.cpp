@@ -366,13 +366,18 @@ TEST_F(RenderSceneTest, ScreenshotsAreWrittenAndTheFirstFrameIsTimed) {
     window().PumpEvents();
     engine.Step(1.0f / 60.0f);
     testing_support::TempDir dir;
+    Bitmap frame;
+    ASSERT_TRUE(window().ReadPixels(frame));
     ASSERT_TRUE(window().SaveScreenshot(dir / "shot.png"));
     window().SwapBuffers();
     EXPECT_GT(window().TimeToFirstFrame(), 0.0);
-    std::ifstream in(dir / "shot.png", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1280u * 720u * 3u);
-    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    // The file holds the frame as it was read back, pixel for pixel.
+    const testing_support::Png shot = testing_support::LoadPng(dir / "shot.png");
+    ASSERT_EQ(shot.error, "");
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+    EXPECT_EQ(shot.channels, frame.channels);
+    EXPECT_TRUE(shot.pixels == frame.pixels);
 }
 
 TEST_F(RenderSceneTest, BrokenMeshesAreReportedOnceAndTheRestStillDraws) {

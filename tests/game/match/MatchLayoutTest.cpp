@@ -36,6 +36,29 @@ TEST(MatchLayoutTest, TheShippedSceneReadsWithItsViewpointsAndPickUpBox) {
     EXPECT_EQ(l.viewpoints.size(), MatchLayout::DefaultViewpoints().size()) << "built-in views";
 }
 
+TEST(MatchLayoutTest, LeftOutFieldsKeepTheirBuiltInValues) {
+    nlohmann::json j = Shipped();
+    j.erase("pitch");
+    j.erase("goal");
+    j.erase("matchSeconds");
+    j["keepers"]["player"] = nlohmann::json::object();
+    j["points"]["enemyGoalPoint"].erase("yaw");
+    MatchLayout l;
+    std::string error;
+    ASSERT_TRUE(MatchLayout::Parse(j.dump(), l, error)) << error;
+    const MatchLayout built;
+    EXPECT_EQ(l.length, built.length);
+    EXPECT_EQ(l.goalTriggerDepth, built.goalTriggerDepth);
+    EXPECT_EQ(l.matchSeconds, built.matchSeconds);
+    EXPECT_EQ(l.playerKeeper.x, built.playerKeeper.x);
+    EXPECT_EQ(l.playerKeeper.moveSpeed, built.playerKeeper.moveSpeed);
+    EXPECT_EQ(l.enemyGoalPoint.yaw, 0);
+    // What is given is read.
+    EXPECT_FLOAT_EQ(l.enemyKeeper.x, 8.55f);
+    EXPECT_FLOAT_EQ(l.enemyGoalPoint.position.x, 9.5f);
+    EXPECT_EQ(l.viewpoints[2].name, "High");
+}
+
 TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
     struct Case {
         const char* what;
@@ -64,7 +87,33 @@ TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
          "powerUps"},
         {"a negative delay", [](nlohmann::json& j) { j["powerUps"]["minTime"] = -1; },
          "powerUps.minTime"},
-        {"no keepers", [](nlohmann::json& j) { j.erase("keepers"); }, "keepers"},
+        {"no keepers", [](nlohmann::json& j) { j.erase("keepers"); }, "keepers: missing"},
+        {"a spot left out", [](nlohmann::json& j) { j["points"].erase("discStartPos"); },
+         "points.discStartPos: missing"},
+        {"a position as text", [](nlohmann::json& j) { j["points"]["enemyInsPos"]["position"] = "centre"; },
+         "points.enemyInsPos.position: expected [x, y, z]"},
+        {"a turn past a full circle", [](nlohmann::json& j) { j["points"]["playerStartPos"]["yaw"] = 400; },
+         "points.playerStartPos.yaw: expected a number between -360 and 360, found 400"},
+        {"a keeper's range upside down",
+         [](nlohmann::json& j) {
+             j["keepers"]["player"]["minZ"] = 2;
+             j["keepers"]["player"]["maxZ"] = -2;
+         },
+         "keepers.player: minZ is above maxZ"},
+        {"a keeper running backwards", [](nlohmann::json& j) { j["keepers"]["enemy"]["moveSpeed"] = -1; },
+         "keepers.enemy.moveSpeed: expected a number between 0 and 1000, found -1"},
+        {"a pitch length as text", [](nlohmann::json& j) { j["pitch"]["length"] = "long"; },
+         "pitch.length: expected a number between 6 and 200"},
+        {"a fence no higher than the boards", [](nlohmann::json& j) { j["pitch"]["fenceHeight"] = 1.5; },
+         "pitch.fenceHeight: expected a number between 1.7 and 50, found 1.5"},
+        {"a goal as wide as the pitch", [](nlohmann::json& j) { j["goal"]["mouthWidth"] = 11; },
+         "goal.mouthWidth: expected a number between 0.5 and 10.5, found 11"},
+        {"a trigger deeper than the goal", [](nlohmann::json& j) { j["goal"]["triggerDepth"] = 1.2; },
+         "goal.triggerDepth: expected a number between 0.1 and 1.1"},
+        {"a restart slower than a minute", [](nlohmann::json& j) { j["restartTimeAfterGoal"] = 61; },
+         "restartTimeAfterGoal: expected a number between 0 and 60, found 61"},
+        {"pick-ups as a flag", [](nlohmann::json& j) { j["powerUps"] = true; },
+         "powerUps: expected an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +127,7 @@ TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
     MatchLayout l;
     std::string error;
     EXPECT_FALSE(MatchLayout::Parse("{ not json", l, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
 }
 
 }  // namespace
