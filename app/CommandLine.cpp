@@ -192,7 +192,7 @@ std::string CommandLine::Usage() {
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
-           "  --log-level LEVEL   debug, warning or error (default debug)\n"
+           "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
            "  --help              show this text\n";
 }

@@ -24,7 +24,7 @@ struct Options {
     // Power kinds to stock the four card holders with before the match (up to four).
     std::vector<int> powers;
     std::string dataDir;
-    engine::LogLevel logLevel = engine::LogLevel::Debug;
+    engine::LogLevel logLevel = engine::LogLevel::Warning;  // a player sees warnings and errors
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;
     std::string screenshot;  // PNG of the last of those frames

@@ -42,7 +42,6 @@ public:
         const MethodKey key = KeyOf(method);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if ((*it)->owner == owner && (*it)->key == key) {
-                (*it)->removed = true;
                 entries_.erase(std::next(it).base());
                 return;
             }
@@ -61,7 +60,6 @@ public:
     void Remove(std::uint64_t token) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if ((*it)->token == token) {
-                (*it)->removed = true;
                 entries_.erase(it);
                 return;
             }
@@ -101,7 +99,6 @@ private:
         std::uint64_t token = 0;
         Ref<Object> alive;
         bool checksAlive = false;
-        bool removed = false;
         Handler call;
     };
 

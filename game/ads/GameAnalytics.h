@@ -1,6 +1,6 @@
 #pragma once
-// Game events for the analytics service. Until the framework runs in the game no instance is
-// published, and every report is skipped, as it must be whenever the service is missing.
+// Game events for the analytics service. Every report goes through the published instance and
+// is skipped when there is none, as it must be whenever the service is missing.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The guided first match. Until its steps are built it only keeps the references the match
-// driver hands over.
+// The guided first match: the tutorial's rules hand it the footballers, the ball, the keepers
+// and the markers when the match spawns them; its steps run on the session's tutorialState.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -94,8 +94,8 @@ RunResult RunGame(const std::string& args) { return testing_support::RunGameProc
 
 TEST(GameProcessTest, HeadlessMatchCountsDownAndKicksOff) {
     testing_support::TempDir dir;
-    const RunResult r = RunGame("--headless --scene Match --seconds 12 --seed 3 --data-dir " +
-                                dir.path().string());
+    const RunResult r = RunGame("--headless --scene Match --seconds 12 --seed 3 --log-level debug "
+                                "--data-dir " + dir.path().string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto three = r.output.find("countdown 3");
     const auto two = r.output.find("countdown 2");
@@ -107,6 +107,12 @@ TEST(GameProcessTest, HeadlessMatchCountsDownAndKicksOff) {
     EXPECT_LT(one, kickOff);
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db"));
+
+    // Without --log-level a player's terminal shows no debug lines.
+    const RunResult quiet = RunGame("--headless --scene Match --seconds 4 --seed 3 --data-dir " +
+                                    dir.path().string());
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[debug]"), std::string::npos) << quiet.output;
 }
 
 TEST(GameProcessTest, BadCommandLinesPrintTheUsageAndExitWithTwo) {

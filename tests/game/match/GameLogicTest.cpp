@@ -94,6 +94,8 @@ TEST_F(MatchDriverTest, AGoalFreezesPlayAndRestartsFromTheKickOffSpotsFiveSecond
     ScoreGoal(true);
     EXPECT_TRUE(MoversDisabled(logic)) << "players freeze at once";
     EXPECT_TRUE(logic.noPowerUse());
+    EXPECT_EQ(logic.phase(), GameLogic::Phase::GoalPause);
+    EXPECT_FALSE(logic.CountGoal(true)) << "the ball bouncing on in the net counts once";
 
     Run(4.9);
     EXPECT_FALSE(Playing());
@@ -101,6 +103,7 @@ TEST_F(MatchDriverTest, AGoalFreezesPlayAndRestartsFromTheKickOffSpotsFiveSecond
     Run(0.2);
     EXPECT_TRUE(logic.timerText->gameObject().activeSelf());
     EXPECT_EQ(logic.timerText->text, "3");
+    EXPECT_EQ(logic.phase(), GameLogic::Phase::Countdown);
     const Vec3 spot = logic.playerStartPos->position();
     EXPECT_NEAR((logic.player->transform().position() - spot).Length(), 0, 0.05f);
     EXPECT_NEAR((logic.disc->transform().position() - logic.discStartPos->position()).Length(), 0,

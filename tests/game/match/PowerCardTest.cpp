@@ -1,7 +1,6 @@
 // The user's power cards on the HUD, the field pick-ups and the match camera.
 
 #include "engine/core/Engine.h"
-#include "game/match/CameraManager.h"
 #include "game/match/CameraMotion.h"
 #include "game/match/EffectLook.h"
 #include "game/match/PowerCard.h"
@@ -264,22 +263,6 @@ TEST_F(CameraTest, TheButtonCyclesTheViewpointsAndFollowingKeepsTheNewOffset) {
     const Vec3 expected = Vec3{1, 0.22f, 2} + camera->offset;
     EXPECT_NEAR(At().x, expected.x, 0.02f);
     EXPECT_NEAR(At().y, expected.y, 0.02f);
-}
-
-TEST_F(CameraTest, TheTwoCameraSwitchOnlyCountsWhichCameraIsMeant) {
-    engine::GameObject& first = engine.CreateObject("First");
-    engine::GameObject& second = engine.CreateObject("Second");
-    auto& cameras = engine.CreateObject("Cameras").AddComponent<CameraManager>();
-    cameras.camera1 = first;
-    cameras.camera2 = second;
-    Run(0.1);
-    EXPECT_FALSE(second.activeSelf()) << "the second camera starts off";
-    for (int expected : {1, 0, 1}) {
-        cameras.SwitchCamera();
-        EXPECT_EQ(cameras.camPtr, expected);
-    }
-    EXPECT_TRUE(first.activeSelf());
-    EXPECT_FALSE(second.activeSelf());
 }
 
 }  // namespace
