@@ -43,7 +43,7 @@ void AutoplayBot::ReleaseAll(engine::UISystem& ui) {
 }
 
 void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
-    HudButtonListener* hud = HudButtonListener::instance();
+    HudButtonListener* hud = hud_.Get();
     engine::Joystick* stick = hud != nullptr ? hud->myJoyStick.Get() : nullptr;
     if (stick == nullptr || !stick->isActiveAndEnabled()) {
         // Switched off (a goal, the result): a finger on it would do nothing, so lift it.
@@ -143,8 +143,14 @@ bool AutoplayBot::CollectChest(engine::UISystem& ui, const HudButtonListener& hu
 
 void AutoplayBot::Update() {
     auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
-    GameLogic* logic = GameLogic::instance();
-    HudButtonListener* hud = HudButtonListener::instance();
+    if (!logic_) {
+        logic_ = GameLogic::instance();
+    }
+    if (!hud_) {
+        hud_ = HudButtonListener::instance();
+    }
+    GameLogic* logic = logic_.Get();
+    HudButtonListener* hud = hud_.Get();
     if (ui != nullptr && hud != nullptr && CollectChest(*ui, *hud)) {
         return;
     }

@@ -62,6 +62,8 @@ private:
     float cardSeen_ = 0;  // how long a usable card or button has been in sight
     float chestSeen_ = 0;  // real seconds the power chest has been open
     engine::Ref<PowerCardManager> cardManager_;
+    engine::Ref<GameLogic> logic_;  // the match's driver and HUD, looked up once
+    engine::Ref<HudButtonListener> hud_;
     bool joystickDown_ = false;
     float reactionLeft_ = 0;
     engine::Vec2 lastDirection_;

@@ -43,7 +43,10 @@ void MatchTimeline::Line(const std::string& text) {
 }
 
 void MatchTimeline::Update() {
-    const GameLogic* logic = GameLogic::instance();
+    if (!logic_) {
+        logic_ = GameLogic::instance();
+    }
+    const GameLogic* logic = logic_.Get();
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
         ++kickOffs_;

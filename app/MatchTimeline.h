@@ -7,6 +7,8 @@
 
 #include "engine/core/Component.h"
 
+class GameLogic;
+
 class MatchTimeline : public engine::Component {
 public:
     // Lines go to out; nullptr keeps it silent.
@@ -33,6 +35,7 @@ private:
     void Line(const std::string& text);
 
     std::FILE* out_;
+    engine::Ref<GameLogic> logic_;  // looked up once
     bool playing_ = false;
     bool extraTime_ = false;
     bool decided_ = false;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -104,13 +104,21 @@ public:
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
-        systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+        systems_.push_back({&typeid(T), std::move(system)});
         return ref;
     }
+    // Game code asks for its systems every frame: the same type's record is the same object in
+    // one program, so its address is compared first and the names (a string compare each) only
+    // when that finds nothing.
     template <class T>
     T* GetSystem() const {
         for (const auto& [type, system] : systems_) {
-            if (type == std::type_index(typeid(T))) {
+            if (type == &typeid(T)) {
+                return static_cast<T*>(system.get());
+            }
+        }
+        for (const auto& [type, system] : systems_) {
+            if (*type == typeid(T)) {
                 return static_cast<T*>(system.get());
             }
         }
@@ -184,7 +192,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     std::vector<InvokeRecord> invokes_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<System>>> systems_;
     RoutineId nextRoutineId_ = 0;
     int buildDepth_ = 0;
     int currentScene_ = 0;

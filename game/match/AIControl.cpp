@@ -30,7 +30,6 @@ constexpr float kRetreatX = -3.0f;
 // card every frame would follow once it reached zero.
 constexpr float kShortestPowerInterval = 5.0f;
 
-MatchDriver* Driver() { return MatchDriver::Of(); }
 MatchEffects* Effects() { return MatchEffects::Of(); }
 
 float PowerInterval() {

@@ -31,8 +31,12 @@ void Disc::NullDiscForces() {
 }
 
 float Disc::HolderSpeed(const engine::GameObject& holder) {
-    const auto* carrier = holder.GetComponent<BallHolder>();
-    return carrier != nullptr ? carrier->GetSpeed() : 0.0f;
+    if (&holder != holderObject_ || !holderComponent_) {
+        holderObject_ = &holder;
+        holder_ = holder.GetComponent<BallHolder>();
+        holderComponent_ = dynamic_cast<engine::Component*>(holder_);
+    }
+    return holderComponent_ ? holder_->GetSpeed() : 0.0f;
 }
 
 bool Disc::ReturnIfOut() {

@@ -54,5 +54,10 @@ protected:
 
 private:
     bool ReturnIfOut();
-    static float HolderSpeed(const engine::GameObject& holder);
+    // The holder's speed; the holder's BallHolder is looked up when the holder changes.
+    float HolderSpeed(const engine::GameObject& holder);
+
+    const engine::GameObject* holderObject_ = nullptr;  // compared only, never followed
+    engine::Ref<engine::Component> holderComponent_;
+    BallHolder* holder_ = nullptr;  // valid while holderComponent_ reads present
 };

@@ -4,6 +4,18 @@
 
 #include "engine/core/Random.h"
 
+MatchEvents* FootballerBody::Match() const {
+    if (!match_) {
+        match_ = MatchEvents::Of();
+    }
+    return match_.Get();
+}
+
+MatchDriver* FootballerBody::Driver() const {
+    const MatchEvents* events = Match();
+    return events != nullptr ? events->driver() : nullptr;
+}
+
 bool FootballerBody::HoldsBall() const {
     const Disc* ballDisc = disc.Get();
     return ballDisc != nullptr && ballDisc->owner.Get() == &gameObject();

@@ -10,6 +10,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "game/match/Disc.h"
+#include "game/match/MatchDriver.h"
 #include "game/match/MatchEvents.h"
 
 class FootballerBody : public engine::Component, public BallHolder {
@@ -55,9 +56,16 @@ public:
     virtual bool JustTookBall() const { return false; }
 
 protected:
+    // The match this footballer plays in, and its driver; looked up once.
+    MatchEvents* Match() const;
+    MatchDriver* Driver() const;
+
     // The magnet: the ball stops and jumps to the feet at carrying height, free for the
     // taking; false when this side holds it already.
     bool PullBall(Disc::MyOwner side);
     // How a time bomb knocks the ball loose.
     virtual void DropBallOnHit() { ReleaseBall(); }
+
+private:
+    mutable engine::Ref<MatchEvents> match_;
 };

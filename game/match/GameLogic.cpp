@@ -90,7 +90,7 @@ MatchEffects& GameLogic::effects() const {
 
 void GameLogic::Awake() {
     GameSession::Current().Publish(*this);
-    events().driver = engine::Ref<engine::Component>(this);
+    events().SetDriver(*this);
 }
 
 void GameLogic::OnEnable() { events().isGoal.Add(this, &GameLogic::ResetAfterGoal); }

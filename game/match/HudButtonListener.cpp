@@ -46,7 +46,7 @@ HudButtonListener* HudButtonListener::instance() {
 void HudButtonListener::Awake() {
     GameSession::Current().Publish(*this);
     if (MatchEvents* events = MatchEvents::Of()) {
-        events->userInput = engine::Ref<engine::Component>(this);
+        events->SetUserInput(*this);
     }
 }
 
@@ -165,7 +165,10 @@ void HudButtonListener::SwitchToSlideUI() {
 // its last 10 s, blue while frozen, black once the match is decided. After every Update, so it
 // shows this frame's clock.
 void HudButtonListener::LateUpdate() {
-    const GameLogic* logic = GameLogic::instance();
+    if (!logic_) {
+        logic_ = GameLogic::instance();
+    }
+    const GameLogic* logic = logic_.Get();
     if (logic == nullptr) {
         return;
     }

@@ -18,6 +18,8 @@ class Button;
 class Joystick;
 }  // namespace engine
 
+class GameLogic;
+
 class HudButtonListener : public engine::Component, public UserInput {
 public:
     // The HUD of the match being played, or nullptr.
@@ -105,6 +107,7 @@ private:
     void OnResult(bool win);
     void ShowScore(int playerGoals, int enemyGoals);
 
+    engine::Ref<GameLogic> logic_;  // the driver whose clock is shown, looked up once
     int shownLook_ = -1;  // the clock look last drawn, as GameLogic::ClockLook
     int shownGoals_[2] = {0, 0};
 };

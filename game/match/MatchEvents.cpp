@@ -20,10 +20,10 @@ void MatchEvents::Awake() {
 
 MatchDriver* MatchDriver::Of() {
     const MatchEvents* events = MatchEvents::Of();
-    return events != nullptr ? dynamic_cast<MatchDriver*>(events->driver.Get()) : nullptr;
+    return events != nullptr ? events->driver() : nullptr;
 }
 
 const UserInput* UserInput::Of() {
     const MatchEvents* events = MatchEvents::Of();
-    return events != nullptr ? dynamic_cast<const UserInput*>(events->userInput.Get()) : nullptr;
+    return events != nullptr ? events->userInput() : nullptr;
 }

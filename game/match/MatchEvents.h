@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 
 class EffectLook;
+class MatchDriver;
+class UserInput;
 
 // A moment of the match with a sound of its own.
 enum class MatchCue {
@@ -61,9 +63,20 @@ public:
     engine::Event<int, bool> powerInitiated;  // GameLogic: kind, and whether the opponent fired it
     engine::Event<> powerUpUsed;             // GameLogic: the field power-up went (the HUD hides it)
 
-    // --- who serves the match: the driver and the user's controls (read through MatchDriver
-    // and UserInput)
-    engine::Ref<engine::Component> driver, userInput;
+    // --- who serves the match: the driver and the user's controls (MatchDriver::Of() and
+    // UserInput::Of() read them); absent once their component is gone
+    template <class C>
+    void SetDriver(C& component) {
+        driverComponent_ = &component;
+        driver_ = &component;
+    }
+    template <class C>
+    void SetUserInput(C& component) {
+        inputComponent_ = &component;
+        input_ = &component;
+    }
+    MatchDriver* driver() const { return driverComponent_ ? driver_ : nullptr; }
+    const UserInput* userInput() const { return inputComponent_ ? input_ : nullptr; }
 
     // --- presentation
     engine::Event<MatchCue> cue;
@@ -80,4 +93,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    engine::Ref<engine::Component> driverComponent_, inputComponent_;
+    MatchDriver* driver_ = nullptr;
+    const UserInput* input_ = nullptr;
 };

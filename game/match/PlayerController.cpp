@@ -30,7 +30,6 @@ constexpr float kSlideChargeRate = 2.0f;  // full after 0.5 s
 constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does nothing
 constexpr float kPowerStun = 5.0f;
 
-MatchDriver* Driver() { return MatchDriver::Of(); }
 MatchEffects* Effects() { return MatchEffects::Of(); }
 
 const MatchRules& Rules() { return MatchRules::Current(); }
@@ -97,7 +96,8 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     const float dt = engine::Time::deltaTime();
-    const UserInput* input = UserInput::Of();
+    const MatchEvents* match = Match();
+    const UserInput* input = match != nullptr ? match->userInput() : nullptr;
     hMove = (input != nullptr ? input->JoystickHorizontal() : 0.0f) +
             engine::Input::GetAxis("Horizontal");
     vMove =

@@ -12,7 +12,10 @@ void PowerUpSpawner::DrawDelay() {
 void PowerUpSpawner::Start() { DrawDelay(); }
 
 void PowerUpSpawner::Update() {
-    const GameLogic* logic = GameLogic::instance();
+    if (!logic_) {
+        logic_ = GameLogic::instance();
+    }
+    const GameLogic* logic = logic_.Get();
     if (logic != nullptr && logic->isPowerUpInScene) {
         return;
     }

@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 
+class GameLogic;
+
 class PowerUpSpawner : public engine::Component {
 public:
     float minX = -3, maxX = 3, minZ = -3, maxZ = 3;
@@ -26,4 +28,5 @@ protected:
 
 private:
     void DrawDelay();
+    engine::Ref<GameLogic> logic_;  // looked up once
 };

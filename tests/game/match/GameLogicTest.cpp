@@ -19,26 +19,7 @@ using engine::Vec3;
 
 namespace {
 
-bool MoversEnabled(const GameLogic& logic) {
-    return logic.player->GetComponent<PlayerController>()->enabled() &&
-           logic.enemy->GetComponent<AIControl>()->enabled() &&
-           logic.enemy->GetComponent<engine::NavMeshAgent>()->enabled() &&
-           logic.disc->GetComponent<Disc>()->enabled();
-}
 
-bool MoversDisabled(const GameLogic& logic) {
-    return !logic.player->GetComponent<PlayerController>()->enabled() &&
-           !logic.enemy->GetComponent<AIControl>()->enabled() &&
-           !logic.enemy->GetComponent<engine::NavMeshAgent>()->enabled() &&
-           !logic.disc->GetComponent<Disc>()->enabled();
-}
-
-// What the goal trigger does: the ball is out of play at once, then everyone hears the goal.
-void ScoreGoal(bool isPlayerGoal) {
-    if (GameLogic::instance()->CountGoal(isPlayerGoal)) {
-        MatchEvents::Of()->isGoal.Raise(isPlayerGoal);
-    }
-}
 
 using MatchDriverTest = MatchFixture;
 

@@ -8,11 +8,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UISystem.h"
+#include "game/match/Disc.h"
+#include "game/match/FootballerBody.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchEvents.h"
@@ -53,6 +56,27 @@ protected:
     static GameLogic& Logic() { return *GameLogic::instance(); }
     // How many times the match cued this sound moment since it loaded.
     int Cued(MatchCue cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), cue)); }
+    // What a goal trigger does: the ball is out of play at once, then everyone hears the goal.
+    static void ScoreGoal(bool isPlayerGoal) {
+        if (Logic().CountGoal(isPlayerGoal)) {
+            Events().isGoal.Raise(isPlayerGoal);
+        }
+    }
+    // Whether the footballers and the ball move (the driver switches them together).
+    static bool MoversEnabled(const GameLogic& logic) { return MoversAre(logic, true); }
+    static bool MoversDisabled(const GameLogic& logic) { return MoversAre(logic, false); }
+    static bool MoversAre(const GameLogic& logic, bool enabled) {
+        for (const engine::Component* c :
+             {static_cast<const engine::Component*>(logic.player->GetComponent<FootballerBody>()),
+              static_cast<const engine::Component*>(logic.enemy->GetComponent<FootballerBody>()),
+              static_cast<const engine::Component*>(logic.enemy->GetComponent<engine::NavMeshAgent>()),
+              static_cast<const engine::Component*>(logic.disc->GetComponent<Disc>())}) {
+            if (c == nullptr || c->enabled() != enabled) {
+                return false;
+            }
+        }
+        return true;
+    }
     static bool Playing() {
         const GameLogic* logic = GameLogic::instance();
         return logic != nullptr && logic->isPlayingGame();

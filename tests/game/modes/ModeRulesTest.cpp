@@ -15,25 +15,7 @@
 
 namespace {
 
-bool MoversEnabled(const GameLogic& logic) {
-    return logic.player->GetComponent<PlayerController>()->enabled() &&
-           logic.enemy->GetComponent<AIControl>()->enabled() &&
-           logic.enemy->GetComponent<engine::NavMeshAgent>()->enabled() &&
-           logic.disc->GetComponent<Disc>()->enabled();
-}
 
-bool MoversDisabled(const GameLogic& logic) {
-    return !logic.player->GetComponent<PlayerController>()->enabled() &&
-           !logic.enemy->GetComponent<AIControl>()->enabled() &&
-           !logic.enemy->GetComponent<engine::NavMeshAgent>()->enabled() &&
-           !logic.disc->GetComponent<Disc>()->enabled();
-}
-
-void ScoreGoal(bool isPlayerGoal) {
-    if (GameLogic::instance()->CountGoal(isPlayerGoal)) {
-        MatchEvents::Of()->isGoal.Raise(isPlayerGoal);
-    }
-}
 
 class ModeRulesTest : public PlayFixture {
 protected:
