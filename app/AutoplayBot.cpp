@@ -55,18 +55,20 @@ void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
     }
     const Vec3 flat = engine::Flat(worldDirection);
     // The joystick's right is the pitch's +x and its up is +z, as the user sees them.
-    const engine::Vec2 dir = flat.SqrLength() > 1e-6f ? engine::Vec2{flat.x, flat.z}.Normalized()
-                                                       : engine::Vec2{};
+    const engine::Vec2 dir =
+        flat.SqrLength() > 1e-6f ? engine::Vec2{flat.x, flat.z}.Normalized() : engine::Vec2{};
     // A thumb resting on the stick does not move it; only a change of direction is a drag.
     if (joystickDown_ && ui.IsPointerDown(engine::UISystem::kBotPointer + 1) &&
         engine::Dot(dir, lastDirection_) > 0.9994f && dir.SqrLength() > 0) {
         return;
     }
-    joystickDown_ = ui.DragJoystick(*stick, dir, engine::UISystem::kBotPointer + 1) || joystickDown_;
+    joystickDown_ =
+        ui.DragJoystick(*stick, dir, engine::UISystem::kBotPointer + 1) || joystickDown_;
     lastDirection_ = dir;
 }
 
-void AutoplayBot::HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter) {
+void AutoplayBot::HoldFor(engine::UISystem& ui, engine::Button& button, float seconds,
+                          int& counter) {
     if (held_) {
         return;
     }
@@ -190,8 +192,8 @@ void AutoplayBot::Update() {
         const Vec3 toGoal = engine::Flat(goal - me);
         if (toGoal.Length() < shootRange || intent_ == Intent::Charge) {
             intent_ = Intent::Charge;
-            if (engine::Button* shoot = ButtonOf(hud->shootBtn); shoot != nullptr && !held_ &&
-                                                                 hud->ShootBtnInteract()) {
+            if (engine::Button* shoot = ButtonOf(hud->shootBtn);
+                shoot != nullptr && !held_ && hud->ShootBtnInteract()) {
                 chargeTime_ = engine::Random::Float(0.25f, 0.7f);
                 HoldFor(*ui, *shoot, chargeTime_, shots_);
             }
@@ -225,8 +227,8 @@ void AutoplayBot::Update() {
         const Vec3 toThem = engine::Flat(seenThem_ - me);
         const bool goalSide = me.x < seenThem_.x - 0.3f;
         if (goalSide && toThem.Length() < slideRange && slideWait_ <= 0) {
-            if (engine::Button* slide = ButtonOf(hud->slideBtn); slide != nullptr && !held_ &&
-                                                                 hud->SlideBtnInteract()) {
+            if (engine::Button* slide = ButtonOf(hud->slideBtn);
+                slide != nullptr && !held_ && hud->SlideBtnInteract()) {
                 intent_ = Intent::Slide;
                 HoldFor(*ui, *slide, 0.2f, slides_);
                 slideWait_ = slideCooldown;

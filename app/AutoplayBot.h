@@ -26,7 +26,7 @@ public:
 
     float shootRange = 6.5f;     // metres from the aim point at which to start a charge
     float slideRange = 1.3f;     // metres from the opponent at which to slide in
-    float reactionTime = 1.2f;  // seconds between two looks at the opponent when defending
+    float reactionTime = 1.2f;   // seconds between two looks at the opponent when defending
     float slideCooldown = 1.2f;  // seconds between two slides
     float cardDelay = 1.0f;      // seconds from seeing a usable card to tapping it
 
@@ -59,7 +59,7 @@ private:
     int slides_ = 0;
     int cards_ = 0;
     int powerUps_ = 0;
-    float cardSeen_ = 0;  // how long a usable card or button has been in sight
+    float cardSeen_ = 0;   // how long a usable card or button has been in sight
     float chestSeen_ = 0;  // real seconds the power chest has been open
     engine::Ref<PowerCardManager> cardManager_;
     engine::Ref<GameLogic> logic_;  // the match's driver and HUD, looked up once

@@ -133,8 +133,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             if (!ParsePowers(v, o.powers)) {
-                error = "--powers wants up to four different power kinds 0..8 separated by "
-                        "commas, not '" + v + "'";
+                error =
+                    "--powers wants up to four different power kinds 0..8 separated by "
+                    "commas, not '" +
+                    v + "'";
                 return false;
             }
         } else if (a == "--data-dir") {

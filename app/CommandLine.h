@@ -27,7 +27,7 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Warning;  // a player sees warnings and errors
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;
-    std::string screenshot;  // PNG of the last of those frames
+    std::string screenshot;   // PNG of the last of those frames
     bool frameStats = false;  // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
 };

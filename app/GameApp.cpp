@@ -1,16 +1,16 @@
 #include "app/GameApp.h"
 
-#include <algorithm>
 #include <sys/resource.h>
+#include <algorithm>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <chrono>
-#include <cstdio>
-#include <vector>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
@@ -31,17 +31,17 @@
 #include "engine/window/UiPainter.h"
 #include "engine/window/Window.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/MatchScene.h"
+#include "game/match/MatchTemplates.h"
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
-#include "game/match/MatchScene.h"
-#include "game/presentation/GameSounds.h"
-#include "game/presentation/SoundManager.h"
-#include "game/match/MatchTemplates.h"
 #include "game/modes/ModeRules.h"
+#include "game/presentation/GameSounds.h"
 #include "game/presentation/MatchSounds.h"
-#include "game/state/GameSession.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 #if __has_include("game/presentation/MatchView.h")
 #include "game/presentation/MatchView.h"
 #define PD_HAS_MATCH_VIEW 1
@@ -76,8 +76,9 @@ public:
 
 private:
     static engine::UISystem* Ui() {
-        return engine::Engine::HasCurrent() ? engine::Engine::Current().GetSystem<engine::UISystem>()
-                                            : nullptr;
+        return engine::Engine::HasCurrent()
+                   ? engine::Engine::Current().GetSystem<engine::UISystem>()
+                   : nullptr;
     }
     engine::Vec2 Scale(const engine::UISystem& ui, float x, float y) const {
         const engine::WindowSize size = window_.Size();
@@ -93,7 +94,8 @@ private:
 };
 
 bool AnyKey(std::initializer_list<const char*> keys) {
-    return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKey(k); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const char* k) { return engine::Input::GetKey(k); });
 }
 
 bool AnyKeyDown(std::initializer_list<const char*> keys) {
@@ -147,9 +149,8 @@ bool GameApp::Init(const Options& options) {
         GameSounds::Prepare();
     }
 
-    const std::uint64_t seed =
-        options.seed.value_or(static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::Random::InitState(seed);
     Log::Debug(Str("seed ", seed));
 
@@ -286,7 +287,9 @@ int GameApp::RunHeadless() {
     // after the result.
     const int requestsBefore = session_->menuRequests;
     const bool over = engine_->RunUntil(
-        [&] { return timeline_ && timeline_->decided() && session_->menuRequests > requestsBefore; },
+        [&] {
+            return timeline_ && timeline_->decided() && session_->menuRequests > requestsBefore;
+        },
         kMatchTimeLimit, kFrameDt);
     if (!over) {
         Log::Error(Str("the match did not end within ", kMatchTimeLimit, " s"));
@@ -360,8 +363,9 @@ int GameApp::RunWindow() {
 void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
     std::sort(frameTimes.begin(), frameTimes.end());
     const auto at = [&](double q) {
-        return frameTimes.empty() ? 0.0f
-                                  : frameTimes[static_cast<std::size_t>(q * (frameTimes.size() - 1))];
+        return frameTimes.empty()
+                   ? 0.0f
+                   : frameTimes[static_cast<std::size_t>(q * (frameTimes.size() - 1))];
     };
     double total = 0;
     for (const float t : frameTimes) {
@@ -371,16 +375,17 @@ void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
     getrusage(RUSAGE_SELF, &usage);
     if (const auto* renderer = engine_->GetSystem<engine::Renderer>()) {
         const engine::RenderStats& s = renderer->stats();
-        std::printf("scene of the last frame: %dx%d pixels, %d draws (%d instances, %llu triangles), "
-                    "%d shadow draws\n",
-                    s.sceneWidth, s.sceneHeight, s.drawCalls, s.instances,
-                    static_cast<unsigned long long>(s.triangles), s.shadowDrawCalls);
+        std::printf(
+            "scene of the last frame: %dx%d pixels, %d draws (%d instances, %llu triangles), "
+            "%d shadow draws\n",
+            s.sceneWidth, s.sceneHeight, s.drawCalls, s.instances,
+            static_cast<unsigned long long>(s.triangles), s.shadowDrawCalls);
     }
-    std::printf("frames %zu, %.1f fps, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
-                "first frame %.0f ms, peak memory %.1f MB\n",
-                frameTimes.size() + 1, total > 0 ? 1000.0 * frameTimes.size() / total : 0.0,
-                at(0.50), at(0.95), at(0.99), window_->TimeToFirstFrame() * 1000.0,
-                usage.ru_maxrss / 1024.0);
+    std::printf(
+        "frames %zu, %.1f fps, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
+        "first frame %.0f ms, peak memory %.1f MB\n",
+        frameTimes.size() + 1, total > 0 ? 1000.0 * frameTimes.size() / total : 0.0, at(0.50),
+        at(0.95), at(0.99), window_->TimeToFirstFrame() * 1000.0, usage.ru_maxrss / 1024.0);
 }
 
 void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
@@ -453,9 +458,10 @@ void GameApp::TapPowerKeys(HudButtonListener& hud) {
             }
         }
     };
-    const std::initializer_list<const char*> cardKeys[] = {
-        {"1", "keypad 1", "pad_x"}, {"2", "keypad 2", "pad_y"}, {"3", "keypad 3", "pad_lb"},
-        {"4", "keypad 4", "pad_rb"}};
+    const std::initializer_list<const char*> cardKeys[] = {{"1", "keypad 1", "pad_x"},
+                                                           {"2", "keypad 2", "pad_y"},
+                                                           {"3", "keypad 3", "pad_lb"},
+                                                           {"4", "keypad 4", "pad_rb"}};
     if (!cardManager_) {
         cardManager_ = engine_->FindObjectOfType<PowerCardManager>();
     }
@@ -527,4 +533,6 @@ void GameApp::Shutdown() {
     store_.reset();
 }
 
-const MatchTimeline* GameApp::timeline() const { return timeline_.Get(); }
+const MatchTimeline* GameApp::timeline() const {
+    return timeline_.Get();
+}

@@ -26,8 +26,9 @@ void MatchTimeline::OnDisable() {
 std::string MatchTimeline::Clock() const {
     const GameLogic* logic = GameLogic::instance();
     const double played =
-        logic != nullptr ? std::max(0.0, static_cast<double>(logic->matchLength - logic->timePassed))
-                         : 0.0;
+        logic != nullptr
+            ? std::max(0.0, static_cast<double>(logic->matchLength - logic->timePassed))
+            : 0.0;
     const int whole = static_cast<int>(std::floor(played));
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);

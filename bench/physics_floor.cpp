@@ -33,8 +33,8 @@ using namespace engine;
 
 constexpr int kSteps = 3000;
 constexpr float kStep = 0.02f;
-constexpr float kHalfLength = 15.0f;  // pitch along x
-constexpr float kHalfWidth = 9.0f;    // pitch along z
+constexpr float kHalfLength = 15.0f;      // pitch along x
+constexpr float kHalfWidth = 9.0f;        // pitch along z
 constexpr float kGoalLine = kHalfLength;  // the goal mouths sit in the end walls
 constexpr float kGoalHalfWidth = 1.5f;
 constexpr float kGoalHeight = 1.2f;
@@ -62,8 +62,7 @@ protected:
 // Runs at the ball and kicks it towards the other goal on contact.
 class Chaser : public Component {
 public:
-    Chaser(Ref<GameObject> ball, float attackDirection)
-        : ball_(ball), attack_(attackDirection) {}
+    Chaser(Ref<GameObject> ball, float attackDirection) : ball_(ball), attack_(attackDirection) {}
     int kicks = 0;
 
 protected:
@@ -98,7 +97,8 @@ private:
     // near the walls, back into the pitch.
     Vec3 KickDirection(Vec3 ballAt) const {
         const float aim = std::sin(static_cast<float>(kicks) * 1.7f) * 2.5f;
-        const bool cornered = std::abs(ballAt.x) > kHalfLength - 1.5f || std::abs(ballAt.z) > kHalfWidth - 1.5f;
+        const bool cornered =
+            std::abs(ballAt.x) > kHalfLength - 1.5f || std::abs(ballAt.z) > kHalfWidth - 1.5f;
         const Vec3 target = cornered ? Vec3{0, 0, aim} : Vec3{attack_ * kGoalLine, 0, aim};
         return Flat(target - ballAt).Normalized();
     }
@@ -153,15 +153,23 @@ void BuildGoal(Engine& engine, float side) {
     const float back = side * (kGoalLine + kGoalDepth);
     const float mid = side * (kGoalLine + kGoalDepth * 0.5f);
     const float post = 0.12f;
-    StaticBox(engine, "PostLeft", {x, kGoalHeight * 0.5f, -kGoalHalfWidth}, {post, kGoalHeight, post}, 0.7f);
-    StaticBox(engine, "PostRight", {x, kGoalHeight * 0.5f, kGoalHalfWidth}, {post, kGoalHeight, post}, 0.7f);
-    StaticBox(engine, "Crossbar", {x, kGoalHeight, 0}, {post, post, 2 * kGoalHalfWidth + post}, 0.7f);
-    StaticBox(engine, "NetBack", {back, kGoalHeight * 0.5f, 0}, {0.04f, kGoalHeight, 2 * kGoalHalfWidth}, 0.05f);
-    StaticBox(engine, "NetLeft", {mid, kGoalHeight * 0.5f, -kGoalHalfWidth}, {kGoalDepth, kGoalHeight, 0.04f}, 0.05f);
-    StaticBox(engine, "NetRight", {mid, kGoalHeight * 0.5f, kGoalHalfWidth}, {kGoalDepth, kGoalHeight, 0.04f}, 0.05f);
-    StaticBox(engine, "NetRoof", {mid, kGoalHeight, 0}, {kGoalDepth, 0.04f, 2 * kGoalHalfWidth}, 0.05f);
-    GameObject& line = StaticBox(engine, "GoalLine", {side * (kGoalLine + 0.35f), kGoalHeight * 0.5f, 0},
-                                 {0.5f, kGoalHeight, 2 * kGoalHalfWidth - post});
+    StaticBox(engine, "PostLeft", {x, kGoalHeight * 0.5f, -kGoalHalfWidth},
+              {post, kGoalHeight, post}, 0.7f);
+    StaticBox(engine, "PostRight", {x, kGoalHeight * 0.5f, kGoalHalfWidth},
+              {post, kGoalHeight, post}, 0.7f);
+    StaticBox(engine, "Crossbar", {x, kGoalHeight, 0}, {post, post, 2 * kGoalHalfWidth + post},
+              0.7f);
+    StaticBox(engine, "NetBack", {back, kGoalHeight * 0.5f, 0},
+              {0.04f, kGoalHeight, 2 * kGoalHalfWidth}, 0.05f);
+    StaticBox(engine, "NetLeft", {mid, kGoalHeight * 0.5f, -kGoalHalfWidth},
+              {kGoalDepth, kGoalHeight, 0.04f}, 0.05f);
+    StaticBox(engine, "NetRight", {mid, kGoalHeight * 0.5f, kGoalHalfWidth},
+              {kGoalDepth, kGoalHeight, 0.04f}, 0.05f);
+    StaticBox(engine, "NetRoof", {mid, kGoalHeight, 0}, {kGoalDepth, 0.04f, 2 * kGoalHalfWidth},
+              0.05f);
+    GameObject& line =
+        StaticBox(engine, "GoalLine", {side * (kGoalLine + 0.35f), kGoalHeight * 0.5f, 0},
+                  {0.5f, kGoalHeight, 2 * kGoalHalfWidth - post});
     line.GetComponent<BoxCollider>()->SetTrigger(true);
     line.AddComponent<GoalLine>();
 }
@@ -184,26 +192,32 @@ struct Match {
 
     Match() {
         engine.time().fixedDeltaTime = kStep;
-        StaticBox(engine, "Ground", {0, -0.5f, 0}, {2 * kHalfLength + 4, 1, 2 * kHalfWidth + 4}, 0.5f);
+        StaticBox(engine, "Ground", {0, -0.5f, 0}, {2 * kHalfLength + 4, 1, 2 * kHalfWidth + 4},
+                  0.5f);
         const float wallHeight = 4.0f;
         const float t = 0.3f;
         const float sideLength = 2 * kHalfLength + 2 * t;
-        StaticBox(engine, "WallNorth", {0, wallHeight * 0.5f, kHalfWidth + t * 0.5f}, {sideLength, wallHeight, t});
-        StaticBox(engine, "WallSouth", {0, wallHeight * 0.5f, -kHalfWidth - t * 0.5f}, {sideLength, wallHeight, t});
+        StaticBox(engine, "WallNorth", {0, wallHeight * 0.5f, kHalfWidth + t * 0.5f},
+                  {sideLength, wallHeight, t});
+        StaticBox(engine, "WallSouth", {0, wallHeight * 0.5f, -kHalfWidth - t * 0.5f},
+                  {sideLength, wallHeight, t});
         // End walls on both sides of each goal mouth.
         const float endLength = kHalfWidth - kGoalHalfWidth - 0.06f;
         const float endCenter = kHalfWidth - endLength * 0.5f;
         for (float side : {1.0f, -1.0f}) {
             for (float half : {1.0f, -1.0f}) {
-                StaticBox(engine, "WallEnd", {side * (kHalfLength + t * 0.5f), wallHeight * 0.5f, half * endCenter},
+                StaticBox(engine, "WallEnd",
+                          {side * (kHalfLength + t * 0.5f), wallHeight * 0.5f, half * endCenter},
                           {t, wallHeight, endLength});
             }
             const float above = wallHeight - kGoalHeight - 0.06f;
-            StaticBox(engine, "WallOverGoal", {side * (kHalfLength + t * 0.5f), wallHeight - above * 0.5f, 0},
+            StaticBox(engine, "WallOverGoal",
+                      {side * (kHalfLength + t * 0.5f), wallHeight - above * 0.5f, 0},
                       {t, above, 2 * kGoalHalfWidth + 0.12f});
         }
         // An arcade arena is closed on top, so no ball leaves it.
-        StaticBox(engine, "Roof", {0, wallHeight + 0.5f, 0}, {2 * kHalfLength + 4, 1, 2 * kHalfWidth + 4});
+        StaticBox(engine, "Roof", {0, wallHeight + 0.5f, 0},
+                  {2 * kHalfLength + 4, 1, 2 * kHalfWidth + 4});
         BuildGoal(engine, 1);
         BuildGoal(engine, -1);
 
@@ -220,8 +234,10 @@ struct Match {
         ballBody.SetMaxAngularVelocity(150.0f);  // a ball rolls fast
         ballBody.AddForce({1.5f, 0.4f, 2.0f}, ForceMode::Impulse);
 
-        Capsule(engine, "Home", {-5, 0.9f, 1}, 70).AddComponent<Chaser>(Ref<GameObject>(ball), 1.0f);
-        Capsule(engine, "Away", {5, 0.9f, -1}, 70).AddComponent<Chaser>(Ref<GameObject>(ball), -1.0f);
+        Capsule(engine, "Home", {-5, 0.9f, 1}, 70)
+            .AddComponent<Chaser>(Ref<GameObject>(ball), 1.0f);
+        Capsule(engine, "Away", {5, 0.9f, -1}, 70)
+            .AddComponent<Chaser>(Ref<GameObject>(ball), -1.0f);
         for (float side : {1.0f, -1.0f}) {
             const Vec3 home{side * (kGoalLine - 0.6f), 0.9f, 0};
             GameObject& keeper = Capsule(engine, side > 0 ? "KeeperEast" : "KeeperWest", home, 80);
@@ -268,10 +284,11 @@ int RunOnce(int steps) {
             kicks += c->kicks;
         }
     }
-    std::printf("physics floor: %llu steps, %d bodies, %d colliders, %d kicks, %d goals, "
-                "ball at (%.2f, %.2f, %.2f)\n",
-                static_cast<unsigned long long>(match.world.stepCount()), match.world.bodyCount(),
-                match.world.colliderCount(), kicks, goals, p.x, p.y, p.z);
+    std::printf(
+        "physics floor: %llu steps, %d bodies, %d colliders, %d kicks, %d goals, "
+        "ball at (%.2f, %.2f, %.2f)\n",
+        static_cast<unsigned long long>(match.world.stepCount()), match.world.bodyCount(),
+        match.world.colliderCount(), kicks, goals, p.x, p.y, p.z);
     return match.world.stepCount() == static_cast<std::uint64_t>(steps) ? 0 : 1;
 }
 

@@ -66,10 +66,12 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--quality" && i + 1 < argc && engine::ParseRenderQuality(argv[i + 1], quality)) {
+        } else if (a == "--quality" && i + 1 < argc &&
+                   engine::ParseRenderQuality(argv[i + 1], quality)) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: bench_window_floor [--frames N] [--quality VERYLOW|LOW|MEDIUM]\n");
+            std::fprintf(stderr,
+                         "usage: bench_window_floor [--frames N] [--quality VERYLOW|LOW|MEDIUM]\n");
             return 2;
         }
     }
@@ -90,8 +92,8 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine;
         const engine::WindowSize size = window.DrawableSize();
-        auto& renderer = engine.AddSystem<engine::Renderer>(engine::Window::GlProcLoader(), size.width,
-                                                            size.height, quality);
+        auto& renderer = engine.AddSystem<engine::Renderer>(engine::Window::GlProcLoader(),
+                                                            size.width, size.height, quality);
         engine::GameObject& camera = engine.CreateObject("Camera");
         camera.SetTag("MainCamera");
         camera.AddComponent<engine::Camera>();

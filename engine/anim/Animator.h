@@ -45,7 +45,7 @@ struct AnimatorPose {
 };
 
 class Animator : public Component {
-  public:
+public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
 
@@ -74,10 +74,10 @@ class Animator : public Component {
     bool IsInTransition() const { return previous_ >= 0; }
     AnimatorPose pose() const;
 
-  protected:
+protected:
     void Update() override;
 
-  private:
+private:
     struct DueEvent {
         const std::string* operation;  // owned by the controller, kept alive during delivery
     };

@@ -94,7 +94,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-  public:
+public:
     static constexpr std::string_view kAnyState = "Any State";
     static constexpr int kFromAnyState = -1;
 
@@ -143,7 +143,7 @@ class AnimatorController {
     int FindState(std::string_view name) const;         // -1 when absent
     int FindParameter(std::string_view name) const;     // -1 when absent
 
-  private:
+private:
     bool Refuse(std::string* error, const std::string& reason) const;
 
     std::string name_;

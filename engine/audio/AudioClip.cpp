@@ -27,11 +27,12 @@ std::shared_ptr<AudioClip> AudioClip::Checked(std::string name, std::vector<std:
         return nullptr;
     }
     if (count % static_cast<std::size_t>(channels) != 0) {
-        Log::Error(Str("audio clip '", name, "': ", count,
-                       " samples do not make whole stereo frames"));
+        Log::Error(
+            Str("audio clip '", name, "': ", count, " samples do not make whole stereo frames"));
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm), channels, sampleRate));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(pcm), channels, sampleRate));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,

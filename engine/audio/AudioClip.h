@@ -1,8 +1,9 @@
 #pragma once
 // A sound held in memory: interleaved PCM frames (mono or stereo) at a sample rate, with a
 // name for logs and diagnostics. Samples are kept as 16-bit PCM, what the sound card plays: half
-// the memory of floats for the same sound (the game's clips add up to over forty seconds). Clips are immutable once made and shared between the sources
-// that play them (std::shared_ptr<const AudioClip>), so a source can never outlive its data.
+// the memory of floats for the same sound (the game's clips add up to over forty seconds). Clips
+// are immutable once made and shared between the sources that play them (std::shared_ptr<const
+// AudioClip>), so a source can never outlive its data.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +41,8 @@ public:
     // Every sample as a float in [-1, 1] (a copy, for checks and tools).
     std::vector<float> samples() const;
     float Sample(std::size_t frame, int channel) const {
-        return Decode(pcm_[frame * static_cast<std::size_t>(channels_) +
-                           static_cast<std::size_t>(channel)]);
+        return Decode(
+            pcm_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)]);
     }
     // The largest absolute sample value.
     float Peak() const;
@@ -52,10 +53,15 @@ public:
 
 private:
     AudioClip(std::string name, std::vector<std::int16_t> pcm, int channels, int sampleRate)
-        : name_(std::move(name)), pcm_(std::move(pcm)), channels_(channels), sampleRate_(sampleRate) {}
+        : name_(std::move(name)),
+          pcm_(std::move(pcm)),
+          channels_(channels),
+          sampleRate_(sampleRate) {}
     static std::shared_ptr<AudioClip> Checked(std::string name, std::vector<std::int16_t> pcm,
                                               std::size_t count, int channels, int sampleRate);
-    static float Decode(std::int16_t s) { return s <= -32767 ? -1.0f : static_cast<float>(s) / 32767.0f; }
+    static float Decode(std::int16_t s) {
+        return s <= -32767 ? -1.0f : static_cast<float>(s) / 32767.0f;
+    }
 
     std::string name_;
     std::vector<std::int16_t> pcm_;

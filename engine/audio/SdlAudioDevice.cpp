@@ -41,7 +41,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     return device;
 }
 
-void SdlAudioDevice::ForgetThread() { SDL_TLSCleanup(); }
+void SdlAudioDevice::ForgetThread() {
+    SDL_TLSCleanup();
+}
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);

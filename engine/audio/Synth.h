@@ -13,8 +13,8 @@
 // construction, never from the engine's random state. With wrapping on, whatever runs past the
 // end continues at the start, so a looping clip has no seam.
 
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -8,12 +8,22 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Ref<GameObject> Component::gameObjectRef() const { return Ref<GameObject>(owner_); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Ref<GameObject> Component::gameObjectRef() const {
+    return Ref<GameObject>(owner_);
+}
 
-void Component::Update() { hooks_ &= static_cast<std::uint8_t>(~kUpdate); }
-void Component::FixedUpdate() { hooks_ &= static_cast<std::uint8_t>(~kFixedUpdate); }
-void Component::LateUpdate() { hooks_ &= static_cast<std::uint8_t>(~kLateUpdate); }
+void Component::Update() {
+    hooks_ &= static_cast<std::uint8_t>(~kUpdate);
+}
+void Component::FixedUpdate() {
+    hooks_ &= static_cast<std::uint8_t>(~kFixedUpdate);
+}
+void Component::LateUpdate() {
+    hooks_ &= static_cast<std::uint8_t>(~kLateUpdate);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -30,9 +40,13 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsDestroying() const { return destroying_ || owner_->destroyPending(); }
+bool Component::IsDestroying() const {
+    return destroying_ || owner_->destroyPending();
+}
 
-bool Component::isActiveAndEnabled() const { return live_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return live_ && owner_->activeInHierarchy();
+}
 
 RoutineId Component::StartCoroutine(Routine routine) {
     if (!owner_->activeInHierarchy() || owner_->destroyPending() || destroying_) {
@@ -42,8 +56,12 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return owner_->engine_->AddRoutine(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { owner_->engine_->StopRoutine(*this, id); }
-void Component::StopAllCoroutines() { owner_->engine_->StopAllRoutines(*this); }
+void Component::StopCoroutine(RoutineId id) {
+    owner_->engine_->StopRoutine(*this, id);
+}
+void Component::StopAllCoroutines() {
+    owner_->engine_->StopAllRoutines(*this);
+}
 
 void Component::DefineOperation(std::string name, std::function<void()> operation) {
     for (auto& [existing, op] : operations_) {
@@ -75,11 +93,15 @@ bool Component::CallOperation(std::string_view name) {
     return false;
 }
 
-void Component::CancelInvoke() { owner_->engine_->CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    owner_->engine_->CancelInvokes(*this);
+}
 void Component::AddInvoke(Method method, float delay, float rate) {
     owner_->engine_->AddInvoke(*this, method, delay, rate);
 }
-void Component::CancelInvokeOf(Method method) { owner_->engine_->CancelInvokes(*this, method); }
+void Component::CancelInvokeOf(Method method) {
+    owner_->engine_->CancelInvokes(*this, method);
+}
 bool Component::IsInvokingMethod(Method method) const {
     return owner_->engine_->IsInvoking(*this, method);
 }

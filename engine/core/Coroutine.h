@@ -25,7 +25,7 @@ enum class WaitKind { None, GameTime, RealTime, Frame, FixedStep, Until };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double seconds = 0;       // GameTime/RealTime: how long, converted to a deadline on suspend
+    double seconds = 0;  // GameTime/RealTime: how long, converted to a deadline on suspend
     double deadline = 0;
     std::uint64_t frame = 0;  // Frame: resume on a frame after this one
     std::function<bool()> condition;

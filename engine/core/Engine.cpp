@@ -15,7 +15,9 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
-Engine::Engine() : scenes_(*this), previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : scenes_(*this), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     shuttingDown_ = true;
@@ -42,7 +44,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -354,8 +358,8 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 }
 
 std::size_t Engine::ObjectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](const auto& o) { return o != nullptr; }));
 }
 
 // ---------------------------------------------------------------- frame
@@ -494,7 +498,9 @@ void Engine::ResumeRoutines(bool fixedStep) {
         WaitState& w = r.routine.Wait();
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::FixedStep: ready = fixedStep; break;
+            case WaitKind::FixedStep:
+                ready = fixedStep;
+                break;
             case WaitKind::GameTime:
                 ready = !fixedStep && time_.frameCount > w.frame &&
                         time_.time + kTimeEpsilon >= w.deadline;
@@ -504,7 +510,9 @@ void Engine::ResumeRoutines(bool fixedStep) {
                         time_.unscaledTime + kTimeEpsilon >= w.deadline;
                 break;
             case WaitKind::Frame:
-            case WaitKind::None: ready = !fixedStep && time_.frameCount > w.frame; break;
+            case WaitKind::None:
+                ready = !fixedStep && time_.frameCount > w.frame;
+                break;
             case WaitKind::Until:
                 ready = !fixedStep && time_.frameCount > w.frame && w.condition && w.condition();
                 break;
@@ -629,7 +637,9 @@ void Engine::Compact() {
 
 // ---------------------------------------------------------------- free functions
 
-GameObject& CreateObject(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+GameObject& CreateObject(std::string name) {
+    return Engine::Current().CreateObject(std::move(name));
+}
 Ref<GameObject> Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
     return Engine::Current().Instantiate(prefab, position, rotation, parent);
 }
@@ -637,8 +647,14 @@ Ref<GameObject> Instantiate(std::string_view path, Vec3 position, Quat rotation,
                             Transform* parent) {
     return Engine::Current().Instantiate(path, position, rotation, parent);
 }
-void Destroy(GameObject& object, float delay) { Engine::Current().Destroy(object, delay); }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject& object, float delay) {
+    Engine::Current().Destroy(object, delay);
+}
+void Destroy(Component& component) {
+    Engine::Current().Destroy(component);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

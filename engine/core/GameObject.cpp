@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->owner_ = this;
     transform->awoken_ = true;

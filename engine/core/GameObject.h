@@ -110,7 +110,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool awake_ = false;  // Awake ran for the components present at activation
+    bool awake_ = false;    // Awake ran for the components present at activation
     bool inBuild_ = false;  // created by a template build that has not finished
     bool destroyPending_ = false;
     bool persistent_ = false;

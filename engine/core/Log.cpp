@@ -10,10 +10,14 @@ LogCapture* gCapture = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "[debug] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
-        case LogLevel::None: break;
+        case LogLevel::Debug:
+            return "[debug] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+        case LogLevel::None:
+            break;
     }
     return "";
 }
@@ -29,13 +33,23 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
-LogLevel Log::PrintLevel() { return gPrintLevel; }
+void Log::SetPrintLevel(LogLevel level) {
+    gPrintLevel = level;
+}
+LogLevel Log::PrintLevel() {
+    return gPrintLevel;
+}
 
-LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
-LogCapture::~LogCapture() { gCapture = previous_; }
+LogCapture::LogCapture() : previous_(gCapture) {
+    gCapture = this;
+}
+LogCapture::~LogCapture() {
+    gCapture = previous_;
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

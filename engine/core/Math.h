@@ -41,13 +41,21 @@ struct Vec3 {
     }
 };
 
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-inline constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+inline constexpr float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float Distance(Vec3 a, Vec3 b) {
+    return (a - b).Length();
+}
+inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 inline Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
     const Vec3 d = to - from;
     const float len = d.Length();
@@ -66,7 +74,9 @@ inline float SignedAngle(Vec3 a, Vec3 b, Vec3 axis) {
     const float unsignedAngle = Angle(a, b);
     return Dot(axis, Cross(a, b)) < 0 ? -unsignedAngle : unsignedAngle;
 }
-inline Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+inline Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
@@ -109,12 +119,16 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
-inline float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline float Dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 float Angle(Quat a, Quat b);
 Quat Slerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 inline float MoveTowards(float from, float to, float maxStep) {
     return std::abs(to - from) <= maxStep ? to : from + (to > from ? maxStep : -maxStep);
 }

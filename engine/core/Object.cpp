@@ -65,9 +65,13 @@ Object* HandleTable::Resolve(HandleId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t HandleTable::LiveCount() { return GetTable().live; }
+std::size_t HandleTable::LiveCount() {
+    return GetTable().live;
+}
 
 Object::Object() : handle_(HandleTable::Acquire(this)) {}
-Object::~Object() { HandleTable::Release(handle_); }
+Object::~Object() {
+    HandleTable::Release(handle_);
+}
 
 }  // namespace engine

@@ -26,7 +26,9 @@ std::filesystem::path Paths::ContentDir() {
     return PD_DEFAULT_CONTENT_DIR;
 }
 
-void Paths::SetContentDir(std::filesystem::path dir) { gContentDir = std::move(dir); }
+void Paths::SetContentDir(std::filesystem::path dir) {
+    gContentDir = std::move(dir);
+}
 
 std::filesystem::path Paths::DataDir() {
     if (!gDataDir.empty()) {
@@ -41,6 +43,8 @@ std::filesystem::path Paths::DataDir() {
     return std::filesystem::current_path() / "pitch-duel-data";
 }
 
-void Paths::SetDataDir(std::filesystem::path dir) { gDataDir = std::move(dir); }
+void Paths::SetDataDir(std::filesystem::path dir) {
+    gDataDir = std::move(dir);
+}
 
 }  // namespace engine

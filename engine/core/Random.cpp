@@ -15,7 +15,9 @@ void Random::InitState(std::uint64_t seed) {
     Engine().seed(seed);
 }
 
-std::uint64_t Random::Seed() { return gSeed; }
+std::uint64_t Random::Seed() {
+    return gSeed;
+}
 
 int Random::Int(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) {

@@ -4,13 +4,29 @@
 
 namespace engine {
 
-float Time::deltaTime() { return Engine::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
-double Time::time() { return Engine::Current().time().time; }
-double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().time().timeScale = scale < 0 ? 0 : scale; }
-std::uint64_t Time::frameCount() { return Engine::Current().time().frameCount; }
+float Time::deltaTime() {
+    return Engine::Current().time().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::Current().time().fixedDeltaTime;
+}
+double Time::time() {
+    return Engine::Current().time().time;
+}
+double Time::unscaledTime() {
+    return Engine::Current().time().unscaledTime;
+}
+float Time::timeScale() {
+    return Engine::Current().time().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().time().timeScale = scale < 0 ? 0 : scale;
+}
+std::uint64_t Time::frameCount() {
+    return Engine::Current().time().frameCount;
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ Vec3 DivideSafe(Vec3 v, Vec3 s) {
 
 }  // namespace
 
-void Transform::Touch() { changeStamp_ = ++gStamp; }
+void Transform::Touch() {
+    changeStamp_ = ++gStamp;
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -163,8 +165,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         Touch();
     }
-    Engine::Current().RefreshActive(gameObject(),
-                                    parent_ == nullptr || parent_->gameObject().activeInHierarchy());
+    Engine::Current().RefreshActive(
+        gameObject(), parent_ == nullptr || parent_->gameObject().activeInHierarchy());
 }
 
 }  // namespace engine

@@ -80,9 +80,10 @@ DataReader DataReader::Parse(std::string_view text, std::string source) {
         // The parser's own text says where: "... parse error at line 3, column 9: ...".
         const std::string_view what = e.what();
         const std::size_t at = what.find("parse error at ");
-        state->Record(Str("not valid JSON: ", at == std::string_view::npos
-                                                   ? what
-                                                   : what.substr(at + std::strlen("parse error at "))));
+        state->Record(
+            Str("not valid JSON: ", at == std::string_view::npos
+                                        ? what
+                                        : what.substr(at + std::strlen("parse error at "))));
         return DataReader(std::move(state), nullptr, {});
     }
     if (!state->parsed.is_object()) {

@@ -68,12 +68,16 @@ public:
                Need need = Need::Optional) const;
     bool Int(std::string_view key, int& out, int min, int max, Need need = Need::Optional) const;
     bool Bool(std::string_view key, bool& out, Need need = Need::Optional) const;
-    bool Text(std::string_view key, std::string& out, Need need = Need::Optional) const;  // non-empty
-    bool Vector(std::string_view key, engine::Vec3& out, Need need = Need::Optional) const;  // [x, y, z]
-    bool Colour(std::string_view key, engine::Colour& out, Need need = Need::Optional) const;  // "#rrggbb"
+    bool Text(std::string_view key, std::string& out,
+              Need need = Need::Optional) const;  // non-empty
+    bool Vector(std::string_view key, engine::Vec3& out,
+                Need need = Need::Optional) const;  // [x, y, z]
+    bool Colour(std::string_view key, engine::Colour& out,
+                Need need = Need::Optional) const;  // "#rrggbb"
     bool Colours(std::string_view key, std::vector<engine::Colour>& out, std::size_t minCount,
                  Need need = Need::Optional) const;
-    bool Texts(std::string_view key, std::vector<std::string>& out, Need need = Need::Optional) const;
+    bool Texts(std::string_view key, std::vector<std::string>& out,
+               Need need = Need::Optional) const;
 
     // --- nested objects and lists of objects. A failure gives an empty reader.
     DataReader Object(std::string_view key, Need need = Need::Optional) const;

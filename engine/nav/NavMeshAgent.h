@@ -23,7 +23,7 @@
 namespace engine {
 
 class NavMeshAgent : public Component {
-  public:
+public:
     NavMeshAgent() = default;
 
     // --- movement settings (negative or non-finite values are refused with an error)
@@ -95,11 +95,11 @@ class NavMeshAgent : public Component {
     bool Warp(Vec3 position);
     bool isOnNavMesh() const { return onMesh_; }
 
-  protected:
+protected:
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     NavMeshSystem* FindSystem();
     // Keeps the agent on the current mesh, placing it afresh at its object when it is not yet
     // on it, the mesh was rebuilt or something else moved the object (placed is then set).

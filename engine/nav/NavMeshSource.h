@@ -18,7 +18,7 @@ namespace engine {
 enum class NavMeshSourceKind { Walkable, Obstacle };
 
 class NavMeshSource : public Component {
-  public:
+public:
     NavMeshSource() = default;
     NavMeshSource(NavMeshSourceKind kind, Vec3 size, Vec3 center = {});
 
@@ -40,11 +40,11 @@ class NavMeshSource : public Component {
     // Every enabled source on an active object of the running engine, in creation order.
     static std::vector<NavMeshSource*> ActiveSources();
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     NavMeshSourceKind kind_ = NavMeshSourceKind::Walkable;
     Vec3 size_{1, 1, 1};
     Vec3 center_;

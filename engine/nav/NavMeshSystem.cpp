@@ -160,11 +160,11 @@ BuildInput Gather() {
 
 // Recast reports through its context; the first error goes into our one log line.
 class BuildContext : public rcContext {
-  public:
+public:
     BuildContext() : rcContext(true) {}
     std::string firstError;
 
-  protected:
+protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR && firstError.empty()) {
             firstError.assign(msg, static_cast<std::size_t>(std::max(0, len)));

@@ -59,7 +59,7 @@ struct NavMeshBuildSettings {
 };
 
 class NavMeshSystem : public System {
-  public:
+public:
     explicit NavMeshSystem(NavMeshBuildSettings settings = {});
     ~NavMeshSystem() override;
     NavMeshSystem(const NavMeshSystem&) = delete;
@@ -98,7 +98,7 @@ class NavMeshSystem : public System {
     // (menus) simply has no mesh; a scene with sources but nothing walkable is an error.
     void SceneLoaded(std::string_view name) override;
 
-  private:
+private:
     struct Mesh;  // the Detour mesh and its query object
 
     NavMeshBuildSettings settings_;

@@ -12,10 +12,18 @@
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat ToQuat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.Normalized(); }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 ToVec3(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return Quat{q.x(), q.y(), q.z(), q.w()}.Normalized();
+}
 
 inline btTransform MakePose(Vec3 position, Quat rotation) {
     return btTransform(ToBt(rotation.Normalized()), ToBt(position));

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-bool Positive(float v) { return v > 0 && std::isfinite(v); }
+bool Positive(float v) {
+    return v > 0 && std::isfinite(v);
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -26,7 +28,9 @@ Collider::~Collider() {
     }
 }
 
-bool Collider::isTrigger() const { return state_->isTrigger; }
+bool Collider::isTrigger() const {
+    return state_->isTrigger;
+}
 
 void Collider::SetTrigger(bool trigger) {
     if (state_->isTrigger == trigger) {
@@ -38,7 +42,9 @@ void Collider::SetTrigger(bool trigger) {
     }
 }
 
-float Collider::friction() const { return state_->material.friction; }
+float Collider::friction() const {
+    return state_->material.friction;
+}
 
 void Collider::SetFriction(float friction) {
     if (!(friction >= 0) || !std::isfinite(friction)) {
@@ -49,7 +55,9 @@ void Collider::SetFriction(float friction) {
     state_->material.friction = friction;
 }
 
-float Collider::bounciness() const { return state_->material.bounciness; }
+float Collider::bounciness() const {
+    return state_->material.bounciness;
+}
 
 void Collider::SetBounciness(float bounciness) {
     if (!(bounciness >= 0 && bounciness <= 1)) {
@@ -60,12 +68,22 @@ void Collider::SetBounciness(float bounciness) {
     state_->material.bounciness = bounciness;
 }
 
-MaterialCombine Collider::frictionCombine() const { return state_->material.frictionCombine; }
-void Collider::SetFrictionCombine(MaterialCombine mode) { state_->material.frictionCombine = mode; }
-MaterialCombine Collider::bounceCombine() const { return state_->material.bounceCombine; }
-void Collider::SetBounceCombine(MaterialCombine mode) { state_->material.bounceCombine = mode; }
+MaterialCombine Collider::frictionCombine() const {
+    return state_->material.frictionCombine;
+}
+void Collider::SetFrictionCombine(MaterialCombine mode) {
+    state_->material.frictionCombine = mode;
+}
+MaterialCombine Collider::bounceCombine() const {
+    return state_->material.bounceCombine;
+}
+void Collider::SetBounceCombine(MaterialCombine mode) {
+    state_->material.bounceCombine = mode;
+}
 
-Vec3 Collider::center() const { return state_->center; }
+Vec3 Collider::center() const {
+    return state_->center;
+}
 
 void Collider::SetCenter(Vec3 center) {
     if (!Finite(center)) {
@@ -105,8 +123,8 @@ Bounds Collider::bounds() const {
     };
     switch (g.kind) {
         case Geometry::Kind::Box:
-            return {c, rotatedExtents({g.size.x * a.x * 0.5f, g.size.y * a.y * 0.5f,
-                                       g.size.z * a.z * 0.5f})};
+            return {c, rotatedExtents(
+                           {g.size.x * a.x * 0.5f, g.size.y * a.y * 0.5f, g.size.z * a.z * 0.5f})};
         case Geometry::Kind::Sphere: {
             const float radius = g.radius * std::max({a.x, a.y, a.z});
             return {c, {radius, radius, radius}};
@@ -114,7 +132,7 @@ Bounds Collider::bounds() const {
         case Geometry::Kind::Capsule: {
             const int axis = std::clamp(g.axis, 0, 2);
             const float along = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
-            const float across = axis == 0 ? std::max(a.y, a.z)
+            const float across = axis == 0   ? std::max(a.y, a.z)
                                  : axis == 1 ? std::max(a.x, a.z)
                                              : std::max(a.x, a.y);
             const float radius = g.radius * across;

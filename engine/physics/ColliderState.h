@@ -24,9 +24,9 @@ struct ColliderMaterial {
 
 struct ColliderState {
     enum class Role : std::uint8_t {
-        None,       // not in the world
-        Static,     // own static object
-        Attached,   // part of a live Rigidbody (solid: a child of its compound; trigger: own object)
+        None,      // not in the world
+        Static,    // own static object
+        Attached,  // part of a live Rigidbody (solid: a child of its compound; trigger: own object)
         Suspended,  // below a disabled Rigidbody
     };
 
@@ -43,16 +43,17 @@ struct ColliderState {
     Ref<Rigidbody> body;  // Attached / Suspended: the owner
 
     // Bullet side
-    std::unique_ptr<btCollisionShape> shape;   // the leaf shape, scaled
-    Vec3 shapeScale{0, 0, 0};                  // the lossy scale the shape was built for
+    std::unique_ptr<btCollisionShape> shape;  // the leaf shape, scaled
+    Vec3 shapeScale{0, 0, 0};                 // the lossy scale the shape was built for
     bool shapeDirty = true;
-    std::unique_ptr<btRigidBody> object;  // static collider or trigger: massless, never moved by Bullet
+    std::unique_ptr<btRigidBody>
+        object;  // static collider or trigger: massless, never moved by Bullet
     bool objectInWorld = false;
-    int group = 0;              // broadphase group the object was added with
-    bool inCompound = false;    // attached solid: its shape is a child of the body's compound
-    bool roleDirty = false;     // trigger flag changed: rejoin the world
+    int group = 0;            // broadphase group the object was added with
+    bool inCompound = false;  // attached solid: its shape is a child of the body's compound
+    bool roleDirty = false;   // trigger flag changed: rejoin the world
     btTransform localPose = btTransform::getIdentity();  // attached solid: in the body's frame
-    std::uint64_t stamp = ~std::uint64_t{0};  // Transform chain stamp last looked at
+    std::uint64_t stamp = ~std::uint64_t{0};             // Transform chain stamp last looked at
     bool poseDirty = true;
 };
 

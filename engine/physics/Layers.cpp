@@ -54,8 +54,8 @@ bool Layers::Define(int layer, std::string_view name) {
         return false;
     }
     if (IsFixed(layer)) {
-        Log::Error(Str("Layers::Define: layer ", layer, " is a fixed layer ('", LayerToName(layer),
-                       "')"));
+        Log::Error(
+            Str("Layers::Define: layer ", layer, " is a fixed layer ('", LayerToName(layer), "')"));
         return false;
     }
     if (name.empty()) {

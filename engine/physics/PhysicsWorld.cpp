@@ -38,10 +38,12 @@ int MaskFor(int group) {
     switch (group) {
         case kKinematicSolid:
             return kDynamicSolid | kDynamicTrigger | kKinematicTrigger | kStaticTrigger;
-        case kStaticSolid: return kDynamicSolid | kDynamicTrigger | kKinematicTrigger;
+        case kStaticSolid:
+            return kDynamicSolid | kDynamicTrigger | kKinematicTrigger;
         case kStaticTrigger:
             return kDynamicSolid | kKinematicSolid | kDynamicTrigger | kKinematicTrigger;
-        default: return kAllGroups;
+        default:
+            return kAllGroups;
     }
 }
 
@@ -61,10 +63,14 @@ struct PairFilter final : btOverlapFilterCallback {
 
 float Combine(float a, float b, MaterialCombine ma, MaterialCombine mb) {
     switch (std::max(ma, mb)) {
-        case MaterialCombine::Average: return (a + b) * 0.5f;
-        case MaterialCombine::Minimum: return std::min(a, b);
-        case MaterialCombine::Multiply: return a * b;
-        case MaterialCombine::Maximum: return std::max(a, b);
+        case MaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case MaterialCombine::Minimum:
+            return std::min(a, b);
+        case MaterialCombine::Multiply:
+            return a * b;
+        case MaterialCombine::Maximum:
+            return std::max(a, b);
     }
     return (a + b) * 0.5f;
 }
@@ -72,8 +78,10 @@ float Combine(float a, float b, MaterialCombine ma, MaterialCombine mb) {
 // Bullet multiplies the two materials by default; ours mix as each collider asks.
 bool MixMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                   const btCollisionObjectWrapper* w1, int, int) {
-    const auto* m0 = static_cast<const ColliderMaterial*>(w0->getCollisionShape()->getUserPointer());
-    const auto* m1 = static_cast<const ColliderMaterial*>(w1->getCollisionShape()->getUserPointer());
+    const auto* m0 =
+        static_cast<const ColliderMaterial*>(w0->getCollisionShape()->getUserPointer());
+    const auto* m1 =
+        static_cast<const ColliderMaterial*>(w1->getCollisionShape()->getUserPointer());
     if (m0 != nullptr && m1 != nullptr) {
         cp.m_combinedFriction =
             Combine(m0->friction, m1->friction, m0->frictionCombine, m1->frictionCombine);
@@ -98,7 +106,8 @@ const ColliderMaterial* ObjectMaterial(const btCollisionObject* object) {
 // Bullet may pass a null side (an object that is not a rigid body); the known side then
 // mixes with itself.
 template <class Field, class Mode>
-btScalar MixObjects(const btCollisionObject* a, const btCollisionObject* b, Field field, Mode mode) {
+btScalar MixObjects(const btCollisionObject* a, const btCollisionObject* b, Field field,
+                    Mode mode) {
     const ColliderMaterial* ma = a != nullptr ? ObjectMaterial(a) : nullptr;
     const ColliderMaterial* mb = b != nullptr ? ObjectMaterial(b) : nullptr;
     ma = ma != nullptr ? ma : mb;
@@ -138,7 +147,9 @@ struct PairKeyHash {
         return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ (k.b + (k.b << 17)));
     }
 };
-std::uint64_t Pack(HandleId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+std::uint64_t Pack(HandleId id) {
+    return (std::uint64_t{id.index} << 32) | id.generation;
+}
 PairKey MakeKey(HandleId x, HandleId y) {
     const std::uint64_t a = Pack(x);
     const std::uint64_t b = Pack(y);
@@ -245,7 +256,8 @@ struct PhysicsWorld::Impl {
 
     void ForgetPairsOf(HandleId id) {
         const std::uint64_t key = Pack(id);
-        std::erase_if(touching, [key](const auto& t) { return t.first.a == key || t.first.b == key; });
+        std::erase_if(touching,
+                      [key](const auto& t) { return t.first.a == key || t.first.b == key; });
     }
 
     struct Placement {
@@ -484,8 +496,8 @@ struct PhysicsWorld::Impl {
         // One collider centred on the body: the body takes its shape directly. Cheaper, steadier
         // contacts, and Bullet sweeps only such convex bodies against tunnelling.
         btCollisionShape* shape = &compound;
-        if (pieces.size() == 1 && NearlyEqual(S(*pieces[0].collider).localPose,
-                                             btTransform::getIdentity())) {
+        if (pieces.size() == 1 &&
+            NearlyEqual(S(*pieces[0].collider).localPose, btTransform::getIdentity())) {
             shape = S(*pieces[0].collider).shape.get();
         } else {
             ccd = 0;
@@ -493,9 +505,9 @@ struct PhysicsWorld::Impl {
         bs.body->setCollisionShape(shape);
         constexpr btScalar kMinInertia = 1e-6f;
         bs.inertiaPerKg = pieces.empty() ? btVector3(0.1f, 0.1f, 0.1f)
-                                        : btVector3(std::max(inertia[0][0], kMinInertia),
-                                                    std::max(inertia[1][1], kMinInertia),
-                                                    std::max(inertia[2][2], kMinInertia));
+                                         : btVector3(std::max(inertia[0][0], kMinInertia),
+                                                     std::max(inertia[1][1], kMinInertia),
+                                                     std::max(inertia[2][2], kMinInertia));
         bs.ccdRadius = ccd;
         bs.ApplyMass();
         bs.ApplyGravity(gravity);
@@ -769,10 +781,11 @@ void PhysicsWorld::Impl::CollectContacts() {
             if (p.m_localPointA.isZero() && p.getDistance() > kTouchSlop) {
                 // A predictive point of a fast body: B is where the body's centre will meet
                 // the surface, one swept radius out from it.
-                point = p.getPositionWorldOnB() - p.m_normalWorldOnB * o0->getCcdSweptSphereRadius();
+                point =
+                    p.getPositionWorldOnB() - p.m_normalWorldOnB * o0->getCcdSweptSphereRadius();
             }
-            const Started start{key,          h0,          h1, trigger, p.getDistance(),
-                                ToVec3(point), ToVec3(p.m_normalWorldOnB)};
+            const Started start{
+                key, h0, h1, trigger, p.getDistance(), ToVec3(point), ToVec3(p.m_normalWorldOnB)};
             if (first) {
                 started.push_back(start);
                 continue;
@@ -787,7 +800,8 @@ void PhysicsWorld::Impl::CollectContacts() {
     }
     // A pair ends once Bullet has had no point for it for a few steps in a row: bodies made
     // of several shapes lose their points for a step now and then while resting or sliding.
-    std::erase_if(touching, [this](const auto& t) { return t.second.lastStep + kGraceSteps < steps; });
+    std::erase_if(touching,
+                  [this](const auto& t) { return t.second.lastStep + kGraceSteps < steps; });
 }
 
 bool PhysicsWorld::Impl::Live(const Ref<Collider>& ref, PhysicsWorld* self) const {
@@ -893,7 +907,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
@@ -923,7 +939,9 @@ void PhysicsWorld::SetBounceThreshold(float metresPerSecond) {
     impl_->world.getSolverInfo().m_restitutionVelocityThreshold = metresPerSecond;
 }
 
-int PhysicsWorld::solverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::solverIterations() const {
+    return impl_->world.getSolverInfo().m_numIterations;
+}
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
     if (iterations < 1) {
@@ -933,11 +951,19 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->world.getSolverInfo().m_numIterations = iterations;
 }
 
-std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+std::uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncIn(this, false); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncIn(this, false);
+}
 
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0)) {
@@ -1105,8 +1131,8 @@ void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
 void PhysicsWorld::ColliderPlacementChanged(Collider& collider) {
     ColliderState& st = Impl::S(collider);
     st.poseDirty = true;
-    if (Rigidbody* rb = st.body.Get(); rb != nullptr && st.role == ColliderState::Role::Attached &&
-                                       !st.objectInWorld) {
+    if (Rigidbody* rb = st.body.Get();
+        rb != nullptr && st.role == ColliderState::Role::Attached && !st.objectInWorld) {
         Impl::S(*rb).compoundDirty = true;
         impl_->structureDirty = true;
     }
@@ -1139,7 +1165,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         return triggers || o->hasContactResponse();
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
         const btCollisionShape* leaf = LeafShape(r.m_collisionObject, child);
         if (leaf == nullptr) {
@@ -1151,8 +1178,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
             return m_closestHitFraction;
         }
         const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
             hits.push_back({id, r.m_hitFraction, normal});
             return m_closestHitFraction;
@@ -1249,7 +1277,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     RayCallback cb(layerMask, triggers == TriggerQuery::Collide, true);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
+              [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
+                  return a.fraction < b.fraction;
+              });
     std::unordered_set<std::uint64_t> seen;
     for (const RayCallback::Hit& h : cb.hits) {
         if (!seen.insert(Pack(h.collider)).second) {

@@ -88,8 +88,7 @@ public:
     std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius,
                                              LayerMask layerMask = Layers::kDefaultRaycastLayers,
                                              TriggerQuery triggers = TriggerQuery::Ignore);
-    bool CheckSphere(Vec3 center, float radius,
-                     LayerMask layerMask = Layers::kDefaultRaycastLayers,
+    bool CheckSphere(Vec3 center, float radius, LayerMask layerMask = Layers::kDefaultRaycastLayers,
                      TriggerQuery triggers = TriggerQuery::Ignore);
 
     // Applies Transform moves made by hand to the physics world now, instead of at the next

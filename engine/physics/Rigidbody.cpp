@@ -16,7 +16,9 @@ using physics_detail::ToVec3;
 
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ Rigidbody::~Rigidbody() {
 
 // ---------------------------------------------------------------- mass and damping
 
-float Rigidbody::mass() const { return state_->mass; }
+float Rigidbody::mass() const {
+    return state_->mass;
+}
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
@@ -48,7 +52,9 @@ void Rigidbody::SetMass(float mass) {
     }
 }
 
-float Rigidbody::drag() const { return state_->drag; }
+float Rigidbody::drag() const {
+    return state_->drag;
+}
 
 void Rigidbody::SetDrag(float drag) {
     if (!(drag >= 0) || !std::isfinite(drag)) {
@@ -60,7 +66,9 @@ void Rigidbody::SetDrag(float drag) {
     state_->dampingDirty = true;
 }
 
-float Rigidbody::angularDrag() const { return state_->angularDrag; }
+float Rigidbody::angularDrag() const {
+    return state_->angularDrag;
+}
 
 void Rigidbody::SetAngularDrag(float drag) {
     if (!(drag >= 0) || !std::isfinite(drag)) {
@@ -72,7 +80,9 @@ void Rigidbody::SetAngularDrag(float drag) {
     state_->dampingDirty = true;
 }
 
-Vec3 Rigidbody::centerOfMass() const { return state_->centerOfMass; }
+Vec3 Rigidbody::centerOfMass() const {
+    return state_->centerOfMass;
+}
 
 void Rigidbody::SetCenterOfMass(Vec3 local) {
     if (!Finite(local)) {
@@ -99,7 +109,9 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 
 // ---------------------------------------------------------------- behaviour
 
-bool Rigidbody::useGravity() const { return state_->useGravity; }
+bool Rigidbody::useGravity() const {
+    return state_->useGravity;
+}
 
 void Rigidbody::SetUseGravity(bool use) {
     state_->useGravity = use;
@@ -109,7 +121,9 @@ void Rigidbody::SetUseGravity(bool use) {
     }
 }
 
-bool Rigidbody::isKinematic() const { return state_->isKinematic; }
+bool Rigidbody::isKinematic() const {
+    return state_->isKinematic;
+}
 
 void Rigidbody::SetKinematic(bool kinematic) {
     if (state_->isKinematic == kinematic) {
@@ -123,7 +137,9 @@ void Rigidbody::SetKinematic(bool kinematic) {
     }
 }
 
-RigidbodyConstraints Rigidbody::constraints() const { return state_->constraints; }
+RigidbodyConstraints Rigidbody::constraints() const {
+    return state_->constraints;
+}
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     state_->constraints = static_cast<RigidbodyConstraints>(constraints & kFreezeAll);
@@ -139,7 +155,9 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     SetConstraints(freeze ? position | kFreezeRotation : position);
 }
 
-float Rigidbody::maxAngularVelocity() const { return state_->maxAngularVelocity; }
+float Rigidbody::maxAngularVelocity() const {
+    return state_->maxAngularVelocity;
+}
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     if (!(radiansPerSecond > 0)) {
@@ -150,7 +168,9 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     state_->maxAngularVelocity = radiansPerSecond;
 }
 
-CollisionDetection Rigidbody::collisionDetection() const { return state_->collisionDetection; }
+CollisionDetection Rigidbody::collisionDetection() const {
+    return state_->collisionDetection;
+}
 
 void Rigidbody::SetCollisionDetection(CollisionDetection mode) {
     state_->collisionDetection = mode;
@@ -159,7 +179,9 @@ void Rigidbody::SetCollisionDetection(CollisionDetection mode) {
 
 // ---------------------------------------------------------------- motion
 
-Vec3 Rigidbody::velocity() const { return ToVec3(state_->body->getLinearVelocity()); }
+Vec3 Rigidbody::velocity() const {
+    return ToVec3(state_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     if (!Finite(velocity)) {
@@ -173,7 +195,9 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
     state_->body->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return ToVec3(state_->body->getAngularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const {
+    return ToVec3(state_->body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
     if (!Finite(radiansPerSecond)) {
@@ -227,7 +251,8 @@ void Rigidbody::SetRotation(Quat rotation) {
 
 void Rigidbody::MovePosition(Vec3 position) {
     if (!Finite(position)) {
-        Log::Error(Str("Rigidbody on '", gameObject().name(), "': MovePosition target is not finite"));
+        Log::Error(
+            Str("Rigidbody on '", gameObject().name(), "': MovePosition target is not finite"));
         return;
     }
     state_->hasMovePosition = true;
@@ -252,9 +277,15 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     btRigidBody& b = *state_->body;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(f); break;
-        case ForceMode::Acceleration: b.applyCentralForce(f * state_->mass); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            b.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(f * state_->mass);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             b.setLinearVelocity(b.getLinearVelocity() + state_->MaskLinear(f));
             break;
@@ -277,9 +308,15 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     btRigidBody& b = *state_->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
-        case ForceMode::Acceleration: b.applyTorque(state_->WorldInertiaTimes(t)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(state_->WorldInertiaTimes(t));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + state_->MaskAngular(t));
             break;
@@ -303,10 +340,18 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
     const btVector3 f = ToBt(force);
     const btVector3 rel = ToBt(worldPoint) - b.getWorldTransform().getOrigin();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(f, rel); break;
-        case ForceMode::Acceleration: b.applyForce(f * state_->mass, rel); break;
-        case ForceMode::Impulse: b.applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(f * state_->mass, rel); break;
+        case ForceMode::Force:
+            b.applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(f * state_->mass, rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(f * state_->mass, rel);
+            break;
     }
     b.activate(true);
 }

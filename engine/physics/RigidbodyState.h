@@ -45,7 +45,7 @@ struct RigidbodyState {
     btVector3 preStepVelocity{0, 0, 0};        // for the impact velocity of new contacts
     bool activeBeforeStep = false;
 
-    float ccdRadius = 0;                       // smallest solid size, for the sweep
+    float ccdRadius = 0;  // smallest solid size, for the sweep
 
     // pending MovePosition / MoveRotation
     bool hasMovePosition = false;

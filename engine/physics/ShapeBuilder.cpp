@@ -29,7 +29,7 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::Build(const Collider::Geometry& 
         case Collider::Geometry::Kind::Capsule: {
             const int axis = std::clamp(g.axis, 0, 2);
             const float along = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
-            const float across = axis == 0 ? std::max(a.y, a.z)
+            const float across = axis == 0   ? std::max(a.y, a.z)
                                  : axis == 1 ? std::max(a.x, a.z)
                                              : std::max(a.x, a.y);
             const btScalar radius = std::max(g.radius * across, kMinSize);
@@ -63,7 +63,8 @@ btScalar ShapeBuilder::Volume(const btCollisionShape& shape) {
             const btScalar r = c.getRadius();
             return kPi * r * r * (2.0f * c.getHalfHeight()) + 4.0f / 3.0f * kPi * r * r * r;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -73,9 +74,12 @@ btScalar ShapeBuilder::InnerRadius(const btCollisionShape& shape) {
             const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
             return h[h.minAxis()];
         }
-        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape&>(shape).getRadius();
-        default: return 0;
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return static_cast<const btCapsuleShape&>(shape).getRadius();
+        default:
+            return 0;
     }
 }
 

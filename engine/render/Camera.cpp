@@ -26,8 +26,8 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, float width, float height) const {
     const Vec3 view = ViewMatrix().MultiplyPoint3x4(world);
-    const Vec4 clip = ProjectionMatrix(height > 0 ? width / height : 1.0f) *
-                      Vec4{view.x, view.y, view.z, 1};
+    const Vec4 clip =
+        ProjectionMatrix(height > 0 ? width / height : 1.0f) * Vec4{view.x, view.y, view.z, 1};
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     return {(clip.x / w * 0.5f + 0.5f) * width, (0.5f - clip.y / w * 0.5f) * height, view.z};
 }
@@ -60,10 +60,16 @@ Camera* Camera::main() {
     return best;
 }
 
-const std::vector<Ref<Camera>>& Camera::Enabled() { return Registry().items(); }
+const std::vector<Ref<Camera>>& Camera::Enabled() {
+    return Registry().items();
+}
 
-void Camera::OnEnable() { Registry().Add(this); }
+void Camera::OnEnable() {
+    Registry().Add(this);
+}
 
-void Camera::OnDisable() { Registry().Remove(this); }
+void Camera::OnDisable() {
+    Registry().Remove(this);
+}
 
 }  // namespace engine

@@ -17,10 +17,10 @@ bool Load(ProcLoader loader, std::string* why) {
     if (loader == nullptr) {
         missing = "(no loader)";
     } else {
-#define PD_GL_FETCH(type, name)                                               \
-    name = reinterpret_cast<type>(loader("gl" #name));                        \
-    if (name == nullptr) {                                                    \
-        missing += (missing.empty() ? "gl" : ", gl") + std::string(#name);    \
+#define PD_GL_FETCH(type, name)                                            \
+    name = reinterpret_cast<type>(loader("gl" #name));                     \
+    if (name == nullptr) {                                                 \
+        missing += (missing.empty() ? "gl" : ", gl") + std::string(#name); \
     }
         PD_GL_FUNCTIONS(PD_GL_FETCH)
 #undef PD_GL_FETCH
@@ -49,7 +49,9 @@ bool Load(ProcLoader loader, std::string* why) {
     return true;
 }
 
-bool Loaded() { return gLoaded; }
+bool Loaded() {
+    return gLoaded;
+}
 
 void Unload() {
 #define PD_GL_CLEAR(type, name) name = nullptr;

@@ -32,11 +32,15 @@ std::uint16_t LinearUnorm16(float srgb) {
     return Unorm16(c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f));
 }
 
-void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(std::size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
 }  // namespace
 
-GpuMeshCache::~GpuMeshCache() { Clear(); }
+GpuMeshCache::~GpuMeshCache() {
+    Clear();
+}
 
 const GpuMeshCache::GpuMesh* GpuMeshCache::Get(const MeshRef& mesh) {
     if (!mesh || mesh->empty()) {
@@ -133,9 +137,12 @@ void GpuMeshCache::BindInstances(const GpuMesh& gpu, unsigned instanceBuffer,
 
 void GpuMeshCache::Free(GpuMesh& gpu) {
     if (gl::Loaded()) {
-        if (gpu.vao != 0) gl::DeleteVertexArrays(1, &gpu.vao);
-        if (gpu.vertexBuffer != 0) gl::DeleteBuffers(1, &gpu.vertexBuffer);
-        if (gpu.indexBuffer != 0) gl::DeleteBuffers(1, &gpu.indexBuffer);
+        if (gpu.vao != 0)
+            gl::DeleteVertexArrays(1, &gpu.vao);
+        if (gpu.vertexBuffer != 0)
+            gl::DeleteBuffers(1, &gpu.vertexBuffer);
+        if (gpu.indexBuffer != 0)
+            gl::DeleteBuffers(1, &gpu.indexBuffer);
     }
     gpu.vao = gpu.vertexBuffer = gpu.indexBuffer = 0;
     gpu.indexCount = 0;

@@ -41,7 +41,8 @@ public:
     const GpuMesh* Get(const MeshRef& mesh);
     // Points the instance attributes of gpu's vertex array at instance buffer data starting at
     // firstInstance.
-    static void BindInstances(const GpuMesh& gpu, unsigned instanceBuffer, std::size_t firstInstance);
+    static void BindInstances(const GpuMesh& gpu, unsigned instanceBuffer,
+                              std::size_t firstInstance);
     // Frees meshes that no longer exist.
     void Prune();
     void Clear();

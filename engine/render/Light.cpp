@@ -24,10 +24,16 @@ Light* Light::Sun() {
     return best;
 }
 
-const std::vector<Ref<Light>>& Light::Enabled() { return Registry().items(); }
+const std::vector<Ref<Light>>& Light::Enabled() {
+    return Registry().items();
+}
 
-void Light::OnEnable() { Registry().Add(this); }
+void Light::OnEnable() {
+    Registry().Add(this);
+}
 
-void Light::OnDisable() { Registry().Remove(this); }
+void Light::OnDisable() {
+    Registry().Remove(this);
+}
 
 }  // namespace engine

@@ -35,7 +35,7 @@ struct Mat4 {
 
     Mat4 operator*(const Mat4& o) const;
     Vec4 operator*(Vec4 v) const;
-    Vec3 MultiplyPoint(Vec3 p) const;  // with the perspective divide
+    Vec3 MultiplyPoint(Vec3 p) const;     // with the perspective divide
     Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine: no divide
     Vec3 MultiplyVector(Vec3 v) const;
     Vec3 GetColumn3(int column) const { return {at(0, column), at(1, column), at(2, column)}; }

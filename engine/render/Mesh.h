@@ -49,7 +49,10 @@ public:
     // Write access to the vertices (e.g. to recolour); counts as a change.
     std::vector<Vertex>& EditVertices();
     // Call after changing the data through EditVertices' reference later on.
-    void MarkChanged() { ++version_; boundsVersion_ = 0; }
+    void MarkChanged() {
+        ++version_;
+        boundsVersion_ = 0;
+    }
     std::uint64_t version() const { return version_; }
 
     // Box around every vertex; empty for an empty mesh.

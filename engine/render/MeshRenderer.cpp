@@ -15,7 +15,8 @@ std::vector<Ref<MeshRenderer>>& Registry() {
 }  // namespace
 
 Mat4 LocalToWorldMatrix(const Transform& transform) {
-    Mat4 m = Mat4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+    Mat4 m =
+        Mat4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
     for (const Transform* p = transform.parent(); p != nullptr; p = p->parent()) {
         m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
     }
@@ -33,9 +34,13 @@ bool MeshRenderer::IsTransparent() const {
     return surface.transparent || surface.additive || (material && material->color.a < 0.999f);
 }
 
-const std::vector<Ref<MeshRenderer>>& MeshRenderer::Enabled() { return Registry(); }
+const std::vector<Ref<MeshRenderer>>& MeshRenderer::Enabled() {
+    return Registry();
+}
 
-void MeshRenderer::OnEnable() { Registry().push_back(Ref<MeshRenderer>(this)); }
+void MeshRenderer::OnEnable() {
+    Registry().push_back(Ref<MeshRenderer>(this));
+}
 
 void MeshRenderer::OnDisable() {
     auto& list = Registry();

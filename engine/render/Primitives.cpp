@@ -69,7 +69,9 @@ void AddQuad(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
     indices.insert(indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
 }
 
-float Fraction(int i, int n) { return static_cast<float>(i) / static_cast<float>(n); }
+float Fraction(int i, int n) {
+    return static_cast<float>(i) / static_cast<float>(n);
+}
 
 }  // namespace
 
@@ -81,9 +83,9 @@ Mesh Primitives::Box(Vec3 size, Colour colour) {
         Vec3 normal;
         Vec3 up;
     };
-    const Face faces[] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
-                          {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
-                          {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, -1}}};
+    const Face faces[] = {{{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
+                          {{0, 0, 1}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, -1}}};
     for (const Face& f : faces) {
         // Right as seen by someone looking at the face from outside.
         const Vec3 right = Cross(f.normal, f.up);
@@ -105,10 +107,8 @@ Mesh Primitives::Plane(float width, float depth, int segmentsX, int segmentsZ, C
     for (int j = 0; j <= segmentsZ; ++j) {
         for (int i = 0; i <= segmentsX; ++i) {
             const float u = Fraction(i, segmentsX), w = Fraction(j, segmentsZ);
-            vertices.push_back({{(u - 0.5f) * width, 0, (w - 0.5f) * depth},
-                                {0, 1, 0},
-                                colour,
-                                {u, 1.0f - w}});
+            vertices.push_back(
+                {{(u - 0.5f) * width, 0, (w - 0.5f) * depth}, {0, 1, 0}, colour, {u, 1.0f - w}});
         }
     }
     const auto row = static_cast<std::uint32_t>(segmentsX + 1);
@@ -157,8 +157,8 @@ Mesh Primitives::Capsule(float radius, float height, int segments, int rings, Co
             const float c = pole ? 0.0f : std::cos(theta);
             const float s = std::sin(theta);
             const float arc = (theta + kPi * 0.5f) * radius + (cap == 1 ? 2 * half : 0.0f);
-            strip.push_back({radius * c, centre + radius * s, c, s,
-                             1.0f - (total > 0 ? arc / total : 0.0f)});
+            strip.push_back(
+                {radius * c, centre + radius * s, c, s, 1.0f - (total > 0 ? arc / total : 0.0f)});
         }
     }
     Mesh mesh = Revolve({strip}, segments, colour);

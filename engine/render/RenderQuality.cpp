@@ -35,9 +35,12 @@ RenderQualitySettings RenderQualitySettings::For(RenderQuality quality) {
 
 std::string_view ToString(RenderQuality quality) {
     switch (quality) {
-        case RenderQuality::VERYLOW: return "verylow";
-        case RenderQuality::LOW: return "low";
-        case RenderQuality::MEDIUM: return "medium";
+        case RenderQuality::VERYLOW:
+            return "verylow";
+        case RenderQuality::LOW:
+            return "low";
+        case RenderQuality::MEDIUM:
+            return "medium";
     }
     return "medium";
 }

@@ -121,9 +121,12 @@ Renderer::~Renderer() {
         for (std::uint32_t t : textures) {
             gl::DeleteTextures(1, &t);
         }
-        if (whiteTexture_ != 0) gl::DeleteTextures(1, &whiteTexture_);
-        if (instanceBuffer_ != 0) gl::DeleteBuffers(1, &instanceBuffer_);
-        if (emptyVao_ != 0) gl::DeleteVertexArrays(1, &emptyVao_);
+        if (whiteTexture_ != 0)
+            gl::DeleteTextures(1, &whiteTexture_);
+        if (instanceBuffer_ != 0)
+            gl::DeleteBuffers(1, &instanceBuffer_);
+        if (emptyVao_ != 0)
+            gl::DeleteVertexArrays(1, &emptyVao_);
     }
 }
 
@@ -322,20 +325,29 @@ void Renderer::Collect(const Camera& camera, const Mat4& viewProjection) {
     }
     // Opaque first, grouped so equal state is adjacent; transparent after, far to near.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.transparent != b.transparent) return !a.transparent;
-        if (a.transparent) return a.distance > b.distance;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.surface->doubleSided != b.surface->doubleSided) return !a.surface->doubleSided;
-        if (a.mirrored != b.mirrored) return !a.mirrored;
-        if (a.gpu != b.gpu) return a.gpu < b.gpu;
+        if (a.transparent != b.transparent)
+            return !a.transparent;
+        if (a.transparent)
+            return a.distance > b.distance;
+        if (a.texture != b.texture)
+            return a.texture < b.texture;
+        if (a.material != b.material)
+            return a.material < b.material;
+        if (a.surface->doubleSided != b.surface->doubleSided)
+            return !a.surface->doubleSided;
+        if (a.mirrored != b.mirrored)
+            return !a.mirrored;
+        if (a.gpu != b.gpu)
+            return a.gpu < b.gpu;
         return a.surfaceKey < b.surfaceKey;
     });
     OrderOpaqueBatches();
-    std::sort(shadowItems_.begin(), shadowItems_.end(), [](const ShadowItem& a, const ShadowItem& b) {
-        if (a.mirrored != b.mirrored) return !a.mirrored;
-        return a.gpu < b.gpu;
-    });
+    std::sort(shadowItems_.begin(), shadowItems_.end(),
+              [](const ShadowItem& a, const ShadowItem& b) {
+                  if (a.mirrored != b.mirrored)
+                      return !a.mirrored;
+                  return a.gpu < b.gpu;
+              });
 }
 
 bool Renderer::SameBatch(const DrawItem& a, const DrawItem& b) {
@@ -364,10 +376,12 @@ void Renderer::OrderOpaqueBatches() {
     });
     sortedItems_.clear();
     for (const Run& run : runs) {
-        sortedItems_.insert(sortedItems_.end(), items_.begin() + static_cast<std::ptrdiff_t>(run.first),
+        sortedItems_.insert(sortedItems_.end(),
+                            items_.begin() + static_cast<std::ptrdiff_t>(run.first),
                             items_.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
     }
-    sortedItems_.insert(sortedItems_.end(), items_.begin() + static_cast<std::ptrdiff_t>(i), items_.end());
+    sortedItems_.insert(sortedItems_.end(), items_.begin() + static_cast<std::ptrdiff_t>(i),
+                        items_.end());
     items_.swap(sortedItems_);
 }
 
@@ -445,7 +459,8 @@ bool Renderer::PrepareShadows(const Camera& camera, float aspect, const Light& s
     radius = std::ceil(radius);
 
     const Vec3 dir = sun.transform().forward().Normalized();
-    const Quat lightRot = Quat::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+    const Quat lightRot =
+        Quat::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
     const float texel = 2.0f * radius / static_cast<float>(shadowMap_.size());
     Vec3 local = lightRot.Inverse() * centre;
     local.x = std::floor(local.x / texel) * texel;
@@ -668,7 +683,8 @@ void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, co
             current = wanted;
         }
         ShaderProgram& program = *current;
-        program.Set("uFog", camera.fogStart, 1.0f / fogSpan, camera.fog && s.fog ? 1.0f : 0.0f, 0.0f);
+        program.Set("uFog", camera.fogStart, 1.0f / fogSpan, camera.fog && s.fog ? 1.0f : 0.0f,
+                    0.0f);
         ApplyMaterial(first, cullEnabled);
         program.Set("uUnlit", s.unlit ? 1 : 0);
         program.Set("uReceiveShadows", s.receiveShadows ? 1 : 0);

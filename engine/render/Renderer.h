@@ -37,10 +37,10 @@ struct Surface;
 
 // What the last frame cost and how it was drawn.
 struct RenderStats {
-    int drawCalls = 0;        // instanced draws in the main pass (sky included)
-    int shadowDrawCalls = 0;  // draws in the shadow pass
-    int instances = 0;        // objects drawn in the main pass
-    int culled = 0;           // objects outside the view
+    int drawCalls = 0;            // instanced draws in the main pass (sky included)
+    int shadowDrawCalls = 0;      // draws in the shadow pass
+    int instances = 0;            // objects drawn in the main pass
+    int culled = 0;               // objects outside the view
     std::uint64_t triangles = 0;  // main pass
     int outputWidth = 0, outputHeight = 0;
     int sceneWidth = 0, sceneHeight = 0;  // after the resolution scale

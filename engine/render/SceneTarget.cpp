@@ -5,13 +5,16 @@
 
 namespace engine {
 
-SceneTarget::~SceneTarget() { Release(); }
+SceneTarget::~SceneTarget() {
+    Release();
+}
 
 void SceneTarget::Release() {
     if (gl::Loaded()) {
         unsigned fbs[] = {framebuffer_, resolveFramebuffer_};
         for (unsigned& f : fbs) {
-            if (f != 0) gl::DeleteFramebuffers(1, &f);
+            if (f != 0)
+                gl::DeleteFramebuffers(1, &f);
         }
         // The single-sampled colour is a texture; everything else a renderbuffer.
         if (colour_ != 0) {
@@ -21,10 +24,12 @@ void SceneTarget::Release() {
                 gl::DeleteTextures(1, &colour_);
             }
         }
-        if (resolveColour_ != 0) gl::DeleteTextures(1, &resolveColour_);
+        if (resolveColour_ != 0)
+            gl::DeleteTextures(1, &resolveColour_);
         unsigned rbs[] = {depth_, resolveDepth_};
         for (unsigned& r : rbs) {
-            if (r != 0) gl::DeleteRenderbuffers(1, &r);
+            if (r != 0)
+                gl::DeleteRenderbuffers(1, &r);
         }
     }
     framebuffer_ = colour_ = depth_ = 0;

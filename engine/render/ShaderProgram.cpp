@@ -41,7 +41,9 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& name)
 
 }  // namespace
 
-ShaderProgram::~ShaderProgram() { Release(); }
+ShaderProgram::~ShaderProgram() {
+    Release();
+}
 
 void ShaderProgram::Release() {
     if (program_ != 0 && gl::Loaded()) {
@@ -58,8 +60,10 @@ bool ShaderProgram::Build(const std::string& name, const std::string& vertex,
     const GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertex, defines), name);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragment, defines), name);
     if (vs == 0 || fs == 0) {
-        if (vs != 0) gl::DeleteShader(vs);
-        if (fs != 0) gl::DeleteShader(fs);
+        if (vs != 0)
+            gl::DeleteShader(vs);
+        if (fs != 0)
+            gl::DeleteShader(fs);
         return false;
     }
     const GLuint program = gl::CreateProgram();
@@ -83,7 +87,9 @@ bool ShaderProgram::Build(const std::string& name, const std::string& vertex,
     return true;
 }
 
-void ShaderProgram::Use() const { gl::UseProgram(program_); }
+void ShaderProgram::Use() const {
+    gl::UseProgram(program_);
+}
 
 int ShaderProgram::Location(const char* name) {
     auto it = locations_.find(name);
@@ -93,10 +99,18 @@ int ShaderProgram::Location(const char* name) {
     return it->second;
 }
 
-void ShaderProgram::Set(const char* name, int v) { gl::Uniform1i(Location(name), v); }
-void ShaderProgram::Set(const char* name, float v) { gl::Uniform1f(Location(name), v); }
-void ShaderProgram::Set(const char* name, float x, float y) { gl::Uniform2f(Location(name), x, y); }
-void ShaderProgram::Set(const char* name, Vec3 v) { gl::Uniform3f(Location(name), v.x, v.y, v.z); }
+void ShaderProgram::Set(const char* name, int v) {
+    gl::Uniform1i(Location(name), v);
+}
+void ShaderProgram::Set(const char* name, float v) {
+    gl::Uniform1f(Location(name), v);
+}
+void ShaderProgram::Set(const char* name, float x, float y) {
+    gl::Uniform2f(Location(name), x, y);
+}
+void ShaderProgram::Set(const char* name, Vec3 v) {
+    gl::Uniform3f(Location(name), v.x, v.y, v.z);
+}
 void ShaderProgram::Set(const char* name, float x, float y, float z, float w) {
     gl::Uniform4f(Location(name), x, y, z, w);
 }

@@ -5,12 +5,16 @@
 
 namespace engine {
 
-ShadowMap::~ShadowMap() { Release(); }
+ShadowMap::~ShadowMap() {
+    Release();
+}
 
 void ShadowMap::Release() {
     if (gl::Loaded()) {
-        if (framebuffer_ != 0) gl::DeleteFramebuffers(1, &framebuffer_);
-        if (texture_ != 0) gl::DeleteTextures(1, &texture_);
+        if (framebuffer_ != 0)
+            gl::DeleteFramebuffers(1, &framebuffer_);
+        if (texture_ != 0)
+            gl::DeleteTextures(1, &texture_);
     }
     framebuffer_ = texture_ = 0;
     size_ = 0;

@@ -20,7 +20,7 @@ class TextureCache {
 public:
     struct Entry {
         std::string key;
-        Bitmap image;  // empty (pixels only) once uploaded
+        Bitmap image;                  // empty (pixels only) once uploaded
         std::uint32_t gpuTexture = 0;  // set by the renderer once uploaded
         std::uint64_t lastUsed = 0;
     };

@@ -22,15 +22,19 @@ Colour Scaled(Colour c, float k) {
 
 // A repeatable hash noise in 0..1 for texel (x, y).
 float Noise(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
 }
 
 // Pixel centre in 0..1 coordinates.
-float Fx(const Bitmap& img, int x) { return (static_cast<float>(x) + 0.5f) / static_cast<float>(img.width); }
-float Fy(const Bitmap& img, int y) { return (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height); }
+float Fx(const Bitmap& img, int x) {
+    return (static_cast<float>(x) + 0.5f) / static_cast<float>(img.width);
+}
+float Fy(const Bitmap& img, int y) {
+    return (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height);
+}
 
 template <class Shader>
 void Shade(Bitmap& img, Shader shader) {
@@ -106,7 +110,7 @@ bool InStar(float dx, float dy, float radius) {
     const float a = std::atan2(dx, -dy);
     const float sector = 2 * kPi / 5;
     float f = std::fmod(a + kPi * 2, sector) / sector;  // 0..1 within a point
-    f = std::abs(f - 0.5f) * 2;                           // 1 at the tips, 0 between them
+    f = std::abs(f - 0.5f) * 2;                         // 1 at the tips, 0 between them
     return r < radius * (0.45f + 0.55f * f);
 }
 
@@ -136,10 +140,18 @@ Bitmap Badge(const Texture& t) {
             inMark = InStar(dx, dy, 0.3f);
         } else {
             switch (pick % 4) {
-                case 0: inMark = std::abs(dx) + std::abs(dy) < 0.24f; break;
-                case 1: inMark = std::abs(dx) < 0.07f || std::abs(dy) < 0.07f; break;
-                case 2: inMark = r > 0.14f && r < 0.24f; break;
-                default: inMark = std::abs(dx - dy) < 0.08f || std::abs(dx + dy) < 0.08f; break;
+                case 0:
+                    inMark = std::abs(dx) + std::abs(dy) < 0.24f;
+                    break;
+                case 1:
+                    inMark = std::abs(dx) < 0.07f || std::abs(dy) < 0.07f;
+                    break;
+                case 2:
+                    inMark = r > 0.14f && r < 0.24f;
+                    break;
+                default:
+                    inMark = std::abs(dx - dy) < 0.08f || std::abs(dx + dy) < 0.08f;
+                    break;
             }
             inMark = inMark && r < 0.3f;
         }

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // STRICT + ANY keeps each value's storage class exactly as bound (a plain ANY column would have
-// numeric affinity and turn the string "12" into an integer); the storage class is the value's kind.
+// numeric affinity and turn the string "12" into an integer); the storage class is the value's
+// kind.
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL)"
     " STRICT, WITHOUT ROWID;";
@@ -53,8 +54,8 @@ std::string ErrorText(sqlite3* db) {
 // about the file's content, so such a file must never be moved aside.
 Inspection Failed(sqlite3* db, int rc) {
     int primary = rc & 0xff;
-    Verdict verdict =
-        primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::NotOurs : Verdict::Unusable;
+    Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::NotOurs
+                                                                            : Verdict::Unusable;
     return {verdict, ErrorText(db)};
 }
 
@@ -158,10 +159,10 @@ struct Connection {
 
 Connection OpenFile(const fs::path& file) {
     Connection c;
-    int rc = sqlite3_open_v2(file.c_str(), &c.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                 SQLITE_OPEN_EXRESCODE,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        file.c_str(), &c.db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
     if (rc != SQLITE_OK) {
         c.inspection = {Verdict::Unusable, c.db != nullptr ? ErrorText(c.db) : sqlite3_errstr(rc)};
         sqlite3_close_v2(c.db);
@@ -333,8 +334,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
         if (store->Adopt(db)) {
             store->path_ = file;
         } else {
-            error = Str("Save store: cannot use ", file.string(), " (", ErrorText(db), ")",
-                        memoryOnly);
+            error =
+                Str("Save store: cannot use ", file.string(), " (", ErrorText(db), ")", memoryOnly);
             store->Close();
         }
     }
@@ -519,8 +520,8 @@ bool KeyValueStore::Flush() {
     // into the main file and syncs that: afterwards the main file alone holds everything.
     int logFrames = -1;
     int copiedFrames = -1;
-    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, &logFrames,
-                                       &copiedFrames);
+    int rc =
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
     std::string failure;
     if (rc == SQLITE_OK && logFrames < 0) {
         // Not in WAL mode (the file system refused it): the main file is all there is.

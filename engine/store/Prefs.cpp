@@ -20,7 +20,9 @@ KeyValueStore& Fallback() {
 
 }  // namespace
 
-void Prefs::Use(KeyValueStore* store) { gAttached = store; }
+void Prefs::Use(KeyValueStore* store) {
+    gAttached = store;
+}
 
 void Prefs::Forget(const KeyValueStore* store) {
     KeyValueStore* expected = const_cast<KeyValueStore*>(store);
@@ -35,18 +37,32 @@ KeyValueStore& Prefs::Store() {
 std::int32_t Prefs::GetInt(std::string_view key, std::int32_t def) {
     return Store().GetInt(key, def);
 }
-float Prefs::GetFloat(std::string_view key, float def) { return Store().GetFloat(key, def); }
+float Prefs::GetFloat(std::string_view key, float def) {
+    return Store().GetFloat(key, def);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
     return Store().GetString(key, def);
 }
-bool Prefs::SetInt(std::string_view key, std::int32_t value) { return Store().SetInt(key, value); }
-bool Prefs::SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
+bool Prefs::SetInt(std::string_view key, std::int32_t value) {
+    return Store().SetInt(key, value);
+}
+bool Prefs::SetFloat(std::string_view key, float value) {
+    return Store().SetFloat(key, value);
+}
 bool Prefs::SetString(std::string_view key, std::string_view value) {
     return Store().SetString(key, value);
 }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-bool Prefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
-bool Prefs::DeleteAll() { return Store().DeleteAll(); }
-bool Prefs::Save() { return Store().Flush(); }
+bool Prefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+bool Prefs::DeleteKey(std::string_view key) {
+    return Store().DeleteKey(key);
+}
+bool Prefs::DeleteAll() {
+    return Store().DeleteAll();
+}
+bool Prefs::Save() {
+    return Store().Flush();
+}
 
 }  // namespace engine

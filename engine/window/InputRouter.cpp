@@ -15,7 +15,9 @@ constexpr float kDeadZone = 0.2f;
 
 }  // namespace
 
-InputRouter::~InputRouter() { CloseControllers(); }
+InputRouter::~InputRouter() {
+    CloseControllers();
+}
 
 std::string InputRouter::KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
@@ -45,20 +47,47 @@ void InputRouter::SetKey(const std::string& name, bool held) {
 
 void InputRouter::ControllerButton(SDL_GameControllerButton button, bool held) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: SetKey("pad_a", held); break;
-        case SDL_CONTROLLER_BUTTON_B: SetKey("pad_b", held); break;
-        case SDL_CONTROLLER_BUTTON_START: SetKey("pad_start", held); break;
-        case SDL_CONTROLLER_BUTTON_BACK: SetKey("pad_back", held); break;
-        case SDL_CONTROLLER_BUTTON_X: SetKey("pad_x", held); break;
-        case SDL_CONTROLLER_BUTTON_Y: SetKey("pad_y", held); break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: SetKey("pad_lb", held); break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: SetKey("pad_rb", held); break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: SetKey("pad_rs", held); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padX_ = held ? -1 : (padX_ < 0 ? 0 : padX_); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padX_ = held ? 1 : (padX_ > 0 ? 0 : padX_); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: padY_ = held ? 1 : (padY_ > 0 ? 0 : padY_); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padY_ = held ? -1 : (padY_ < 0 ? 0 : padY_); break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_A:
+            SetKey("pad_a", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            SetKey("pad_b", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            SetKey("pad_start", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            SetKey("pad_back", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            SetKey("pad_x", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            SetKey("pad_y", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            SetKey("pad_lb", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            SetKey("pad_rb", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            SetKey("pad_rs", held);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            padX_ = held ? -1 : (padX_ < 0 ? 0 : padX_);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            padX_ = held ? 1 : (padX_ > 0 ? 0 : padX_);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            padY_ = held ? 1 : (padY_ > 0 ? 0 : padY_);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            padY_ = held ? -1 : (padY_ < 0 ? 0 : padY_);
+            break;
+        default:
+            break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/window/UiDrawSurface.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,9 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-UiDrawSurface::~UiDrawSurface() { Shutdown(); }
+UiDrawSurface::~UiDrawSurface() {
+    Shutdown();
+}
 
 bool UiDrawSurface::Init(SDL_Window* window, void* glContext, const std::string& fontDirectory) {
     Shutdown();
@@ -120,8 +122,9 @@ void UiDrawSurface::BuildFonts(float scale) {
                      "; using the built-in font");
     }
     // Each face read once for all its sizes; the atlas only borrows the bytes while it builds.
-    const std::vector<unsigned char> faces[2] = {fontsFromFiles_ ? ReadFile(regular) : std::vector<unsigned char>{},
-                                                 fontsFromFiles_ ? ReadFile(bold) : std::vector<unsigned char>{}};
+    const std::vector<unsigned char> faces[2] = {
+        fontsFromFiles_ ? ReadFile(regular) : std::vector<unsigned char>{},
+        fontsFromFiles_ ? ReadFile(bold) : std::vector<unsigned char>{}};
     for (bool isBold : {false, true}) {
         for (float base : kBaseSizes) {
             const float size = std::round(base * scale);

@@ -26,11 +26,17 @@ ImU32 U32(Colour c) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
-ImVec2 V(float x, float y) { return {x, y}; }
+ImVec2 V(float x, float y) {
+    return {x, y};
+}
 
-Colour Mul(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Colour Mul(Colour a, Colour b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-Colour Darker(Colour c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Colour Darker(Colour c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // Colour i of the texture, tinted; fallback when the texture has fewer colours.
 Colour Pick(const Texture* t, std::size_t i, Colour fallback, Colour tint) {
@@ -38,7 +44,9 @@ Colour Pick(const Texture* t, std::size_t i, Colour fallback, Colour tint) {
     return Mul(c, tint);
 }
 
-bool Visible(Colour c) { return c.a > 0.002f; }
+bool Visible(Colour c) {
+    return c.a > 0.002f;
+}
 
 void PushClip(ImDrawList& list, const Rect& r) {
     list.PushClipRect(V(r.x, r.y), V(r.x + r.width, r.y + r.height), true);
@@ -136,7 +144,9 @@ ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
     return surface_.Font(pixelSize, bold);
 }
 
-void UiPainter::Paint(const UISystem& ui) { Paint(ui.DrawList()); }
+void UiPainter::Paint(const UISystem& ui) {
+    Paint(ui.DrawList());
+}
 
 void UiPainter::Paint(const std::vector<DrawItem>& items) {
     ImDrawList* list = surface_.foreground();
@@ -181,8 +191,8 @@ void UiPainter::Caption(std::string_view text, const Rect& r, float pixelSize, C
         return;
     }
     ImFont* font = FontFor(pixelSize, bold);
-    const ImVec2 size = font->CalcTextSizeA(pixelSize, FLT_MAX, 0, text.data(),
-                                            text.data() + text.size());
+    const ImVec2 size =
+        font->CalcTextSizeA(pixelSize, FLT_MAX, 0, text.data(), text.data() + text.size());
     const ImVec2 at = V(std::round(r.x + (r.width - size.x) * 0.5f),
                         std::round(r.y + (r.height - size.y) * 0.5f));
     const float o = std::max(1.0f, pixelSize / 16.0f);
@@ -203,8 +213,8 @@ void UiPainter::DrawImage(ImDrawList& list, const Image& image, const Rect& rect
     if (!Visible(tint)) {
         return;
     }
-    const Texture* texture = image.sprite && image.sprite->texture ? image.sprite->texture.get()
-                                                                   : nullptr;
+    const Texture* texture =
+        image.sprite && image.sprite->texture ? image.sprite->texture.get() : nullptr;
     if (image.type == Image::Type::Filled) {
         if (image.EffectiveFill() <= 0) {
             return;
@@ -227,13 +237,14 @@ void UiPainter::DrawImage(ImDrawList& list, const Image& image, const Rect& rect
 
 void UiPainter::DrawRadial(ImDrawList& list, const Image& image, const Rect& rect, float scale) {
     const Rect r = image.PictureRect(rect);
-    const Texture* t = image.sprite && image.sprite->texture ? image.sprite->texture.get() : nullptr;
+    const Texture* t =
+        image.sprite && image.sprite->texture ? image.sprite->texture.get() : nullptr;
     const Colour tint = image.DrawColour();
     const ImVec2 c = V(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    const bool round = t != nullptr && (t->pattern == "circle" || t->pattern == "ring" ||
-                                        t->pattern == "disc");
-    const float radius = round ? std::min(r.width, r.height) * 0.5f
-                               : std::hypot(r.width, r.height) * 0.5f + 1;
+    const bool round =
+        t != nullptr && (t->pattern == "circle" || t->pattern == "ring" || t->pattern == "disc");
+    const float radius =
+        round ? std::min(r.width, r.height) * 0.5f : std::hypot(r.width, r.height) * 0.5f + 1;
     PushClip(list, r);
     FillSector(list, c, radius, image.RadialStartDegrees(), image.RadialSweepDegrees(),
                U32(Pick(t, 0, {1, 1, 1, 1}, tint)));
@@ -259,10 +270,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
                              U32({0, 0, 0, 0.22f * c0.a}));
         list.AddCircleFilled(centre, radius, U32(c0));
         // A lighter top half gives the disc some body.
-        list.AddCircleFilled(V(centre.x, centre.y - radius * 0.08f), radius * 0.86f,
-                             U32({std::min(1.0f, c0.r * 1.08f + 0.04f),
-                                  std::min(1.0f, c0.g * 1.08f + 0.04f),
-                                  std::min(1.0f, c0.b * 1.08f + 0.04f), c0.a * 0.55f}));
+        list.AddCircleFilled(
+            V(centre.x, centre.y - radius * 0.08f), radius * 0.86f,
+            U32({std::min(1.0f, c0.r * 1.08f + 0.04f), std::min(1.0f, c0.g * 1.08f + 0.04f),
+                 std::min(1.0f, c0.b * 1.08f + 0.04f), c0.a * 0.55f}));
         if (colourCount > 1) {
             list.AddCircle(centre, radius - std::max(1.0f, radius * 0.03f),
                            U32(Pick(t, 1, white, tint)), 0, std::max(1.5f, radius * 0.06f));
@@ -288,12 +299,13 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     }
     if (pattern == "panel" || pattern == "pill" || pattern == "banner") {
         const float rounding = pattern == "pill" ? std::min(r.width, r.height) * 0.5f
-                               : pattern == "banner" ? std::min(r.width, r.height) * 0.18f
-                                                     : std::min({r.width, r.height, 24 * scale * 2}) * 0.22f;
+                               : pattern == "banner"
+                                   ? std::min(r.width, r.height) * 0.18f
+                                   : std::min({r.width, r.height, 24 * scale * 2}) * 0.22f;
         if (pattern == "banner") {
             list.AddRectFilled(V(lo.x + 6 * scale, lo.y + 10 * scale),
-                               V(hi.x + 6 * scale, hi.y + 10 * scale),
-                               U32({0, 0, 0, 0.35f * c0.a}), rounding);
+                               V(hi.x + 6 * scale, hi.y + 10 * scale), U32({0, 0, 0, 0.35f * c0.a}),
+                               rounding);
         }
         list.AddRectFilled(lo, hi, U32(c0), rounding);
         if (pattern == "pill" || pattern == "banner") {
@@ -303,27 +315,28 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
                                U32({1, 1, 1, 0.18f * c0.a}), rounding * 0.8f);
         }
         if (colourCount > 1) {
-            const float thick = pattern == "banner" ? std::max(3.0f, r.height * 0.035f)
-                                                    : std::max(1.0f, 2 * scale);
+            const float thick =
+                pattern == "banner" ? std::max(3.0f, r.height * 0.035f) : std::max(1.0f, 2 * scale);
             const float in = thick * 0.5f;
             list.AddRect(V(lo.x + in, lo.y + in), V(hi.x - in, hi.y - in),
                          U32(Pick(t, 1, white, tint)), std::max(0.0f, rounding - in), 0, thick);
         }
         if (pattern == "banner" && !glyph.empty()) {
-            float size = std::min(r.height * 0.55f, r.width * 1.6f /
-                                                   std::max<float>(3, glyph.size()));
+            float size =
+                std::min(r.height * 0.55f, r.width * 1.6f / std::max<float>(3, glyph.size()));
             ImFont* font = FontFor(size, true);
-            ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(),
-                                            glyph.data() + glyph.size());
+            ImVec2 ts =
+                font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(), glyph.data() + glyph.size());
             // Long words keep a margin inside the banner's rounded ends.
             const float room = r.width * 0.78f;
             if (ts.x > room) {
                 size *= room / ts.x;
                 font = FontFor(size, true);
-                ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(), glyph.data() + glyph.size());
+                ts = font->CalcTextSizeA(size, FLT_MAX, 0, glyph.data(),
+                                         glyph.data() + glyph.size());
             }
-            const ImVec2 at = V(std::round(centre.x - ts.x * 0.5f),
-                                std::round(centre.y - ts.y * 0.5f));
+            const ImVec2 at =
+                V(std::round(centre.x - ts.x * 0.5f), std::round(centre.y - ts.y * 0.5f));
             const Colour edge = Pick(t, 1, {0, 0, 0, 1}, tint);
             const float o = std::max(2.0f, size * 0.05f);
             for (int k = 0; k < 16; ++k) {
@@ -373,7 +386,8 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
             const float a = static_cast<float>(i) / 6.0f;
             const float b = static_cast<float>(i + 1) / 6.0f;
             if (across) {
-                list.AddRectFilled(V(lo.x, r.y + r.height * a), V(hi.x, r.y + r.height * b), U32(c1));
+                list.AddRectFilled(V(lo.x, r.y + r.height * a), V(hi.x, r.y + r.height * b),
+                                   U32(c1));
             } else {
                 list.AddRectFilled(V(r.x + r.width * a, lo.y), V(r.x + r.width * b, hi.y), U32(c1));
             }
@@ -382,10 +396,11 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
         const float cell = std::min(r.width, r.height) / 4.0f;
         for (int y = 0; r.y + cell * static_cast<float>(y) < hi.y; ++y) {
             for (int x = (y % 2); r.x + cell * static_cast<float>(x) < hi.x; x += 2) {
-                list.AddRectFilled(V(r.x + cell * static_cast<float>(x), r.y + cell * static_cast<float>(y)),
-                                   V(std::min(hi.x, r.x + cell * static_cast<float>(x + 1)),
-                                     std::min(hi.y, r.y + cell * static_cast<float>(y + 1))),
-                                   U32(c1));
+                list.AddRectFilled(
+                    V(r.x + cell * static_cast<float>(x), r.y + cell * static_cast<float>(y)),
+                    V(std::min(hi.x, r.x + cell * static_cast<float>(x + 1)),
+                      std::min(hi.y, r.y + cell * static_cast<float>(y + 1))),
+                    U32(c1));
             }
         }
     } else if (pattern == "sash") {
@@ -421,10 +436,10 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
     } else if (g == "slide") {
         // A boot sliding along a ground line, with speed marks behind it.
         const float u = s / 10.0f;
-        list.AddRectFilled(V(c.x - 2.5f * u, c.y - 3.5f * u), V(c.x - 0.5f * u, c.y + 1.5f * u), col,
-                           u * 0.5f);
-        list.AddRectFilled(V(c.x - 2.5f * u, c.y + 0.0f * u), V(c.x + 3.5f * u, c.y + 2.0f * u), col,
-                           u);
+        list.AddRectFilled(V(c.x - 2.5f * u, c.y - 3.5f * u), V(c.x - 0.5f * u, c.y + 1.5f * u),
+                           col, u * 0.5f);
+        list.AddRectFilled(V(c.x - 2.5f * u, c.y + 0.0f * u), V(c.x + 3.5f * u, c.y + 2.0f * u),
+                           col, u);
         list.AddLine(V(c.x - 4.5f * u, c.y + 3.2f * u), V(c.x + 4.5f * u, c.y + 3.2f * u), col,
                      line * 0.7f);
         for (int i = 0; i < 3; ++i) {
@@ -434,10 +449,10 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
     } else if (g == "pause") {
         const float w = s * 0.14f;
         const float h = s * 0.5f;
-        list.AddRectFilled(V(c.x - w * 1.6f, c.y - h * 0.5f), V(c.x - w * 0.6f, c.y + h * 0.5f), col,
-                           w * 0.3f);
-        list.AddRectFilled(V(c.x + w * 0.6f, c.y - h * 0.5f), V(c.x + w * 1.6f, c.y + h * 0.5f), col,
-                           w * 0.3f);
+        list.AddRectFilled(V(c.x - w * 1.6f, c.y - h * 0.5f), V(c.x - w * 0.6f, c.y + h * 0.5f),
+                           col, w * 0.3f);
+        list.AddRectFilled(V(c.x + w * 0.6f, c.y - h * 0.5f), V(c.x + w * 1.6f, c.y + h * 0.5f),
+                           col, w * 0.3f);
     } else if (g == "ice" || g == "snowflake") {
         const float rad = s * 0.42f;
         for (int i = 0; i < 6; ++i) {
@@ -445,10 +460,12 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
             const ImVec2 tip = V(c.x + std::cos(a) * rad, c.y + std::sin(a) * rad);
             list.AddLine(c, tip, col, line * 0.6f);
             if (g == "snowflake") {
-                const ImVec2 mid = V(c.x + std::cos(a) * rad * 0.6f, c.y + std::sin(a) * rad * 0.6f);
+                const ImVec2 mid =
+                    V(c.x + std::cos(a) * rad * 0.6f, c.y + std::sin(a) * rad * 0.6f);
                 for (float d : {-0.6f, 0.6f}) {
-                    list.AddLine(mid, V(mid.x + std::cos(a + d) * rad * 0.3f,
-                                        mid.y + std::sin(a + d) * rad * 0.3f),
+                    list.AddLine(mid,
+                                 V(mid.x + std::cos(a + d) * rad * 0.3f,
+                                   mid.y + std::sin(a + d) * rad * 0.3f),
                                  col, line * 0.45f);
                 }
             }
@@ -458,9 +475,11 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         }
     } else if (g == "bolt") {
         const float u = s / 10.0f;
-        const ImVec2 upper[] = {V(c.x + 1.5f * u, c.y - 4.5f * u), V(c.x - 2.5f * u, c.y + 0.8f * u),
+        const ImVec2 upper[] = {V(c.x + 1.5f * u, c.y - 4.5f * u),
+                                V(c.x - 2.5f * u, c.y + 0.8f * u),
                                 V(c.x + 0.3f * u, c.y + 0.8f * u)};
-        const ImVec2 lower[] = {V(c.x - 0.3f * u, c.y - 0.8f * u), V(c.x + 2.5f * u, c.y - 0.8f * u),
+        const ImVec2 lower[] = {V(c.x - 0.3f * u, c.y - 0.8f * u),
+                                V(c.x + 2.5f * u, c.y - 0.8f * u),
                                 V(c.x - 1.5f * u, c.y + 4.5f * u)};
         list.AddTriangleFilled(upper[0], upper[1], upper[2], col);
         list.AddTriangleFilled(lower[0], lower[1], lower[2], col);
@@ -482,7 +501,8 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
     } else if (g == "shield") {
         const float u = s / 10.0f;
         list.AddQuadFilled(V(c.x - 3.5f * u, c.y - 3.8f * u), V(c.x + 3.5f * u, c.y - 3.8f * u),
-                           V(c.x + 3.0f * u, c.y + 0.5f * u), V(c.x - 3.0f * u, c.y + 0.5f * u), col);
+                           V(c.x + 3.0f * u, c.y + 0.5f * u), V(c.x - 3.0f * u, c.y + 0.5f * u),
+                           col);
         list.AddTriangleFilled(V(c.x - 3.0f * u, c.y + 0.5f * u), V(c.x + 3.0f * u, c.y + 0.5f * u),
                                V(c.x, c.y + 4.3f * u), col);
     } else if (g == "magnet") {
@@ -495,10 +515,10 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         list.PathStroke(col, 0, thick);
         for (float side : {-1.0f, 1.0f}) {
             const float x = c.x + side * bend;
-            list.AddRectFilled(V(x - thick * 0.5f, c.y - 3.9f * u), V(x + thick * 0.5f, bendCentre.y + 0.1f * u),
-                               col);
-            list.AddLine(V(x - thick * 0.5f, c.y - 2.1f * u), V(x + thick * 0.5f, c.y - 2.1f * u), dark,
-                         std::max(1.0f, 0.55f * u));
+            list.AddRectFilled(V(x - thick * 0.5f, c.y - 3.9f * u),
+                               V(x + thick * 0.5f, bendCentre.y + 0.1f * u), col);
+            list.AddLine(V(x - thick * 0.5f, c.y - 2.1f * u), V(x + thick * 0.5f, c.y - 2.1f * u),
+                         dark, std::max(1.0f, 0.55f * u));
         }
     } else if (g == "bomb") {
         // A round bomb with its cap, a curled fuse and a spark at the end.
@@ -509,7 +529,8 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         const ImVec2 capBase = V(body.x + 3.0f * u * d, body.y - 3.0f * u * d);
         const ImVec2 along = V(d, -d), across = V(d, d);
         const auto at = [&](float a, float b) {
-            return V(capBase.x + along.x * a * u + across.x * b * u, capBase.y + along.y * a * u + across.y * b * u);
+            return V(capBase.x + along.x * a * u + across.x * b * u,
+                     capBase.y + along.y * a * u + across.y * b * u);
         };
         list.AddQuadFilled(at(-0.6f, -1.1f), at(-0.6f, 1.1f), at(1.0f, 1.1f), at(1.0f, -1.1f), col);
         list.AddBezierCubic(at(1.0f, 0), at(2.2f, -0.4f), V(c.x + 3.6f * u, c.y - 4.6f * u),
@@ -534,12 +555,14 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
             const float y = c.y - 3.9f * u + static_cast<float>(i) * 1.55f * u;
             const float half = widths[i] * 0.5f * u;
             const float x = c.x + shifts[i] * u;
-            list.AddRectFilled(V(x - half, y - band * 0.5f), V(x + half, y + band * 0.5f), col, band * 0.5f);
+            list.AddRectFilled(V(x - half, y - band * 0.5f), V(x + half, y + band * 0.5f), col,
+                               band * 0.5f);
         }
     } else if (g == "blast") {
         // A jagged burst with a darker heart: an explosion at any size.
         const float u = s / 10.0f;
-        const float outer[] = {4.6f, 3.6f, 4.9f, 3.8f, 4.4f, 4.8f, 3.5f, 4.7f, 4.0f, 4.9f, 3.7f, 4.5f};
+        const float outer[] = {4.6f, 3.6f, 4.9f, 3.8f, 4.4f, 4.8f,
+                               3.5f, 4.7f, 4.0f, 4.9f, 3.7f, 4.5f};
         constexpr int kPoints = 12;
         ImVec2 p[kPoints * 2];
         for (int i = 0; i < kPoints * 2; ++i) {
@@ -583,11 +606,13 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         for (int i = 0; i < 5; ++i) {
             const float a = -kTurnHalf / 2 + static_cast<float>(i) * 2 * kTurnHalf / 5;
             pent[i] = V(ball.x + std::cos(a) * rad * 0.38f, ball.y + std::sin(a) * rad * 0.38f);
-            list.AddLine(pent[i], V(ball.x + std::cos(a) * rad, ball.y + std::sin(a) * rad), dark, line * 0.4f);
+            list.AddLine(pent[i], V(ball.x + std::cos(a) * rad, ball.y + std::sin(a) * rad), dark,
+                         line * 0.4f);
         }
         list.AddConvexPolyFilled(pent, 5, dark);
     } else if (!g.empty()) {
-        const char letter[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(g[0]))), 0};
+        const char letter[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(g[0]))),
+                                0};
         const float size = s * 0.62f;
         ImFont* font = FontFor(size, true);
         const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, letter, letter + 1);
@@ -623,8 +648,8 @@ void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, f
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line& line = lines[i];
             float x = std::round(rect.x + (rect.width - line.width) * pivot.x);
-            const float y = std::round(top + lineHeight * static_cast<float>(i) +
-                                       (lineHeight - size) * 0.5f);
+            const float y =
+                std::round(top + lineHeight * static_cast<float>(i) + (lineHeight - size) * 0.5f);
             for (const Segment& seg : line.segments) {
                 const char* b = seg.text.data();
                 const char* e = b + seg.text.size();

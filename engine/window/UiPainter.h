@@ -58,8 +58,7 @@ private:
     void DrawText(ImDrawList& list, const Text& text, const Rect& rect, float scale);
     void DrawPicture(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r,
                      float scale);
-    void DrawGlyph(ImDrawList& list, std::string_view glyph, Rect box, Colour colour,
-                   Colour shade);
+    void DrawGlyph(ImDrawList& list, std::string_view glyph, Rect box, Colour colour, Colour shade);
     void DrawRadial(ImDrawList& list, const Image& image, const Rect& rect, float scale);
     ImFont* FontFor(float pixelSize, bool bold) const;
 

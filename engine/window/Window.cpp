@@ -13,13 +13,19 @@ bool gWindowOpen = false;
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 
-void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* GetProc(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 }  // namespace
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
-gl::ProcLoader Window::GlProcLoader() { return &GetProc; }
+gl::ProcLoader Window::GlProcLoader() {
+    return &GetProc;
+}
 
 bool Window::Open(const WindowOptions& options) {
     if (isOpen()) {
@@ -51,12 +57,14 @@ bool Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
-                               std::max(options.height, 64), flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 64), std::max(options.height, 64), flags);
     if (window_ == nullptr) {
         Log::Error(std::string("window: cannot create it (") + SDL_GetError() + ")");
         Close();
@@ -87,8 +95,8 @@ bool Window::Open(const WindowOptions& options) {
         Log::Warning("window: running without the interface layer");
     }
     const WindowSize d = DrawableSize();
-    Log::Debug(Str("window: ", d.width, "x", d.height, " pixels on the ", SDL_GetCurrentVideoDriver(),
-                   " video driver, ", gl::VersionString()));
+    Log::Debug(Str("window: ", d.width, "x", d.height, " pixels on the ",
+                   SDL_GetCurrentVideoDriver(), " video driver, ", gl::VersionString()));
     return true;
 }
 

@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/GlApi.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/GlApi.h"
 #include "engine/window/InputRouter.h"
 #include "engine/window/UiDrawSurface.h"
 
@@ -85,7 +85,10 @@ public:
     // Seconds from launch (SetLaunchTime, else the start of Open) to the end of the first
     // SwapBuffers; negative until then.
     double TimeToFirstFrame() const { return firstFrameSeconds_; }
-    void SetLaunchTime(Clock::time_point launch) { launch_ = launch; launchSet_ = true; }
+    void SetLaunchTime(Clock::time_point launch) {
+        launch_ = launch;
+        launchSet_ = true;
+    }
 
     static gl::ProcLoader GlProcLoader();
     SDL_Window* sdlWindow() const { return window_; }

@@ -15,7 +15,6 @@ void GameAnalytics::Awake() {
     }
 }
 
-
 void GameAnalytics::SendMathcAnalysis(MatchType type, MatchState state) {
     engine::Log::Debug(engine::Str("analytics: match type ", static_cast<int>(type), " state ",
                                    static_cast<int>(state)));

@@ -30,7 +30,9 @@ constexpr float kRetreatX = -3.0f;
 // card every frame would follow once it reached zero.
 constexpr float kShortestPowerInterval = 5.0f;
 
-MatchEffects* Effects() { return MatchEffects::Of(); }
+MatchEffects* Effects() {
+    return MatchEffects::Of();
+}
 
 float PowerInterval() {
     return std::max(GameConstants::GetTimeToUsePowerAI(), kShortestPowerInterval);
@@ -392,7 +394,9 @@ void AIControl::PlayerWinStatus(bool playerWin) {
     PlayAnimation(playerWin ? AnimState::LOSE : AnimState::WIN);
 }
 
-void AIControl::PlayAnimation(AnimState state) { PlayEndAnimation(state == AnimState::WIN); }
+void AIControl::PlayAnimation(AnimState state) {
+    PlayEndAnimation(state == AnimState::WIN);
+}
 
 bool AIControl::PowerHit() {
     if (shieldIsOn) {

@@ -31,8 +31,8 @@ void CameraMotion::Start() {
     if (cameraPositions.empty()) {
         engine::Log::Error("match camera: the scene gives no viewpoints");
     }
-    currentCameraPtr = std::clamp(currentCameraPtr, 0,
-                                  std::max(0, static_cast<int>(cameraPositions.size()) - 1));
+    currentCameraPtr =
+        std::clamp(currentCameraPtr, 0, std::max(0, static_cast<int>(cameraPositions.size()) - 1));
     if (const engine::Transform* view = Viewpoint()) {
         transform().SetPositionAndRotation(view->position(), view->rotation());
     }
@@ -73,4 +73,6 @@ void CameraMotion::OnClick_CameraSwitch() {
     }
 }
 
-void CameraMotion::OnClick_TurnOnCameraMotion() { turnOnMotion = true; }
+void CameraMotion::OnClick_TurnOnCameraMotion() {
+    turnOnMotion = true;
+}

@@ -47,11 +47,11 @@ public:
     virtual engine::Routine SetPowerShot(engine::Ref<engine::GameObject> rivalKeeper) = 0;
 
     // --- what the rival and the driver ask
-    virtual void GetHit() {}       // a slide tackle reached this footballer
-    virtual void BallIsStolen() {}  // the rival took the ball from this one
+    virtual void GetHit() {}                 // a slide tackle reached this footballer
+    virtual void BallIsStolen() {}           // the rival took the ball from this one
     virtual void Daze(float /*seconds*/) {}  // the rival dashed into this one
-    virtual void StartPlay() {}     // kick-off
-    virtual void CancelCharge() {}  // a stale charge after the ball changed hands
+    virtual void StartPlay() {}              // kick-off
+    virtual void CancelCharge() {}           // a stale charge after the ball changed hands
     // Whether this footballer took the ball a moment ago (it cannot be stolen back at once).
     virtual bool JustTookBall() const { return false; }
 

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
@@ -62,7 +62,6 @@ const engine::Prefab* FootballerTemplate(bool enemy, int index) {
 
 }  // namespace
 
-
 GameLogic* GameLogic::instance() {
     GameSession* session = GameSession::Find();
     return session != nullptr ? session->Instance<GameLogic>() : nullptr;
@@ -93,7 +92,9 @@ void GameLogic::Awake() {
     events().SetDriver(*this);
 }
 
-void GameLogic::OnEnable() { events().isGoal.Add(this, &GameLogic::ResetAfterGoal); }
+void GameLogic::OnEnable() {
+    events().isGoal.Add(this, &GameLogic::ResetAfterGoal);
+}
 
 void GameLogic::OnDisable() {
     if (MatchEvents* e = MatchEvents::Of()) {
@@ -106,11 +107,17 @@ void GameLogic::SetPhase(Phase phase) {
     switch (phase) {
         case Phase::Spawned:
         case Phase::Countdown:
-        case Phase::Over: noPowerUse_ = true; break;
+        case Phase::Over:
+            noPowerUse_ = true;
+            break;
         case Phase::Playing:
-        case Phase::ExtraTime: noPowerUse_ = false; break;
+        case Phase::ExtraTime:
+            noPowerUse_ = false;
+            break;
         // Cards stay usable after a goal where goals do not stop play (the tutorial).
-        case Phase::GoalPause: noPowerUse_ = rules().GoalsStopPlay(); break;
+        case Phase::GoalPause:
+            noPowerUse_ = rules().GoalsStopPlay();
+            break;
     }
 }
 
@@ -133,8 +140,9 @@ void GameLogic::SetLoadingCanvas(bool on) {
 void GameLogic::SpawnPlayers() {
     if (const engine::Prefab* prefab =
             FootballerTemplate(false, GameConstants::GetSelectedPlayer())) {
-        player = engine::Instantiate(*prefab, playerInsPos ? playerInsPos->position() : engine::Vec3{},
-                                     playerInsPos ? playerInsPos->rotation() : engine::Quat{});
+        player =
+            engine::Instantiate(*prefab, playerInsPos ? playerInsPos->position() : engine::Vec3{},
+                                playerInsPos ? playerInsPos->rotation() : engine::Quat{});
         playerInstance = player;
     }
     if (playerArrowUI && player) {
@@ -322,12 +330,14 @@ void GameLogic::TimeOver() {
     StopBody(player.Get());
 }
 
-void GameLogic::SetPlayerBtnStatus() { Invoke(&GameLogic::DelaySetup, 1.0f); }
+void GameLogic::SetPlayerBtnStatus() {
+    Invoke(&GameLogic::DelaySetup, 1.0f);
+}
 
 void GameLogic::DelaySetup() {
     if (disc) {
-        if (auto* ball = disc->GetComponent<Disc>(); ball != nullptr &&
-                                                     ball->myOwner == Disc::MyOwner::PLAYER) {
+        if (auto* ball = disc->GetComponent<Disc>();
+            ball != nullptr && ball->myOwner == Disc::MyOwner::PLAYER) {
             return;
         }
     }
@@ -420,7 +430,9 @@ void GameLogic::ResetMatchSettings() {
     clockTickStarted = false;
 }
 
-void GameLogic::FreezeTimerPower() { StartCoroutine(FreezeTimer()); }
+void GameLogic::FreezeTimerPower() {
+    StartCoroutine(FreezeTimer());
+}
 
 engine::Routine GameLogic::FreezeTimer() {
     calculateTime = false;
@@ -461,7 +473,9 @@ engine::Routine GameLogic::ShowSummary(bool win) {
     rules().AfterResult(win);
 }
 
-void GameLogic::Test_End() { endMatch = true; }
+void GameLogic::Test_End() {
+    endMatch = true;
+}
 void GameLogic::Test_Win() {
     endMatch = true;
     playerGoals = 10;

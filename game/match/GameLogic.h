@@ -78,7 +78,6 @@ public:
     enum class ClockLook { Normal, Warning, Frozen, Final };
     ClockLook clockLook = ClockLook::Normal;
 
-
     MatchEvents& events() const;
     const MatchRules& rules() const { return MatchRules::Current(); }
     MatchEffects& effects() const;
@@ -135,7 +134,6 @@ public:
     void HitTornado(bool enemyUsed);
     void BombPlayer(bool enemyUsed);
     void PowerShot(bool enemyUsed);
-
 
 protected:
     void Awake() override;

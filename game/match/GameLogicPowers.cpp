@@ -32,15 +32,33 @@ void GameLogic::PowerInitiate(int powerIndex, bool enemyPower) {
 void GameLogic::PowerInitiate(PowerKind kind, bool enemyPower) {
     events().powerInitiated.Raise(static_cast<int>(kind), enemyPower);
     switch (kind) {
-        case PowerKind::FreezeKeeper: FreezeGK(enemyPower); break;
-        case PowerKind::Magnet: MagnetBall(enemyPower); break;
-        case PowerKind::FreezeOpponent: FreezePlayer(enemyPower); break;
-        case PowerKind::Shield: ActivatePlayerShield(enemyPower); break;
-        case PowerKind::TimeFreeze: FreezeTime(); break;
-        case PowerKind::KeeperBomb: BombGK(enemyPower); break;
-        case PowerKind::Tornado: HitTornado(enemyPower); break;
-        case PowerKind::OpponentBomb: BombPlayer(enemyPower); break;
-        case PowerKind::PowerShot: PowerShot(enemyPower); break;
+        case PowerKind::FreezeKeeper:
+            FreezeGK(enemyPower);
+            break;
+        case PowerKind::Magnet:
+            MagnetBall(enemyPower);
+            break;
+        case PowerKind::FreezeOpponent:
+            FreezePlayer(enemyPower);
+            break;
+        case PowerKind::Shield:
+            ActivatePlayerShield(enemyPower);
+            break;
+        case PowerKind::TimeFreeze:
+            FreezeTime();
+            break;
+        case PowerKind::KeeperBomb:
+            BombGK(enemyPower);
+            break;
+        case PowerKind::Tornado:
+            HitTornado(enemyPower);
+            break;
+        case PowerKind::OpponentBomb:
+            BombPlayer(enemyPower);
+            break;
+        case PowerKind::PowerShot:
+            PowerShot(enemyPower);
+            break;
     }
 }
 
@@ -86,7 +104,9 @@ void GameLogic::HitTornado(bool enemyUsed) {
     ClearPowerUp();
 }
 
-void GameLogic::FreezeTime() { FreezeTimerPower(); }
+void GameLogic::FreezeTime() {
+    FreezeTimerPower();
+}
 
 // The timed windows run on the footballer that owns them rather than on the driver: a routine
 // that resumes on a footballer's component must stop with that footballer.

@@ -20,9 +20,7 @@ namespace {
 constexpr float kConfusionSeconds = 2.0f;
 constexpr float kFreezeSeconds = 10.0f;
 
-
 }  // namespace
-
 
 void GoalKeeper::Start() {
     outOfGoal_ = engine::Flat(transform().forward()).Normalized();

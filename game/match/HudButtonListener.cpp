@@ -37,7 +37,6 @@ constexpr Colour kBlack{0, 0, 0, 1};
 
 }  // namespace
 
-
 HudButtonListener* HudButtonListener::instance() {
     GameSession* session = GameSession::Find();
     return session != nullptr ? session->Instance<HudButtonListener>() : nullptr;
@@ -84,7 +83,9 @@ void HudButtonListener::OnKickOff() {
     TurnOnUI();
 }
 
-void HudButtonListener::OnGoalReaction(bool /*isPlayerGoal*/) { ShowGoalSplash(); }
+void HudButtonListener::OnGoalReaction(bool /*isPlayerGoal*/) {
+    ShowGoalSplash();
+}
 
 // A draw (a match ended early at level score) is a loss without the splash.
 void HudButtonListener::OnResult(bool win) {
@@ -107,10 +108,18 @@ void RaiseOn(engine::Event<> MatchEvents::*event) {
 
 }  // namespace
 
-void HudButtonListener::ShootButtonDownEvent() { RaiseOn(&MatchEvents::shootButtonDown); }
-void HudButtonListener::ShootButtonUpEvent() { RaiseOn(&MatchEvents::shootButtonUp); }
-void HudButtonListener::SlideButtonDownEvent() { RaiseOn(&MatchEvents::slideBtnDown); }
-void HudButtonListener::SlideButtonUpEvent() { RaiseOn(&MatchEvents::slideBtnUp); }
+void HudButtonListener::ShootButtonDownEvent() {
+    RaiseOn(&MatchEvents::shootButtonDown);
+}
+void HudButtonListener::ShootButtonUpEvent() {
+    RaiseOn(&MatchEvents::shootButtonUp);
+}
+void HudButtonListener::SlideButtonDownEvent() {
+    RaiseOn(&MatchEvents::slideBtnDown);
+}
+void HudButtonListener::SlideButtonUpEvent() {
+    RaiseOn(&MatchEvents::slideBtnUp);
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -182,7 +191,7 @@ void HudButtonListener::LateUpdate() {
         const Look look = logic->clockLook;
         if (static_cast<int>(look) != shownLook_) {
             shownLook_ = static_cast<int>(look);
-            clock->color = look == Look::Warning ? kRed
+            clock->color = look == Look::Warning  ? kRed
                            : look == Look::Frozen ? kBlue
                            : look == Look::Final  ? kBlack
                                                   : kWhite;
@@ -265,7 +274,9 @@ engine::Routine HudButtonListener::PlayPlayerScoreAnim() {
     co_await engine::WaitForSeconds(5);
 }
 
-engine::Routine HudButtonListener::EnemyScoreAnim() { co_await engine::WaitForSeconds(5); }
+engine::Routine HudButtonListener::EnemyScoreAnim() {
+    co_await engine::WaitForSeconds(5);
+}
 
 // ---------------------------------------------------------------- power features
 
@@ -275,9 +286,15 @@ void HudButtonListener::PowerUpDone() {
     SetActive(powerSnatchBtn, false);
 }
 
-void HudButtonListener::GotFreezePlayerFeature() { SetActive(freezeBtn, true); }
-void HudButtonListener::GotFreezeGKFeature() { SetActive(freezeGKBtn, true); }
-void HudButtonListener::GotDashFeature() { SetActive(powerSnatchBtn, true); }
+void HudButtonListener::GotFreezePlayerFeature() {
+    SetActive(freezeBtn, true);
+}
+void HudButtonListener::GotFreezeGKFeature() {
+    SetActive(freezeGKBtn, true);
+}
+void HudButtonListener::GotDashFeature() {
+    SetActive(powerSnatchBtn, true);
+}
 
 bool HudButtonListener::DoProvidePower() {
     const int level = GameConstants::GetLevel();
@@ -309,4 +326,6 @@ void HudButtonListener::OnClick_CollectPowerBtn() {
 
 // ---------------------------------------------------------------- diagnostics
 
-void HudButtonListener::Test_UnlockAllPowers() { GameConstants::SetMaxPowerCollection(9); }
+void HudButtonListener::Test_UnlockAllPowers() {
+    GameConstants::SetMaxPowerCollection(9);
+}

@@ -108,6 +108,6 @@ private:
     void ShowScore(int playerGoals, int enemyGoals);
 
     engine::Ref<GameLogic> logic_;  // the driver whose clock is shown, looked up once
-    int shownLook_ = -1;  // the clock look last drawn, as GameLogic::ClockLook
+    int shownLook_ = -1;            // the clock look last drawn, as GameLogic::ClockLook
     int shownGoals_[2] = {0, 0};
 };

@@ -20,9 +20,15 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-engine::Joystick* HudButtonListener::Joystick() const { return myJoyStick.Get(); }
-void HudButtonListener::SetShootBtn(bool active) { SetActive(shootBtn, active); }
-void HudButtonListener::SetSlideBtn(bool active) { SetActive(slideBtn, active); }
+engine::Joystick* HudButtonListener::Joystick() const {
+    return myJoyStick.Get();
+}
+void HudButtonListener::SetShootBtn(bool active) {
+    SetActive(shootBtn, active);
+}
+void HudButtonListener::SetSlideBtn(bool active) {
+    SetActive(slideBtn, active);
+}
 
 bool HudButtonListener::ShootBtnInteract() const {
     const engine::Button* b = ButtonOn(shootBtn);
@@ -43,7 +49,9 @@ void HudButtonListener::SetSlideBtnInteract(bool interactable) {
     }
 }
 
-bool HudButtonListener::SetJS() const { return static_cast<bool>(myJoyStick); }
+bool HudButtonListener::SetJS() const {
+    return static_cast<bool>(myJoyStick);
+}
 void HudButtonListener::SetSetJS(bool active) {
     if (myJoyStick) {
         myJoyStick->gameObject().SetActive(active);

@@ -13,12 +13,14 @@ MatchEffects* MatchEffects::Of() {
     return session != nullptr ? session->Instance<MatchEffects>() : nullptr;
 }
 
-void MatchEffects::Awake() { GameSession::Current().Publish(*this); }
+void MatchEffects::Awake() {
+    GameSession::Current().Publish(*this);
+}
 
 // ---------------------------------------------------------------- effects
 
 void MatchEffects::PlayEffect(const engine::Prefab* prefab, engine::Vec3 position,
-                           engine::Quat rotation, Transform* parent, float lifetime) {
+                              engine::Quat rotation, Transform* parent, float lifetime) {
     if (prefab == nullptr) {
         return;  // a scene without effect templates (tests, challenges) plays none
     }
@@ -81,10 +83,8 @@ void MatchEffects::PlayShieldeEffect(Transform* myTransform) {
         return;
     }
     // The bubble faces the way the user's footballer faces, on either side.
-    const engine::Quat facing =
-        player ? player->transform().rotation() : myTransform->rotation();
-    PlayEffect(shieldVfx, myTransform->position() + engine::Vec3{0, 1, 0}, facing, myTransform,
-               10);
+    const engine::Quat facing = player ? player->transform().rotation() : myTransform->rotation();
+    PlayEffect(shieldVfx, myTransform->position() + engine::Vec3{0, 1, 0}, facing, myTransform, 10);
 }
 
 void MatchEffects::PlayTornadOEffect(Transform* aiTransform) {

@@ -17,7 +17,6 @@ void MatchEvents::Awake() {
     }
 }
 
-
 MatchDriver* MatchDriver::Of() {
     const MatchEvents* events = MatchEvents::Of();
     return events != nullptr ? events->driver() : nullptr;

@@ -38,11 +38,11 @@ public:
     static MatchEvents* Of();
 
     // --- kick-off, goals and the result
-    engine::Event<> kickedOff;      // GameLogic: the whistle after a countdown (the HUD shows)
-    engine::Event<bool> isGoal;     // GameLogic: true when the user's side scored (goal triggers)
+    engine::Event<> kickedOff;   // GameLogic: the whistle after a countdown (the HUD shows)
+    engine::Event<bool> isGoal;  // GameLogic: true when the user's side scored (goal triggers)
     engine::Event<bool> goalReaction;  // PlayerController: the user's side reacted to a goal
-    engine::Event<bool> playerWon;  // HudButtonListener: true only for a user win
-    engine::Event<> vsmodeEnd;      // HudButtonListener: a versus match is over
+    engine::Event<bool> playerWon;     // HudButtonListener: true only for a user win
+    engine::Event<> vsmodeEnd;         // HudButtonListener: a versus match is over
 
     // --- the HUD's buttons
     engine::Event<> shootButtonDown, shootButtonUp, slideBtnDown, slideBtnUp;
@@ -58,10 +58,10 @@ public:
     engine::Event<engine::GameObject*> getPlayerGoal;  // PlayerGoalBoundary: raised on enable
 
     // --- powers
-    engine::Event<> powerCardUsed;           // PowerCard: the user fired a card
-    engine::Event<int> powerIsFull;          // PowerCard: a card refilled (its power kind)
+    engine::Event<> powerCardUsed;            // PowerCard: the user fired a card
+    engine::Event<int> powerIsFull;           // PowerCard: a card refilled (its power kind)
     engine::Event<int, bool> powerInitiated;  // GameLogic: kind, and whether the opponent fired it
-    engine::Event<> powerUpUsed;             // GameLogic: the field power-up went (the HUD hides it)
+    engine::Event<> powerUpUsed;  // GameLogic: the field power-up went (the HUD hides it)
 
     // --- who serves the match: the driver and the user's controls (MatchDriver::Of() and
     // UserInput::Of() read them); absent once their component is gone

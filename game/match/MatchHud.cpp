@@ -27,7 +27,9 @@ engine::SpriteRef Picture(const char* name, const char* pattern, std::vector<Col
 
 using ui_build::Node;
 
-RectTransform& Rect(GameObject& o) { return RectTransform::Of(o); }
+RectTransform& Rect(GameObject& o) {
+    return RectTransform::Of(o);
+}
 
 Image& Picture(GameObject& o, engine::SpriteRef sprite, Colour colour = {1, 1, 1, 1}) {
     Image& image = o.AddComponent<Image>();
@@ -64,7 +66,8 @@ GameObject& ActionButton(GameObject& parent, const char* name, const char* label
 void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& parts) {
     GameObject& board = Node("Scoreboard", root);
     Rect(board).SetFixed(Anchor::Top, {760, 104}, {0, 18});
-    Picture(board, Picture("Scoreboard", "panel", {{0.05f, 0.08f, 0.16f, 0.82f}, {1, 1, 1, 0.15f}}));
+    Picture(board,
+            Picture("Scoreboard", "panel", {{0.05f, 0.08f, 0.16f, 0.82f}, {1, 1, 1, 0.15f}}));
     board.GetComponent<Image>()->raycastTarget = false;
 
     GameObject& flags = Node("FlagHolder", board);
@@ -121,8 +124,8 @@ void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& pa
 void BuildControls(GameObject& gameplay, HudButtonListener& hud) {
     GameObject& base = Node("Joystick", gameplay);
     Rect(base).SetFixed(Anchor::BottomLeft, {330, 330}, {90, -80});
-    hud.jsFixed = Picture(base, Picture("JoystickBase", "ring", {{1, 1, 1, 0.35f}, {0, 0, 0, 0.25f}}),
-                          {1, 1, 1, 1});
+    hud.jsFixed = Picture(
+        base, Picture("JoystickBase", "ring", {{1, 1, 1, 0.35f}, {0, 0, 0, 0.25f}}), {1, 1, 1, 1});
     GameObject& handle = Node("Handle", base);
     Rect(handle).SetFixed(Anchor::Center, {140, 140}, {0, 0});
     hud.jsHandle = Picture(handle, Picture("JoystickHandle", "circle", {{1, 1, 1, 0.9f}}));
@@ -206,9 +209,12 @@ MatchHudParts MatchHud::Build() {
     hud.OnGoalSplash = Picture(splash, nullptr);
     hud.OnGoalSplash->raycastTarget = false;
     splash.SetActive(false);
-    hud.goalImage = Picture("GoalSplash", "banner", {{1, 0.8f, 0.1f, 1}, {0.6f, 0.1f, 0.0f, 1}}, "GOAL!");
-    hud.winImage = Picture("WinSplash", "banner", {{0.2f, 0.85f, 0.35f, 1}, {0.0f, 0.3f, 0.1f, 1}}, "YOU WIN");
-    hud.loseImage = Picture("LoseSplash", "banner", {{0.85f, 0.2f, 0.2f, 1}, {0.3f, 0.0f, 0.0f, 1}}, "YOU LOSE");
+    hud.goalImage =
+        Picture("GoalSplash", "banner", {{1, 0.8f, 0.1f, 1}, {0.6f, 0.1f, 0.0f, 1}}, "GOAL!");
+    hud.winImage =
+        Picture("WinSplash", "banner", {{0.2f, 0.85f, 0.35f, 1}, {0.0f, 0.3f, 0.1f, 1}}, "YOU WIN");
+    hud.loseImage = Picture("LoseSplash", "banner", {{0.85f, 0.2f, 0.2f, 1}, {0.3f, 0.0f, 0.0f, 1}},
+                            "YOU LOSE");
 
     GameObject& chest = Node("PowerCollectChest", root);
     Rect(chest).SetFixed(Anchor::Center, {640, 480}, {0, 0});
@@ -222,7 +228,8 @@ MatchHudParts MatchHud::Build() {
     GameObject& collect = Node("CollectBtn", chest);
     Rect(collect).SetFixed(Anchor::Bottom, {300, 90}, {0, -20});
     Picture(collect, Picture("CollectBtn", "pill", {{1, 0.75f, 0.1f, 1}}));
-    collect.AddComponent<engine::Button>().onClick.Add(&hud, &HudButtonListener::OnClick_CollectPowerBtn);
+    collect.AddComponent<engine::Button>().onClick.Add(&hud,
+                                                       &HudButtonListener::OnClick_CollectPowerBtn);
     Label(collect, "Label", "COLLECT", 40);
     chest.SetActive(false);
     hud.PowerCollectChest = chest;

@@ -8,19 +8,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Resources.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Resources.h"
-#include "engine/ui/Button.h"
 #include "game/match/CameraMotion.h"
 #include "game/match/EffectLook.h"
 #include "game/match/GameLogic.h"
-#include "game/match/PowerCardManager.h"
-#include "game/match/PowerUpSpawner.h"
 #include "game/match/GoalKeeper.h"
 #include "game/match/GoalTrigger.h"
 #include "game/match/HudButtonListener.h"
@@ -29,14 +27,16 @@
 #include "game/match/MatchManager.h"
 #include "game/match/PitchLook.h"
 #include "game/match/PlayerGoalBoundary.h"
+#include "game/match/PowerCardManager.h"
+#include "game/match/PowerUpSpawner.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PlayerProfile.h"
 
+using engine::DataReader;
 using engine::GameObject;
+using engine::Need;
 using engine::Quat;
 using engine::Vec3;
-using engine::DataReader;
-using engine::Need;
 
 namespace {
 
@@ -132,7 +132,8 @@ void StaticBox(GameObject& o, Vec3 size, float bounciness) {
 
 void BuildPitch(const MatchLayout& l) {
     GameObject& pitch = Make("Pitch", {0, -0.5f, 0});
-    StaticBox(pitch, {l.length + 2 * (l.goalDepth + l.wallThickness), 1, l.width + 2 * l.wallThickness},
+    StaticBox(pitch,
+              {l.length + 2 * (l.goalDepth + l.wallThickness), 1, l.width + 2 * l.wallThickness},
               0.0f);
     pitch.AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Walkable,
                                               Vec3{l.length, 1, l.width});
@@ -149,8 +150,8 @@ void BuildPitch(const MatchLayout& l) {
     const float t = l.wallThickness;
     const float h = l.wallHeight;
     for (const float side : {-1.0f, 1.0f}) {
-        GameObject& wall = Make(side < 0 ? "WallSouth" : "WallNorth",
-                                {0, h / 2, side * (l.width / 2 + t / 2)});
+        GameObject& wall =
+            Make(side < 0 ? "WallSouth" : "WallNorth", {0, h / 2, side * (l.width / 2 + t / 2)});
         StaticBox(wall, {l.length + 2 * t, h, t}, l.bounciness);
         const float segment = (l.width - l.goalMouthWidth) / 2;
         for (const float end : {-1.0f, 1.0f}) {
@@ -170,8 +171,8 @@ void BuildPitch(const MatchLayout& l) {
         StaticBox(fence, {l.length + 2 * t, top - h, t}, l.bounciness);
         const float x = side * (l.length / 2 + t / 2);
         for (const float half : {-1.0f, 1.0f}) {
-            GameObject& high = Make("EndFence", {x, (h + top) / 2,
-                                                 half * (l.goalMouthWidth / 2 + segment / 2)});
+            GameObject& high =
+                Make("EndFence", {x, (h + top) / 2, half * (l.goalMouthWidth / 2 + segment / 2)});
             StaticBox(high, {t, top - h, segment}, l.bounciness);
         }
         GameObject& mouth = Make("FenceOverGoal", {x, (overBar + top) / 2, 0});
@@ -188,11 +189,11 @@ GameObject& BuildGoal(const MatchLayout& l, float end, GameObject*& trigger) {
     const float p = l.postThickness;
     const float halfMouth = l.goalMouthWidth / 2;
     for (const float side : {-1.0f, 1.0f}) {
-        GameObject& post = Make("Post", {end * p / 2, l.goalHeight / 2, side * (halfMouth + p / 2)},
-                                &goal);
+        GameObject& post =
+            Make("Post", {end * p / 2, l.goalHeight / 2, side * (halfMouth + p / 2)}, &goal);
         StaticBox(post, {p, l.goalHeight, p}, 0.7f);
-        GameObject& sideNet = Make("SideNet", {end * l.goalDepth / 2, l.goalHeight / 2,
-                                               side * (halfMouth + p)}, &goal);
+        GameObject& sideNet = Make(
+            "SideNet", {end * l.goalDepth / 2, l.goalHeight / 2, side * (halfMouth + p)}, &goal);
         StaticBox(sideNet, {l.goalDepth, l.goalHeight, 0.05f}, 0.05f);
     }
     GameObject& bar = Make("Crossbar", {end * p / 2, l.goalHeight + p / 2, 0}, &goal);
@@ -208,13 +209,14 @@ GameObject& BuildGoal(const MatchLayout& l, float end, GameObject*& trigger) {
     if (!isPlayerGoal) {
         goal.AddComponent<PlayerGoalBoundary>();
     }
-    goal.AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Obstacle,
-                                             Vec3{l.goalDepth, l.goalHeight, l.goalMouthWidth + 2 * p},
-                                             Vec3{end * l.goalDepth / 2, l.goalHeight / 2, 0});
+    goal.AddComponent<engine::NavMeshSource>(
+        engine::NavMeshSourceKind::Obstacle,
+        Vec3{l.goalDepth, l.goalHeight, l.goalMouthWidth + 2 * p},
+        Vec3{end * l.goalDepth / 2, l.goalHeight / 2, 0});
 
     // The ball counts once it is wholly over the line.
-    GameObject& t = Make("GoalTrigger", {end * (0.45f + l.goalTriggerDepth / 2), l.goalHeight / 2, 0},
-                         &goal);
+    GameObject& t =
+        Make("GoalTrigger", {end * (0.45f + l.goalTriggerDepth / 2), l.goalHeight / 2, 0}, &goal);
     auto& volume = t.AddComponent<engine::BoxCollider>(
         Vec3{l.goalTriggerDepth, l.goalHeight, l.goalMouthWidth});
     volume.SetTrigger(true);

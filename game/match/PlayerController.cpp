@@ -30,9 +30,13 @@ constexpr float kSlideChargeRate = 2.0f;  // full after 0.5 s
 constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does nothing
 constexpr float kPowerStun = 5.0f;
 
-MatchEffects* Effects() { return MatchEffects::Of(); }
+MatchEffects* Effects() {
+    return MatchEffects::Of();
+}
 
-const MatchRules& Rules() { return MatchRules::Current(); }
+const MatchRules& Rules() {
+    return MatchRules::Current();
+}
 
 // Raises one of the match's events, if a match is on.
 void Announce(engine::Event<> MatchEvents::*event) {

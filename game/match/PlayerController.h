@@ -33,7 +33,7 @@ public:
     float shootForce = 10;         // impulse of a full free shot
     float shootForceForGoal = 10;  // impulse per metre of an aimed shot
     float upwardForce = 0.5f;      // lift of a free shot, as a share of its force
-    float repossessTime = 0.8f;  // no taking for this long after a shot
+    float repossessTime = 0.8f;    // no taking for this long after a shot
     float dashForce = 0;
     bool isDashing = false;
     float minPossessionDistance = 0;  // a steal also needs the ball closer than this
@@ -48,7 +48,7 @@ public:
     engine::Vec3 movement;  // unit length or zero
     bool isShootBtnDown = false;
     bool isSlideBtnDown = false;
-    bool canDetect = true;  // may take a free or stolen ball
+    bool canDetect = true;                          // may take a free or stolen ball
     engine::Ref<engine::Transform> enemyGoalPoint;  // handed over by the driver at spawn
     bool isSliding = false;
     bool hasNotifyEnemy = false;

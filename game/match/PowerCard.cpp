@@ -12,12 +12,18 @@ using engine::Log;
 
 namespace {
 
-const MatchRules& Rules() { return MatchRules::Current(); }
+const MatchRules& Rules() {
+    return MatchRules::Current();
+}
 
 // Without an ad controller no video is ever available and a tap on an exhausted card is
 // ignored.
-bool AdFrameworkPresent() { return false; }
-bool RewardedAdAvailable() { return false; }
+bool AdFrameworkPresent() {
+    return false;
+}
+bool RewardedAdAvailable() {
+    return false;
+}
 
 }  // namespace
 

@@ -18,7 +18,6 @@ using engine::GameObject;
 using engine::Log;
 using engine::Str;
 
-
 // The challenges' card requests and the free-try offer call CardForChallenge and
 // SpawnPower2Card.
 void PowerCardManager::OnEnable() {
@@ -54,8 +53,8 @@ std::vector<PowerCard*> PowerCardManager::Cards() const {
     if (const GameObject* holder = _cardHolder.Get()) {
         for (int i = 0; i < holder->transform().childCount(); ++i) {
             GameObject& child = holder->transform().GetChild(i)->gameObject();
-            if (auto* card = child.GetComponent<PowerCard>(); card != nullptr &&
-                                                             !child.IsDestroying()) {
+            if (auto* card = child.GetComponent<PowerCard>();
+                card != nullptr && !child.IsDestroying()) {
                 cards.push_back(card);
             }
         }
@@ -85,8 +84,8 @@ void PowerCardManager::ArrangeCards() {
     for (int i = 0; i < n; ++i) {
         GameObject& card = holder->transform().GetChild(i)->gameObject();
         const float x = -span / 2 + kCardWidth / 2 + i * (kCardWidth + kCardGap);
-        engine::RectTransform::Of(card).SetFixed(engine::Anchor::Center,
-                                                 {kCardWidth, kCardHeight}, {x, 0});
+        engine::RectTransform::Of(card).SetFixed(engine::Anchor::Center, {kCardWidth, kCardHeight},
+                                                 {x, 0});
     }
 }
 
@@ -150,7 +149,9 @@ void PowerCardManager::SpawnPower2Card() {
     ArrangeCards();
 }
 
-void PowerCardManager::CardForChallenge(int index) { SpawnForTutorial(index); }
+void PowerCardManager::CardForChallenge(int index) {
+    SpawnForTutorial(index);
+}
 
 void PowerCardManager::SpawnForTutorial(int i) {
     GameObject* holder = _cardHolder.Get();
@@ -167,9 +168,15 @@ void PowerCardManager::SpawnForTutorial(int i) {
     ArrangeCards();
 }
 
-void PowerCardManager::SpawnSnatchCard() { SpawnForTutorial(1); }
-void PowerCardManager::SpawnFreezeAICard() { SpawnForTutorial(2); }
-void PowerCardManager::SpawnFreezeGKCard() { SpawnForTutorial(0); }
+void PowerCardManager::SpawnSnatchCard() {
+    SpawnForTutorial(1);
+}
+void PowerCardManager::SpawnFreezeAICard() {
+    SpawnForTutorial(2);
+}
+void PowerCardManager::SpawnFreezeGKCard() {
+    SpawnForTutorial(0);
+}
 
 void PowerCardManager::SpawnCardsForTutorial() {
     if (GameObject* holder = _cardHolder.Get()) {

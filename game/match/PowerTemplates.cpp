@@ -23,9 +23,8 @@ using engine::GameObject;
 namespace {
 
 void Effect(const char* path, EffectLook::Kind kind) {
-    engine::Resources::Register(path, [kind](GameObject& root) {
-        root.AddComponent<EffectLook>().kind = kind;
-    });
+    engine::Resources::Register(
+        path, [kind](GameObject& root) { root.AddComponent<EffectLook>().kind = kind; });
 }
 
 void PickUp(const char* path, PowerUp::Feature feature, EffectLook::Kind kind) {

@@ -9,7 +9,9 @@ void PowerUpSpawner::DrawDelay() {
     timeToSpawn = engine::Random::Float(minTimeToSpawn, maxTimeToSpawn);
 }
 
-void PowerUpSpawner::Start() { DrawDelay(); }
+void PowerUpSpawner::Start() {
+    DrawDelay();
+}
 
 void PowerUpSpawner::Update() {
     if (!logic_) {

@@ -11,7 +11,9 @@ const SingleMatchRules kPlain;
 
 }  // namespace
 
-const MatchRules& MatchRules::Plain() { return kPlain; }
+const MatchRules& MatchRules::Plain() {
+    return kPlain;
+}
 
 const MatchRules& MatchRules::Current() {
     const GameSession* session = GameSession::Find();
@@ -29,8 +31,11 @@ void SingleMatchRules::AfterResult(bool win) const {
     } else {
         GameSession::Current().RequestMenu(MenuState::LoseSummaryMenu);
     }
-    GameAnalytics::ReportMatch(GameAnalytics::MatchType::vsmatch_mode,
-                               win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose);
+    GameAnalytics::ReportMatch(
+        GameAnalytics::MatchType::vsmatch_mode,
+        win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose);
 }
 
-void SingleMatchRules::AfterPowerChest(HudButtonListener& hud) const { hud.ShowWinSummaryMenu(); }
+void SingleMatchRules::AfterPowerChest(HudButtonListener& hud) const {
+    hud.ShowWinSummaryMenu();
+}

@@ -40,20 +40,29 @@ void OpenVersusSummary(HudButtonListener* hud) {
 
 const MatchRules& ModeRules::For(GameMode mode) {
     switch (mode) {
-        case GameMode::VSMode: return kVersus;
-        case GameMode::Knockout: return kKnockout;
-        case GameMode::Challenges: return kChallenges;
-        case GameMode::Tutorial: return kTutorial;
-        case GameMode::Match: break;
+        case GameMode::VSMode:
+            return kVersus;
+        case GameMode::Knockout:
+            return kKnockout;
+        case GameMode::Challenges:
+            return kChallenges;
+        case GameMode::Tutorial:
+            return kTutorial;
+        case GameMode::Match:
+            break;
     }
     return MatchRules::Plain();  // the single match
 }
 
-void ModeRules::Install(GameSession& session) { session.rulesFor = &ModeRules::For; }
+void ModeRules::Install(GameSession& session) {
+    session.rulesFor = &ModeRules::For;
+}
 
 // ---------------------------------------------------------------- versus
 
-void VersusRules::OnMatchStart() const { ReportVersus(GameAnalytics::MatchState::started); }
+void VersusRules::OnMatchStart() const {
+    ReportVersus(GameAnalytics::MatchState::started);
+}
 
 void VersusRules::AfterResult(bool win) const {
     if (MatchEvents* events = MatchEvents::Of()) {
@@ -68,15 +77,23 @@ void VersusRules::AfterResult(bool win) const {
     ReportVersus(Outcome(win));
 }
 
-void VersusRules::AfterPowerChest(HudButtonListener& hud) const { OpenVersusSummary(&hud); }
+void VersusRules::AfterPowerChest(HudButtonListener& hud) const {
+    OpenVersusSummary(&hud);
+}
 
 // ---------------------------------------------------------------- knockout
 
-int KnockoutRules::OpponentIndex() const { return engine::Random::Int(0, 7); }
+int KnockoutRules::OpponentIndex() const {
+    return engine::Random::Int(0, 7);
+}
 
-int KnockoutRules::OpponentExtraRounds() const { return GameConstants::GetKORound(); }
+int KnockoutRules::OpponentExtraRounds() const {
+    return GameConstants::GetKORound();
+}
 
-int KnockoutRules::KeeperConfusionBonus() const { return 2 * GameConstants::GetKORound(); }
+int KnockoutRules::KeeperConfusionBonus() const {
+    return 2 * GameConstants::GetKORound();
+}
 
 void KnockoutRules::OnCardsStart() const {
     GameSession& session = GameSession::Current();
@@ -109,11 +126,19 @@ bool ChallengeRules::PlaysAsMatch() {
 }
 
 // Of the challenges only number 7 is played as a whole match with cards on both sides.
-bool ChallengeRules::OpponentFiresCards() const { return GameConstants::GetChallengeNo() == 7; }
-bool ChallengeRules::ExhaustedCardOffersAd() const { return GameConstants::GetChallengeNo() == 7; }
-bool ChallengeRules::ReportsCardsShown() const { return GameConstants::GetChallengeNo() == 7; }
+bool ChallengeRules::OpponentFiresCards() const {
+    return GameConstants::GetChallengeNo() == 7;
+}
+bool ChallengeRules::ExhaustedCardOffersAd() const {
+    return GameConstants::GetChallengeNo() == 7;
+}
+bool ChallengeRules::ReportsCardsShown() const {
+    return GameConstants::GetChallengeNo() == 7;
+}
 
-bool ChallengeRules::OpponentRunsToRedArea() const { return GameConstants::GetChallengeNo() == 4; }
+bool ChallengeRules::OpponentRunsToRedArea() const {
+    return GameConstants::GetChallengeNo() == 4;
+}
 
 // ---------------------------------------------------------------- tutorial
 

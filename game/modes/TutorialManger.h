@@ -11,10 +11,10 @@ public:
     using TutorialState = ::TutorialState;
     // The step is the session's tutorialState; the match components read it there.
 
-    void SetObjectsRef(engine::GameObject* player, engine::GameObject* enemy, engine::GameObject* disc,
-                       engine::GameObject* gkEnemy, engine::GameObject* gkPlayer,
-                       engine::GameObject* playerPool, engine::GameObject* enemyPoolArrow,
-                       engine::GameObject* enemyArrowUI);
+    void SetObjectsRef(engine::GameObject* player, engine::GameObject* enemy,
+                       engine::GameObject* disc, engine::GameObject* gkEnemy,
+                       engine::GameObject* gkPlayer, engine::GameObject* playerPool,
+                       engine::GameObject* enemyPoolArrow, engine::GameObject* enemyArrowUI);
 
     engine::Ref<engine::GameObject> player, enemy, disc, gkEnemy, gkPlayer, playerPool,
         enemyPoolArrow, enemyArrowUI;

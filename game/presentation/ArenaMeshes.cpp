@@ -21,11 +21,13 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kLineWidth = 0.08f;
 constexpr float kLineHeight = 0.012f;  // just above the turf, so depth fighting cannot show
-constexpr float kRunOff = 1.2f;         // from the boards to the first row of seats
+constexpr float kRunOff = 1.2f;        // from the boards to the first row of seats
 
 const Colour kWhite{0.96f, 0.96f, 0.94f, 1};
 
-Colour Scale(Colour c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+Colour Scale(Colour c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a};
+}
 
 // A flat white strip from a to b on the turf.
 void Strip(MeshBuilder& b, const engine::Mesh& box, Vec3 from, Vec3 to) {
@@ -63,17 +65,18 @@ void Bar(MeshBuilder& b, const engine::Mesh& unit, Vec3 from, Vec3 to, float thi
     if (length < 1e-4f) {
         return;
     }
-    const Quat rotation = Quat::LookRotation(d / length, std::abs(d.y) > 0.99f * length
-                                                            ? Vec3::Forward() : Vec3::Up()) *
-                          Quat::Euler(90, 0, 0);
+    const Quat rotation =
+        Quat::LookRotation(d / length,
+                           std::abs(d.y) > 0.99f * length ? Vec3::Forward() : Vec3::Up()) *
+        Quat::Euler(90, 0, 0);
     b.Add(unit, (from + to) * 0.5f, rotation, {thickness, length, thickness}, colour);
 }
 
 // The stand sections: where each runs, which way it faces the pitch.
 struct Section {
-    Vec3 origin;   // front edge, middle of the section, at the ground
-    Vec3 along;    // unit, along the rows
-    Vec3 back;     // unit, away from the pitch
+    Vec3 origin;  // front edge, middle of the section, at the ground
+    Vec3 along;   // unit, along the rows
+    Vec3 back;    // unit, away from the pitch
     float length;
 };
 
@@ -117,7 +120,9 @@ engine::Mesh WithoutBottom(const engine::Mesh& mesh) {
     return engine::Mesh(v, std::move(kept), mesh.name());
 }
 
-float RowTop(int row) { return 0.9f + static_cast<float>(row) * ArenaMeshes::kRowRise; }
+float RowTop(int row) {
+    return 0.9f + static_cast<float>(row) * ArenaMeshes::kRowRise;
+}
 
 }  // namespace
 
@@ -190,8 +195,8 @@ MeshRef ArenaMeshes::Lines(const ArenaSize& s) {
     for (const float end : {-1.0f, 1.0f}) {
         Rectangle(b, box, end * hx, end * (hx - boxDepth), -boxHalf, boxHalf);
         Rectangle(b, box, end * hx, end * (hx - areaDepth), -areaHalf, areaHalf);
-        b.Add(Primitives::Disc(0.09f, 12), Vec3{end * (hx - boxDepth * 0.8f), kLineHeight + 0.003f, 0},
-              {}, {1, 1, 1}, kWhite);
+        b.Add(Primitives::Disc(0.09f, 12),
+              Vec3{end * (hx - boxDepth * 0.8f), kLineHeight + 0.003f, 0}, {}, {1, 1, 1}, kWhite);
         // The arc at the top of the box.
         const float r = boxDepth * 0.45f;
         const Vec3 centre{end * (hx - boxDepth * 0.8f), 0, 0};
@@ -230,8 +235,8 @@ MeshRef ArenaMeshes::Boards(const ArenaSize& s) {
             b.Add(box, mid + Vec3{0, h * 0.46f, 0}, {}, size, colour);
             // A white logo band across the middle of every other panel.
             if (i % 2 == 0) {
-                const Vec3 band = alongX ? Vec3{w * 0.6f, h * 0.16f, 0.025f}
-                                         : Vec3{0.025f, h * 0.16f, w * 0.6f};
+                const Vec3 band =
+                    alongX ? Vec3{w * 0.6f, h * 0.16f, 0.025f} : Vec3{0.025f, h * 0.16f, w * 0.6f};
                 b.Add(box, mid + Vec3{0, h * 0.46f, 0} + inward * 0.004f, {}, band, kWhite);
             }
         }
@@ -322,8 +327,8 @@ MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours, boo
         for (int row = 0; row < kRows; ++row) {
             const float top = RowTop(row);
             const Vec3 mid = sec.origin + sec.back * (kRowDepth * (static_cast<float>(row) + 0.5f));
-            const Vec3 size = alongX ? Vec3{sec.length, top, kRowDepth}
-                                     : Vec3{kRowDepth, top, sec.length};
+            const Vec3 size =
+                alongX ? Vec3{sec.length, top, kRowDepth} : Vec3{kRowDepth, top, sec.length};
             b.Add(box, mid + Vec3{0, top / 2, 0}, {}, size, row % 2 == 0 ? concrete : riser);
             // Seats: one colour per block of rows, a few colours across the stand.
             const int seatsPerRow = static_cast<int>(sec.length / kSeatPitch);
@@ -336,11 +341,15 @@ MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours, boo
                 while (benches && last < seatsPerRow && bandOf(last) == bandOf(i)) {
                     ++last;
                 }
-                const float along = (static_cast<float>(i + last) * 0.5f) * kSeatPitch - sec.length / 2;
-                const float length = static_cast<float>(last - i) * kSeatPitch - (kSeatPitch - 0.42f);
+                const float along =
+                    (static_cast<float>(i + last) * 0.5f) * kSeatPitch - sec.length / 2;
+                const float length =
+                    static_cast<float>(last - i) * kSeatPitch - (kSeatPitch - 0.42f);
                 const Colour seat = colours.seats[bandOf(i) % colours.seats.size()];
-                const Vec3 at = mid + sec.along * along + sec.back * 0.18f + Vec3{0, top + 0.12f, 0};
-                const Vec3 seatSize = alongX ? Vec3{length, 0.24f, 0.36f} : Vec3{0.36f, 0.24f, length};
+                const Vec3 at =
+                    mid + sec.along * along + sec.back * 0.18f + Vec3{0, top + 0.12f, 0};
+                const Vec3 seatSize =
+                    alongX ? Vec3{length, 0.24f, 0.36f} : Vec3{0.36f, 0.24f, length};
                 b.Add(seatBox, at, {}, seatSize, seat);
                 i = last;
             }
@@ -348,7 +357,8 @@ MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours, boo
         // The back wall and roof edge, so the stand reads as a building and not a staircase.
         const float top = RowTop(kRows - 1);
         const Vec3 backMid = sec.origin + sec.back * (kRowDepth * kRows + 0.2f);
-        const Vec3 wall = alongX ? Vec3{sec.length, top + 2.2f, 0.4f} : Vec3{0.4f, top + 2.2f, sec.length};
+        const Vec3 wall =
+            alongX ? Vec3{sec.length, top + 2.2f, 0.4f} : Vec3{0.4f, top + 2.2f, sec.length};
         b.Add(box, backMid + Vec3{0, (top + 2.2f) / 2, 0}, {}, wall, Scale(concrete, 0.6f));
     }
     return b.Build("Stands");
@@ -359,8 +369,10 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
                                      {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.80f, 0.15f, 1},
                                      {0.15f, 0.15f, 0.18f, 1}, {0.20f, 0.60f, 0.30f, 1},
                                      {0.95f, 0.50f, 0.15f, 1}, {0.60f, 0.20f, 0.60f, 1}};
-    static const Colour kSkins[] = {{0.96f, 0.80f, 0.66f, 1}, {0.80f, 0.60f, 0.45f, 1},
-                                    {0.55f, 0.38f, 0.26f, 1}, {0.35f, 0.24f, 0.17f, 1}};
+    static const Colour kSkins[] = {{0.96f, 0.80f, 0.66f, 1},
+                                    {0.80f, 0.60f, 0.45f, 1},
+                                    {0.55f, 0.38f, 0.26f, 1},
+                                    {0.35f, 0.24f, 0.17f, 1}};
     std::minstd_rand rng(seed == 0 ? 1u : seed);  // its own generator: the match's stays untouched
     std::uniform_real_distribution<float> unit(0, 1);
     const engine::Mesh body = WithoutBottom(Primitives::Box({0.36f, 0.5f, 0.26f}));
@@ -383,10 +395,12 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
                     if (unit(rng) > density) {
                         continue;
                     }
-                    const float along = (static_cast<float>(i) + 0.5f) * kSeatPitch - sec.length / 2;
-                    const Vec3 seat = sec.origin + sec.along * along +
-                                      sec.back * (kRowDepth * (static_cast<float>(row) + 0.5f) + 0.1f) +
-                                      Vec3{0, top, 0} - centre;
+                    const float along =
+                        (static_cast<float>(i) + 0.5f) * kSeatPitch - sec.length / 2;
+                    const Vec3 seat =
+                        sec.origin + sec.along * along +
+                        sec.back * (kRowDepth * (static_cast<float>(row) + 0.5f) + 0.1f) +
+                        Vec3{0, top, 0} - centre;
                     const float height = 0.9f + unit(rng) * 0.2f;
                     const Colour shirt = kShirts[static_cast<int>(unit(rng) * 7.99f)];
                     const Colour skin = kSkins[static_cast<int>(unit(rng) * 3.99f)];
@@ -396,8 +410,8 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
                     b.Add(head, seat + Vec3{0, 0.67f * height, 0}, turn, {1, 1, 1}, skin);
                     // Some wave their arms.
                     if (unit(rng) < 0.12f) {
-                        b.Add(arm, seat + Vec3{0.22f, 0.75f * height, 0}, turn * Quat::Euler(0, 0, -20),
-                              {1, 1, 1}, skin);
+                        b.Add(arm, seat + Vec3{0.22f, 0.75f * height, 0},
+                              turn * Quat::Euler(0, 0, -20), {1, 1, 1}, skin);
                     }
                 }
             }
@@ -410,7 +424,8 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
 }
 
 std::vector<Vec3> ArenaMeshes::FloodlightPositions(const ArenaSize& s) {
-    const float x = s.length / 2 + s.goalDepth + s.wallThickness + kRunOff + kRowDepth * kRows + 1.0f;
+    const float x =
+        s.length / 2 + s.goalDepth + s.wallThickness + kRunOff + kRowDepth * kRows + 1.0f;
     const float z = s.width / 2 + s.wallThickness + kRunOff + kRowDepth * kRows + 1.0f;
     return {{-x, 0, -z}, {x, 0, -z}, {-x, 0, z}, {x, 0, z}};
 }
@@ -435,7 +450,8 @@ MeshRef ArenaMeshes::FloodlightLamps(const ArenaSize& s) {
         const Quat facing = Quat::LookRotation(Flat(-at).Normalized());
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 4; ++c) {
-                const Vec3 local{-1.05f + 0.7f * static_cast<float>(c), 16.25f + 0.55f * static_cast<float>(r), 0.2f};
+                const Vec3 local{-1.05f + 0.7f * static_cast<float>(c),
+                                 16.25f + 0.55f * static_cast<float>(r), 0.2f};
                 b.Add(lamp, at + facing * local, facing, {1, 1, 1}, {1, 1, 0.92f, 1});
             }
         }

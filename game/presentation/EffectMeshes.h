@@ -12,7 +12,8 @@ class EffectMeshes {
 public:
     // A round billboard puff: inner colour at the centre fading to outer at the rim.
     static void Blob(engine::MeshBuilder& b, engine::Vec3 centre, float radius, engine::Vec3 right,
-                     engine::Vec3 up, engine::Colour inner, engine::Colour outer, int segments = 10);
+                     engine::Vec3 up, engine::Colour inner, engine::Colour outer,
+                     int segments = 10);
     // A five-pointed billboard star turned by spin degrees in its plane.
     static void Star(engine::MeshBuilder& b, engine::Vec3 centre, float radius, engine::Vec3 right,
                      engine::Vec3 up, float spinDegrees, engine::Colour colour);
@@ -22,8 +23,9 @@ public:
                      engine::Vec3 axisB = {0, 0, 1});
     // A flat disc lying level: inner colour in the middle, outer at the rim; rough > 0 makes the
     // rim ragged (scorch marks) from the seed.
-    static void Disc(engine::MeshBuilder& b, engine::Vec3 centre, float radius, engine::Colour inner,
-                     engine::Colour outer, int segments = 32, float rough = 0, unsigned seed = 0);
+    static void Disc(engine::MeshBuilder& b, engine::Vec3 centre, float radius,
+                     engine::Colour inner, engine::Colour outer, int segments = 32, float rough = 0,
+                     unsigned seed = 0);
     // A flat four-cornered bit spanning +-halfA and +-halfB around centre.
     static void Card(engine::MeshBuilder& b, engine::Vec3 centre, engine::Vec3 halfA,
                      engine::Vec3 halfB, engine::Colour colour);

@@ -25,8 +25,12 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr std::size_t kTrailLength = 14;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Frac(float v) { return v - std::floor(v); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Frac(float v) {
+    return v - std::floor(v);
+}
 
 // Overshoots a little before settling: effects pop in the way arcade effects do.
 float Pop(float x) {
@@ -35,8 +39,12 @@ float Pop(float x) {
     return 1 + c3 * std::pow(x - 1, 3.0f) + c1 * std::pow(x - 1, 2.0f);
 }
 
-Colour C(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
-Colour Alpha(Colour c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Colour C(float r, float g, float b, float a = 1) {
+    return {r, g, b, a};
+}
+Colour Alpha(Colour c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
 Colour Mix(Colour a, Colour b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
@@ -45,9 +53,12 @@ Colour Mix(Colour a, Colour b, float t) {
 // The pick-up colours match the HUD's field power-up buttons.
 Colour TokenColour(Kind kind) {
     switch (kind) {
-        case Kind::PickUpFreezePlayer: return C(0.55f, 0.85f, 1);
-        case Kind::PickUpFreezeGK: return C(0.16f, 0.4f, 0.95f);
-        default: return C(1, 0.8f, 0.2f);
+        case Kind::PickUpFreezePlayer:
+            return C(0.55f, 0.85f, 1);
+        case Kind::PickUpFreezeGK:
+            return C(0.16f, 0.4f, 0.95f);
+        default:
+            return C(1, 0.8f, 0.2f);
     }
 }
 
@@ -73,7 +84,8 @@ float EffectView::Presence(float age, float lifetime, float fadeIn, float fadeOu
     if (lifetime <= 0) {
         return in;
     }
-    const float out = fadeOut > 0 ? Clamp01((lifetime - age) / fadeOut) : (age < lifetime ? 1.0f : 0.0f);
+    const float out =
+        fadeOut > 0 ? Clamp01((lifetime - age) / fadeOut) : (age < lifetime ? 1.0f : 0.0f);
     return in * out;
 }
 
@@ -163,7 +175,8 @@ void EffectView::LateUpdate() {
             effect.last.age += engine::Time::unscaledDeltaTime();
         }
         // Gone for good, or gone while showing nothing: let go at once.
-        if (root == nullptr || (look == nullptr && (!effect.drawn || effect.goneFor >= kFarewellSeconds))) {
+        if (root == nullptr ||
+            (look == nullptr && (!effect.drawn || effect.goneFor >= kFarewellSeconds))) {
             Drop(effect);
             effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -171,11 +184,13 @@ void EffectView::LateUpdate() {
         for (MeshBuilder& b : builders) {
             b.Clear();
         }
-        if (look == nullptr || (look->gameObject().activeInHierarchy() && look->isActiveAndEnabled())) {
+        if (look == nullptr ||
+            (look->gameObject().activeInHierarchy() && look->isActiveAndEnabled())) {
             Draw(effect, effect.last, builders);
         }
         // A farewell bursts outwards and fades; solid parts, which cannot fade, shrink away.
-        const float farewell = look == nullptr ? 1 - Clamp01(effect.goneFor / kFarewellSeconds) : 1.0f;
+        const float farewell =
+            look == nullptr ? 1 - Clamp01(effect.goneFor / kFarewellSeconds) : 1.0f;
         effect.drawn = false;
         for (int layer = 0; layer < kLayers; ++layer) {
             MeshBuilder& b = builders[static_cast<std::size_t>(layer)];
@@ -189,7 +204,8 @@ void EffectView::LateUpdate() {
             if (r == nullptr) {
                 GameObject& o = engine::CreateObject("EffectLayer");
                 o.transform().SetParent(&root->transform(), false);
-                r = &o.AddComponent<MeshRenderer>(std::make_shared<engine::Mesh>(), LayerMaterial());
+                r = &o.AddComponent<MeshRenderer>(std::make_shared<engine::Mesh>(),
+                                                  LayerMaterial());
                 r->mesh->SetName("Effect");
                 r->castShadows = layer == kSolid;
                 engine::Surface& s = r->surface;
@@ -204,7 +220,8 @@ void EffectView::LateUpdate() {
             // Glass and tokens glow in their own colour so they read in shade and at night.
             const Kind kind = effect.last.kind;
             if (layer == kGlass) {
-                r->surface.emissive = kind == Kind::Shield ? C(1, 0.72f, 0.2f) : C(0.35f, 0.65f, 0.9f);
+                r->surface.emissive =
+                    kind == Kind::Shield ? C(1, 0.72f, 0.2f) : C(0.35f, 0.65f, 0.9f);
                 r->surface.emissiveIntensity = 0.35f;
             } else if (layer == kSolid) {
                 r->surface.emissive = TokenColour(kind);
@@ -251,7 +268,8 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
     switch (look.kind) {
         case Kind::Ice: {
             const float show = Presence(t, life, 0.15f, 0.6f);
-            if (show <= 0) return;
+            if (show <= 0)
+                return;
             const float grow = Pop(t / 0.3f);
             const float h = 2.1f * std::max(grow, 0.05f);
             static const engine::Mesh block = engine::Primitives::Box({1, 1, 1});
@@ -262,33 +280,37 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
             for (unsigned i = 0; i < 6; ++i) {
                 const float a = 2 * kPi * (static_cast<float>(i) + hash(i)) / 6;
                 const float s = 0.32f + 0.22f * hash(i + 10);
-                const Vec3 at = ground + Vec3{std::cos(a) * 0.45f, h * (0.55f + 0.42f * hash(i + 20)),
-                                              std::sin(a) * 0.45f};
+                const Vec3 at =
+                    ground + Vec3{std::cos(a) * 0.45f, h * (0.55f + 0.42f * hash(i + 20)),
+                                  std::sin(a) * 0.45f};
                 glass.Add(block, at, turn * Quat::Euler(25 + 30 * hash(i + 30), a * 57.3f, 35),
                           {s, s * 1.6f * grow, s}, C(0.82f, 0.95f, 1, 0.5f * show));
             }
             // Bright edges and glints so the block reads as ice, not a blue box.
             for (int corner = 0; corner < 4; ++corner) {
                 const float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(corner);
-                const Vec3 at = ground + facing * (Quat::Euler(0, 12, 0) *
-                                                   Vec3{std::cos(a) * 0.73f, 0, std::sin(a) * 0.7f});
-                EffectMeshes::Card(glow, at + Vec3{0, h * 0.5f, 0}, kUp * (h * 0.5f), right * 0.025f,
-                                   C(0.75f, 0.92f, 1, 0.45f * show));
+                const Vec3 at =
+                    ground + facing * (Quat::Euler(0, 12, 0) *
+                                       Vec3{std::cos(a) * 0.73f, 0, std::sin(a) * 0.7f});
+                EffectMeshes::Card(glow, at + Vec3{0, h * 0.5f, 0}, kUp * (h * 0.5f),
+                                   right * 0.025f, C(0.75f, 0.92f, 1, 0.45f * show));
             }
             for (unsigned i = 0; i < 4; ++i) {
                 const float twinkle = std::max(0.0f, std::sin(t * 5 + 7 * hash(i + 40)));
-                const Vec3 at = ground + Vec3{(hash(i + 50) - 0.5f) * 0.9f, h * hash(i + 60),
-                                              -0.55f};
-                EffectMeshes::Star(glow, facing * (at - ground) + ground, 0.12f * twinkle, right, up,
-                                   t * 90, C(1, 1, 1, show * twinkle));
+                const Vec3 at =
+                    ground + Vec3{(hash(i + 50) - 0.5f) * 0.9f, h * hash(i + 60), -0.55f};
+                EffectMeshes::Star(glow, facing * (at - ground) + ground, 0.12f * twinkle, right,
+                                   up, t * 90, C(1, 1, 1, show * twinkle));
             }
             EffectMeshes::Disc(veil, ground + Vec3{0, 0.02f, 0}, 1.05f * grow,
-                               C(0.92f, 0.98f, 1, 0.6f * show), C(0.85f, 0.95f, 1, 0), 24, 0.25f, seed);
+                               C(0.92f, 0.98f, 1, 0.6f * show), C(0.85f, 0.95f, 1, 0), 24, 0.25f,
+                               seed);
             break;
         }
         case Kind::Magnet: {
             const float show = Presence(t, life, 0.05f, 0.25f);
-            if (show <= 0) return;
+            if (show <= 0)
+                return;
             for (unsigned i = 0; i < 4; ++i) {
                 const float s = Frac(t * 1.8f + static_cast<float>(i) * 0.25f);
                 const float radius = 0.3f + 2.3f * (1 - s);
@@ -301,24 +323,28 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
                                    Alpha(Mix(colour, C(1, 1, 1), 0.5f), 0.6f * strength));
                 // Sparks riding each ring in towards the footballer.
                 for (unsigned k = 0; k < 6; ++k) {
-                    const float a = 2 * kPi * (static_cast<float>(k) + 0.5f * static_cast<float>(i)) / 6;
-                    EffectMeshes::Blob(glow, ground + Vec3{std::cos(a) * radius, y, std::sin(a) * radius},
-                                       0.1f, right, up, Alpha(Mix(colour, C(1, 1, 1), 0.6f), strength),
-                                       Alpha(colour, 0));
+                    const float a =
+                        2 * kPi * (static_cast<float>(k) + 0.5f * static_cast<float>(i)) / 6;
+                    EffectMeshes::Blob(
+                        glow, ground + Vec3{std::cos(a) * radius, y, std::sin(a) * radius}, 0.1f,
+                        right, up, Alpha(Mix(colour, C(1, 1, 1), 0.6f), strength),
+                        Alpha(colour, 0));
                 }
             }
-            EffectMeshes::Blob(glow, ground + Vec3{0, 1, 0} - cameraForward_ * 0.5f, 0.9f, right, up,
-                               C(0.7f, 0.35f, 1, 0.35f * show), C(0.4f, 0.2f, 1, 0));
+            EffectMeshes::Blob(glow, ground + Vec3{0, 1, 0} - cameraForward_ * 0.5f, 0.9f, right,
+                               up, C(0.7f, 0.35f, 1, 0.35f * show), C(0.4f, 0.2f, 1, 0));
             break;
         }
         case Kind::Dizzy: {
             const float show = Presence(t, life, 0.15f, 0.4f);
-            if (show <= 0) return;
+            if (show <= 0)
+                return;
             const Vec3 centre = ground + Vec3{0, 2.1f, 0};
             std::array<Vec3, 5> stars;
             for (std::size_t i = 0; i < stars.size(); ++i) {
                 const float a = t * 4.5f + 2 * kPi * static_cast<float>(i) / 5;
-                stars[i] = centre + Vec3{std::cos(a) * 0.48f, 0.07f * std::sin(t * 7 + static_cast<float>(i)),
+                stars[i] = centre + Vec3{std::cos(a) * 0.48f,
+                                         0.07f * std::sin(t * 7 + static_cast<float>(i)),
                                          std::sin(a) * 0.48f};
             }
             std::sort(stars.begin(), stars.end(), byDepth);
@@ -340,7 +366,8 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
             if (effect.trail.size() > kTrailLength) {
                 effect.trail.pop_back();
             }
-            if (show <= 0) return;
+            if (show <= 0)
+                return;
             const std::vector<Vec3>& trail = effect.trail;
             const float dt = std::max(engine::Time::deltaTime(), 1e-3f);
             const float speed = trail.size() > 1 ? Distance(trail[0], trail[1]) / dt : 0;
@@ -360,11 +387,12 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
                 const float s = Frac(t * 2.4f + static_cast<float>(k) / 36);
                 const Vec3 jitter{hash(k) - 0.5f, hash(k + 100) - 0.5f, hash(k + 200) - 0.5f};
                 const Vec3 at = along(s) + kUp * (rise * s) + jitter * (0.3f * s);
-                const Colour flame = s < 0.4f ? Mix(C(1, 0.72f, 0.12f), C(1, 0.32f, 0.05f), s / 0.4f)
-                                              : Mix(C(1, 0.32f, 0.05f), C(0.55f, 0.08f, 0.03f), (s - 0.4f) / 0.6f);
+                const Colour flame =
+                    s < 0.4f ? Mix(C(1, 0.72f, 0.12f), C(1, 0.32f, 0.05f), s / 0.4f)
+                             : Mix(C(1, 0.32f, 0.05f), C(0.55f, 0.08f, 0.03f), (s - 0.4f) / 0.6f);
                 const float radius = 0.34f * (1 - 0.55f * s);
-                EffectMeshes::Blob(veil, at, radius, right, up, Alpha(flame, 0.85f * (1 - s) * show),
-                                   Alpha(flame, 0));
+                EffectMeshes::Blob(veil, at, radius, right, up,
+                                   Alpha(flame, 0.85f * (1 - s) * show), Alpha(flame, 0));
                 if (s < 0.5f) {
                     EffectMeshes::Blob(glow, at - cameraForward_ * 0.05f, radius * 0.55f, right, up,
                                        C(1, 0.9f, 0.55f, (1 - 2 * s) * show), C(1, 0.6f, 0.1f, 0));
@@ -380,7 +408,8 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
         }
         case Kind::Shield: {
             const float show = Presence(t, life, 0.2f, 0.6f);
-            if (show <= 0) return;
+            if (show <= 0)
+                return;
             // Blinks as it runs out, the arcade warning that it is about to go.
             const float blink = life - t < 1.5f ? 0.6f + 0.4f * std::cos(t * 24) : 1.0f;
             const float size = 1.1f * Pop(t / 0.35f) * (1 + 0.025f * std::sin(t * 5));
@@ -396,8 +425,10 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
                 const float a = t * 1.6f + 2 * kPi * static_cast<float>(i) / 8;
                 const float lat = (hash(i) - 0.5f) * 1.6f;
                 const Vec3 at = centre + Vec3{std::cos(a) * std::cos(lat), std::sin(lat),
-                                              std::sin(a) * std::cos(lat)} * size;
-                EffectMeshes::Star(glow, at, 0.09f, right, up, t * 120, C(1, 0.95f, 0.7f, show * blink));
+                                              std::sin(a) * std::cos(lat)} *
+                                             size;
+                EffectMeshes::Star(glow, at, 0.09f, right, up, t * 120,
+                                   C(1, 0.95f, 0.7f, show * blink));
             }
             EffectMeshes::Ring(veil, ground + Vec3{0, 0.03f, 0}, 1.0f * Pop(t / 0.35f), 0.16f,
                                C(1, 0.8f, 0.25f, 0.6f * show * blink));
@@ -405,12 +436,13 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
         }
         case Kind::Tornado: {
             const float show = Presence(t, life, 0.3f, 0.7f);
-            if (show <= 0) return;
+            if (show <= 0)
+                return;
             const float grow = Pop(t / 0.4f);
             for (int k = 0; k < 3; ++k) {
                 const float kf = static_cast<float>(k);
-                EffectMeshes::Funnel(veil, ground, 2.6f * grow, 0.2f + 0.06f * kf, 0.95f + 0.12f * kf,
-                                     t * 10 + kf * 2.1f,
+                EffectMeshes::Funnel(veil, ground, 2.6f * grow, 0.2f + 0.06f * kf,
+                                     0.95f + 0.12f * kf, t * 10 + kf * 2.1f,
                                      k == 0 ? C(0.42f, 0.44f, 0.48f, 0.75f * show)
                                             : C(0.72f, 0.74f, 0.78f, (0.65f - 0.12f * kf) * show));
             }
@@ -419,20 +451,24 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
                 const float s = Frac(t * (0.45f + 0.3f * hash(i)) + hash(i + 10));
                 const float a = t * (6 + 3 * hash(i + 20)) + 2 * kPi * hash(i + 30);
                 const float radius = (0.3f + 1.1f * s * s) * 1.1f;
-                EffectMeshes::Blob(veil, ground + Vec3{std::cos(a) * radius, 2.6f * s * grow, std::sin(a) * radius},
-                                   0.07f, right, up, C(0.32f, 0.28f, 0.22f, 0.9f * show),
-                                   C(0.32f, 0.28f, 0.22f, 0.4f * show), 6);
+                EffectMeshes::Blob(
+                    veil,
+                    ground + Vec3{std::cos(a) * radius, 2.6f * s * grow, std::sin(a) * radius},
+                    0.07f, right, up, C(0.32f, 0.28f, 0.22f, 0.9f * show),
+                    C(0.32f, 0.28f, 0.22f, 0.4f * show), 6);
             }
-            EffectMeshes::Ring(veil, ground + Vec3{0, 0.03f, 0}, 0.9f + 0.1f * std::sin(t * 8), 0.9f,
-                               C(0.68f, 0.65f, 0.58f, 0.45f * show));
+            EffectMeshes::Ring(veil, ground + Vec3{0, 0.03f, 0}, 0.9f + 0.1f * std::sin(t * 8),
+                               0.9f, C(0.68f, 0.65f, 0.58f, 0.45f * show));
             break;
         }
         case Kind::Bomb: {
             // Scorch first: the blast and smoke draw over it.
             const float scorch = Presence(t, life, 0.08f, 1.5f);
-            if (scorch <= 0) return;
-            EffectMeshes::Disc(veil, ground + Vec3{0, 0.025f, 0}, 1.35f, C(0.04f, 0.03f, 0.02f, 0.85f * scorch),
-                               C(0.12f, 0.09f, 0.05f, 0), 28, 0.35f, seed);
+            if (scorch <= 0)
+                return;
+            EffectMeshes::Disc(veil, ground + Vec3{0, 0.025f, 0}, 1.35f,
+                               C(0.04f, 0.03f, 0.02f, 0.85f * scorch), C(0.12f, 0.09f, 0.05f, 0),
+                               28, 0.35f, seed);
             const float ring = Clamp01(t / 0.6f);
             if (ring < 1) {
                 EffectMeshes::Ring(glow, ground + Vec3{0, 0.06f, 0}, 0.4f + 4.2f * ring, 0.45f,
@@ -441,35 +477,40 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
             const float flash = Clamp01(t / 0.5f);
             if (flash < 1) {
                 EffectMeshes::Blob(glow, ground + Vec3{0, 0.9f, 0}, 0.8f + 3.0f * flash, right, up,
-                                   C(1, 0.97f, 0.8f, std::pow(1 - flash, 1.5f)), C(1, 0.6f, 0.2f, 0), 20);
+                                   C(1, 0.97f, 0.8f, std::pow(1 - flash, 1.5f)),
+                                   C(1, 0.6f, 0.2f, 0), 20);
             }
             const float fire = Clamp01(t / 0.9f);
             std::vector<Vec3> puffs;
             for (unsigned i = 0; i < 14; ++i) {
                 const float a = 2 * kPi * (static_cast<float>(i) + hash(i)) / 14;
                 const float g = 1 - std::exp(-t * (1.1f + 0.6f * hash(i + 10)));
-                puffs.push_back(ground + Vec3{std::cos(a), 0, std::sin(a)} * (0.3f + 1.7f * g * hash(i + 20)) +
-                                kUp * (0.35f + (1.4f + 0.9f * hash(i + 30)) * g));
+                puffs.push_back(
+                    ground + Vec3{std::cos(a), 0, std::sin(a)} * (0.3f + 1.7f * g * hash(i + 20)) +
+                    kUp * (0.35f + (1.4f + 0.9f * hash(i + 30)) * g));
             }
             if (fire < 1) {
                 for (std::size_t i = 0; i < puffs.size(); ++i) {
                     const Vec3 at = ground + (puffs[i] - ground) * 0.6f;
                     EffectMeshes::Blob(glow, at, 0.5f + 0.6f * fire, right, up,
-                                       C(1, 0.6f, 0.15f, 0.9f * (1 - fire)), C(1, 0.25f, 0.05f, 0), 12);
+                                       C(1, 0.6f, 0.15f, 0.9f * (1 - fire)), C(1, 0.25f, 0.05f, 0),
+                                       12);
                 }
             }
             std::sort(puffs.begin(), puffs.end(), byDepth);
             const float smoke = Presence(t, life, 0.15f, 2.8f);
             const float g = 1 - std::exp(-t * 1.2f);
             for (std::size_t i = 0; i < puffs.size(); ++i) {
-                const Colour grey = Mix(C(0.3f, 0.28f, 0.27f), C(0.68f, 0.68f, 0.7f), Clamp01(t / 2.0f));
-                EffectMeshes::Blob(veil, puffs[i], 0.35f + 0.85f * g, right, up, Alpha(grey, 0.8f * smoke),
-                                   Alpha(grey, 0), 14);
+                const Colour grey =
+                    Mix(C(0.3f, 0.28f, 0.27f), C(0.68f, 0.68f, 0.7f), Clamp01(t / 2.0f));
+                EffectMeshes::Blob(veil, puffs[i], 0.35f + 0.85f * g, right, up,
+                                   Alpha(grey, 0.8f * smoke), Alpha(grey, 0), 14);
             }
             for (unsigned i = 0; i < 16 && t < 1.2f; ++i) {
                 const float a = 2 * kPi * hash(i + 40);
                 const float v = 3 + 4 * hash(i + 50);
-                const Vec3 at = ground + Vec3{std::cos(a) * v * t, 0.5f + (3 + 3 * hash(i + 60)) * t - 4.9f * t * t,
+                const Vec3 at = ground + Vec3{std::cos(a) * v * t,
+                                              0.5f + (3 + 3 * hash(i + 60)) * t - 4.9f * t * t,
                                               std::sin(a) * v * t};
                 if (at.y > 0) {
                     EffectMeshes::Blob(glow, at, 0.07f, right, up, C(1, 0.85f, 0.4f, 1 - t / 1.2f),
@@ -480,14 +521,18 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
         }
         case Kind::Confetti: {
             const float show = Presence(t, life, 0.01f, 0.8f);
-            if (show <= 0) return;
-            static const Colour kPalette[] = {C(0.95f, 0.2f, 0.25f), C(1, 0.85f, 0.15f), C(0.2f, 0.55f, 1),
-                                              C(0.25f, 0.85f, 0.35f), C(1, 0.45f, 0.8f), C(1, 0.55f, 0.1f),
+            if (show <= 0)
+                return;
+            static const Colour kPalette[] = {C(0.95f, 0.2f, 0.25f), C(1, 0.85f, 0.15f),
+                                              C(0.2f, 0.55f, 1),     C(0.25f, 0.85f, 0.35f),
+                                              C(1, 0.45f, 0.8f),     C(1, 0.55f, 0.1f),
                                               C(0.97f, 0.97f, 0.97f)};
             for (unsigned i = 0; i < 320; ++i) {
                 const float fall = 1.2f + 1.3f * hash(i + 1000);
-                const float sway = std::sin(t * (1.5f + hash(i + 2000)) + 6 * hash(i + 3000)) * 0.35f;
-                Vec3 at{(hash(i) * 2 - 1) * halfLength_ + sway, 3.5f + 7 * hash(i + 4000) - fall * t,
+                const float sway =
+                    std::sin(t * (1.5f + hash(i + 2000)) + 6 * hash(i + 3000)) * 0.35f;
+                Vec3 at{(hash(i) * 2 - 1) * halfLength_ + sway,
+                        3.5f + 7 * hash(i + 4000) - fall * t,
                         (hash(i + 5000) * 2 - 1) * halfWidth_};
                 Vec3 n;
                 if (at.y <= 0.03f) {
@@ -496,9 +541,11 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
                 } else {
                     const float th = t * (3 + 4 * hash(i + 6000)) + 6 * hash(i + 7000);
                     const float ps = t * (2 + 2 * hash(i + 8000));
-                    n = Vec3{std::sin(th) * std::cos(ps), std::cos(th), std::sin(th) * std::sin(ps)};
+                    n = Vec3{std::sin(th) * std::cos(ps), std::cos(th),
+                             std::sin(th) * std::sin(ps)};
                 }
-                Vec3 a = engine::Cross(n, std::abs(n.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1}).Normalized();
+                Vec3 a = engine::Cross(n, std::abs(n.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1})
+                             .Normalized();
                 const Vec3 c = engine::Cross(n, a).Normalized();
                 const float size = show;
                 EffectMeshes::Card(flat, at, a * (0.09f * size), c * (0.055f * size),
@@ -522,15 +569,17 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
             pop *= 1.35f;  // a token big enough to spot across the pitch
             const Vec3 scale{pop, pop, pop};
             solid.Add(coin, centre, upright, scale, colour);
-            solid.Add(rim, centre, upright, scale, look.kind == Kind::PickUpDash ? C(1, 0.95f, 0.7f) : C(1, 1, 1));
+            solid.Add(rim, centre, upright, scale,
+                      look.kind == Kind::PickUpDash ? C(1, 0.95f, 0.7f) : C(1, 1, 1));
             // The emblem through the coin, so it shows on both faces: the HUD buttons' glyphs.
             const Colour white = C(1, 1, 1);
             if (look.kind == Kind::PickUpDash) {
-                solid.Add(bar, centre + spin * Vec3{0.05f, 0.1f, 0} * pop, spin * Quat::Euler(0, 0, -28),
-                          Vec3{0.09f, 0.3f, 0.13f} * pop, white);
-                solid.Add(bar, centre + spin * Vec3{-0.05f, -0.1f, 0} * pop, spin * Quat::Euler(0, 0, -28),
-                          Vec3{0.09f, 0.3f, 0.13f} * pop, white);
-                solid.Add(bar, centre, spin * Quat::Euler(0, 0, 62), Vec3{0.07f, 0.22f, 0.13f} * pop, white);
+                solid.Add(bar, centre + spin * Vec3{0.05f, 0.1f, 0} * pop,
+                          spin * Quat::Euler(0, 0, -28), Vec3{0.09f, 0.3f, 0.13f} * pop, white);
+                solid.Add(bar, centre + spin * Vec3{-0.05f, -0.1f, 0} * pop,
+                          spin * Quat::Euler(0, 0, -28), Vec3{0.09f, 0.3f, 0.13f} * pop, white);
+                solid.Add(bar, centre, spin * Quat::Euler(0, 0, 62),
+                          Vec3{0.07f, 0.22f, 0.13f} * pop, white);
             } else {
                 for (int k = 0; k < 3; ++k) {
                     const Quat arm = spin * Quat::Euler(0, 0, 60.0f * static_cast<float>(k));
@@ -538,28 +587,31 @@ void EffectView::Draw(Tracked& effect, const Snapshot& look, std::array<MeshBuil
                     if (look.kind == Kind::PickUpFreezeGK) {
                         for (float end : {-1.0f, 1.0f}) {
                             for (float side : {-1.0f, 1.0f}) {
-                                solid.Add(bar, centre + arm * Vec3{side * 0.045f, end * 0.15f, 0} * pop,
-                                          arm * Quat::Euler(0, 0, side * end * 45), Vec3{0.035f, 0.11f, 0.13f} * pop,
-                                          white);
+                                solid.Add(bar,
+                                          centre + arm * Vec3{side * 0.045f, end * 0.15f, 0} * pop,
+                                          arm * Quat::Euler(0, 0, side * end * 45),
+                                          Vec3{0.035f, 0.11f, 0.13f} * pop, white);
                             }
                         }
                     }
                 }
                 if (look.kind == Kind::PickUpFreezePlayer) {
-                    solid.Add(bar, centre, spin * Quat::Euler(0, 0, 45), Vec3{0.1f, 0.1f, 0.13f} * pop, white);
+                    solid.Add(bar, centre, spin * Quat::Euler(0, 0, 45),
+                              Vec3{0.1f, 0.1f, 0.13f} * pop, white);
                 }
             }
             const float pulse = 0.5f + 0.5f * std::sin(t * 4);
-            EffectMeshes::Ring(glow, ground + Vec3{0, 0.04f, 0}, (0.55f + 0.06f * pulse) * pop, 0.16f,
-                               Alpha(colour, (0.6f + 0.4f * pulse) * show));
-            EffectMeshes::Disc(glow, ground + Vec3{0, 0.035f, 0}, 0.75f * pop, Alpha(colour, 0.35f * show),
-                               Alpha(colour, 0), 24);
+            EffectMeshes::Ring(glow, ground + Vec3{0, 0.04f, 0}, (0.55f + 0.06f * pulse) * pop,
+                               0.16f, Alpha(colour, (0.6f + 0.4f * pulse) * show));
+            EffectMeshes::Disc(glow, ground + Vec3{0, 0.035f, 0}, 0.75f * pop,
+                               Alpha(colour, 0.35f * show), Alpha(colour, 0), 24);
             for (unsigned i = 0; i < 6; ++i) {
                 const float s = Frac(t * 0.6f + static_cast<float>(i) / 6);
                 const float a = 2 * kPi * hash(i) + t;
-                EffectMeshes::Blob(glow, ground + Vec3{std::cos(a) * 0.5f, 1.5f * s, std::sin(a) * 0.5f}, 0.06f,
-                                   right, up, Alpha(Mix(colour, C(1, 1, 1), 0.5f), (1 - s) * show),
-                                   Alpha(colour, 0), 6);
+                EffectMeshes::Blob(
+                    glow, ground + Vec3{std::cos(a) * 0.5f, 1.5f * s, std::sin(a) * 0.5f}, 0.06f,
+                    right, up, Alpha(Mix(colour, C(1, 1, 1), 0.5f), (1 - s) * show),
+                    Alpha(colour, 0), 6);
             }
             break;
         }

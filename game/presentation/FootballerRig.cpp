@@ -21,9 +21,15 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-float Wave(float t) { return std::sin(kTwoPi * t); }
-float Ease(float t) { return t * t * (3 - 2 * t); }
-float Phase(float t, float from, float to) { return engine::Clamp01((t - from) / (to - from)); }
+float Wave(float t) {
+    return std::sin(kTwoPi * t);
+}
+float Ease(float t) {
+    return t * t * (3 - 2 * t);
+}
+float Phase(float t, float from, float to) {
+    return engine::Clamp01((t - from) / (to - from));
+}
 
 // Shared shapes, in the part's own space (joint at the origin, limbs hanging down -y).
 struct Parts {
@@ -58,14 +64,18 @@ const Parts& SharedParts() {
             b.Add(Primitives::Cylinder(0.21f, 0.24f, 16), Vec3{0, -0.04f, 0}, {}, {1, 1, 0.75f});
             p.shorts = Region(b.BuildMesh(), engine::KitRegion::Shorts(), "Shorts");
         }
-        p.upperArm = Region(*Moved(Primitives::Capsule(0.075f, 0.3f, 10, 4), {0, -0.11f, 0}, {1, 1, 1},
-                                   "Sleeve"),
-                            engine::KitRegion::Shirt(), "Sleeve");
-        p.forearm = Moved(Primitives::Capsule(0.06f, 0.42f, 10, 4), {0, -0.33f, 0}, {1, 1, 1}, "Arm");
-        p.thigh = Moved(Primitives::Capsule(0.085f, 0.46f, 10, 4), {0, -0.2f, 0}, {1, 1, 1}, "Thigh");
-        p.shin = Region(*Moved(Primitives::Cylinder(0.07f, 0.4f, 10), {0, -0.22f, 0}, {1, 1, 1}, "Shin"),
-                        engine::KitRegion::Socks(), "Shin");
-        p.boot = Moved(Primitives::Box({0.12f, 0.09f, 0.26f}), {0, -0.44f, 0.05f}, {1, 1, 1}, "Boot");
+        p.upperArm = Region(
+            *Moved(Primitives::Capsule(0.075f, 0.3f, 10, 4), {0, -0.11f, 0}, {1, 1, 1}, "Sleeve"),
+            engine::KitRegion::Shirt(), "Sleeve");
+        p.forearm =
+            Moved(Primitives::Capsule(0.06f, 0.42f, 10, 4), {0, -0.33f, 0}, {1, 1, 1}, "Arm");
+        p.thigh =
+            Moved(Primitives::Capsule(0.085f, 0.46f, 10, 4), {0, -0.2f, 0}, {1, 1, 1}, "Thigh");
+        p.shin =
+            Region(*Moved(Primitives::Cylinder(0.07f, 0.4f, 10), {0, -0.22f, 0}, {1, 1, 1}, "Shin"),
+                   engine::KitRegion::Socks(), "Shin");
+        p.boot =
+            Moved(Primitives::Box({0.12f, 0.09f, 0.26f}), {0, -0.44f, 0.05f}, {1, 1, 1}, "Boot");
         p.head = Moved(Primitives::Sphere(0.15f, 16, 10), {0, 0.16f, 0}, {0.95f, 1.05f, 1}, "Head");
         {
             engine::MeshBuilder b;
@@ -75,8 +85,8 @@ const Parts& SharedParts() {
         {
             engine::MeshBuilder b;
             for (const float side : {-1.0f, 1.0f}) {
-                b.Add(Primitives::Box({0.035f, 0.045f, 0.02f}), Vec3{side * 0.05f, 0.18f, 0.14f}, {},
-                      {1, 1, 1}, {0.08f, 0.08f, 0.1f, 1});
+                b.Add(Primitives::Box({0.035f, 0.045f, 0.02f}), Vec3{side * 0.05f, 0.18f, 0.14f},
+                      {}, {1, 1, 1}, {0.08f, 0.08f, 0.1f, 1});
             }
             p.eye = b.Build("Eyes");
         }
@@ -136,13 +146,16 @@ RigPose RigPose::Lerp(const RigPose& a, const RigPose& b, float t) {
 
 float RigPose::Difference(const RigPose& a, const RigPose& b) {
     float d = std::abs(a.hipsHeight - b.hipsHeight) * 100;
-    for (const auto& [x, y] : {std::pair{a.hipsPitch, b.hipsPitch}, {a.hipsRoll, b.hipsRoll},
-                              {a.spinYaw, b.spinYaw}, {a.chestPitch, b.chestPitch},
-                              {a.headPitch, b.headPitch}}) {
+    for (const auto& [x, y] : {std::pair{a.hipsPitch, b.hipsPitch},
+                               {a.hipsRoll, b.hipsRoll},
+                               {a.spinYaw, b.spinYaw},
+                               {a.chestPitch, b.chestPitch},
+                               {a.headPitch, b.headPitch}}) {
         d = std::max(d, std::abs(x - y));
     }
     for (int i = 0; i < 2; ++i) {
-        d = std::max({d, std::abs(a.armSwing[i] - b.armSwing[i]), std::abs(a.armRaise[i] - b.armRaise[i]),
+        d = std::max({d, std::abs(a.armSwing[i] - b.armSwing[i]),
+                      std::abs(a.armRaise[i] - b.armRaise[i]),
                       std::abs(a.legSwing[i] - b.legSwing[i]), std::abs(a.knee[i] - b.knee[i])});
     }
     return d;
@@ -256,12 +269,17 @@ void FootballerRig::Build(const Dress& dress) {
     engine::MaterialRef kit = dress.kit;
     if (!kit) {
         kit = Plain({1, 1, 1, 1}, "Kit");
-        kit->mainTexture = std::make_shared<engine::Texture>(engine::Texture{
-            "kit", "kit:plain",
-            {{0.9f, 0.9f, 0.9f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.1f, 0.1f, 1}},
-            {}});
+        kit->mainTexture =
+            std::make_shared<engine::Texture>(engine::Texture{"kit",
+                                                              "kit:plain",
+                                                              {{0.9f, 0.9f, 0.9f, 1},
+                                                               {0.2f, 0.2f, 0.2f, 1},
+                                                               {0.9f, 0.9f, 0.9f, 1},
+                                                               {0.1f, 0.1f, 0.1f, 1}},
+                                                              {}});
     }
-    const engine::MaterialRef skin = dress.skin ? dress.skin : Plain({0.93f, 0.75f, 0.6f, 1}, "Skin");
+    const engine::MaterialRef skin =
+        dress.skin ? dress.skin : Plain({0.93f, 0.75f, 0.6f, 1}, "Skin");
     const engine::MaterialRef hair = Plain(dress.hair, "Hair");
     const engine::MaterialRef boots = Plain(dress.boots, "Boots");
     const engine::MaterialRef plain = Plain({1, 1, 1, 1}, "Plain");
@@ -281,14 +299,15 @@ void FootballerRig::Build(const Dress& dress) {
     Draw(head, parts.eye, plain);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        GameObject& shoulder = Joint(chest.transform(), i == 0 ? "ShoulderL" : "ShoulderR",
-                                     {side * 0.25f, 0.5f, 0});
+        GameObject& shoulder =
+            Joint(chest.transform(), i == 0 ? "ShoulderL" : "ShoulderR", {side * 0.25f, 0.5f, 0});
         Draw(shoulder, parts.upperArm, kit);
         Draw(shoulder, parts.forearm, skin);
         if (dress.gloves) {
             Draw(shoulder, parts.glove, gloves);
         }
-        GameObject& hip = Joint(hips.transform(), i == 0 ? "HipL" : "HipR", {side * 0.1f, -0.06f, 0});
+        GameObject& hip =
+            Joint(hips.transform(), i == 0 ? "HipL" : "HipR", {side * 0.1f, -0.06f, 0});
         Draw(hip, parts.thigh, skin);
         GameObject& knee = Joint(hip.transform(), i == 0 ? "KneeL" : "KneeR", {0, -0.42f, 0});
         Draw(knee, parts.shin, kit);
@@ -314,8 +333,8 @@ void FootballerRig::Apply(const RigPose& pose) {
     SetJoint(head_, Quat::Euler(pose.headPitch, 0, 0));
     for (std::size_t i = 0; i < 2; ++i) {
         const float side = i == 0 ? 1.0f : -1.0f;  // roll that lifts the arm away from the body
-        SetJoint(shoulders_[i], Quat::Euler(0, 0, side * -pose.armRaise[i]) *
-                                    Quat::Euler(pose.armSwing[i], 0, 0));
+        SetJoint(shoulders_[i],
+                 Quat::Euler(0, 0, side * -pose.armRaise[i]) * Quat::Euler(pose.armSwing[i], 0, 0));
         SetJoint(hipJoints_[i], Quat::Euler(pose.legSwing[i], 0, 0));
         SetJoint(knees_[i], Quat::Euler(pose.knee[i], 0, 0));
     }

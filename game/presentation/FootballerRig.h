@@ -18,12 +18,12 @@
 // Joint angles in degrees (pitch about the joint's x: positive swings a limb backwards) and
 // offsets in metres. Index 0 is the left side, 1 the right.
 struct RigPose {
-    float hipsHeight = 0;   // added to the standing height
-    float hipsPitch = 0;    // the whole body: positive leans forward
+    float hipsHeight = 0;  // added to the standing height
+    float hipsPitch = 0;   // the whole body: positive leans forward
     float hipsRoll = 0;
-    float spinYaw = 0;      // the whole body about the vertical
-    float chestPitch = 0;   // torso over the hips
-    float headPitch = 0;    // positive looks down
+    float spinYaw = 0;                // the whole body about the vertical
+    float chestPitch = 0;             // torso over the hips
+    float headPitch = 0;              // positive looks down
     std::array<float, 2> armSwing{};  // positive swings the arm back
     std::array<float, 2> armRaise{};  // outwards from the side, 180 straight up
     std::array<float, 2> legSwing{};  // positive swings the leg back
@@ -38,11 +38,11 @@ struct RigPose {
 class FootballerRig : public engine::Component {
 public:
     struct Dress {
-        engine::MaterialRef kit;   // "kit:" atlas: shirt, shorts, socks
+        engine::MaterialRef kit;  // "kit:" atlas: shirt, shorts, socks
         engine::MaterialRef skin;
         engine::Colour hair{0.2f, 0.14f, 0.08f, 1};
         engine::Colour boots{0.1f, 0.1f, 0.1f, 1};
-        bool gloves = false;       // keepers
+        bool gloves = false;  // keepers
         engine::Colour gloveColour{0.95f, 0.95f, 0.2f, 1};
         float height = 1.8f;
     };

@@ -121,20 +121,50 @@ void GameSFX::SetBGMusic(bool play) {
 
 void GameSFX::Play(MatchCue cue) {
     switch (cue) {
-        case MatchCue::Kick: KickSound(); break;
-        case MatchCue::Slide: SlideSound(); break;
-        case MatchCue::EnemyHit: EnemyHitSound(); break;
-        case MatchCue::GoalHit: GoalHitAudio(); break;
-        case MatchCue::Whistle: WhistleSound(); break;
-        case MatchCue::PowerSnatch: PowerSnatchSound(); break;
-        case MatchCue::Freeze: FreezeSound(); break;
-        case MatchCue::Tornado: TornadoSound(); break;
-        case MatchCue::Bomb: BombSound(); break;
-        case MatchCue::Shield: SheildSound(); break;
-        case MatchCue::ClockTickOn: ClockTickSound(true); break;
-        case MatchCue::ClockTickOff: ClockTickSound(false); break;
-        case MatchCue::Ambience: AmbienceSound(); break;
-        case MatchCue::CrowdCheering: CrowdCheeringSound(); break;
-        case MatchCue::CrowdDisappointed: CrowdDisapSound(); break;
+        case MatchCue::Kick:
+            KickSound();
+            break;
+        case MatchCue::Slide:
+            SlideSound();
+            break;
+        case MatchCue::EnemyHit:
+            EnemyHitSound();
+            break;
+        case MatchCue::GoalHit:
+            GoalHitAudio();
+            break;
+        case MatchCue::Whistle:
+            WhistleSound();
+            break;
+        case MatchCue::PowerSnatch:
+            PowerSnatchSound();
+            break;
+        case MatchCue::Freeze:
+            FreezeSound();
+            break;
+        case MatchCue::Tornado:
+            TornadoSound();
+            break;
+        case MatchCue::Bomb:
+            BombSound();
+            break;
+        case MatchCue::Shield:
+            SheildSound();
+            break;
+        case MatchCue::ClockTickOn:
+            ClockTickSound(true);
+            break;
+        case MatchCue::ClockTickOff:
+            ClockTickSound(false);
+            break;
+        case MatchCue::Ambience:
+            AmbienceSound();
+            break;
+        case MatchCue::CrowdCheering:
+            CrowdCheeringSound();
+            break;
+        case MatchCue::CrowdDisappointed:
+            CrowdDisapSound();
+            break;
     }
 }

@@ -14,4 +14,6 @@ void MatchSounds::OnDisable() {
     }
 }
 
-void MatchSounds::OnCue(MatchCue cue) { GameSFX::Play(cue); }
+void MatchSounds::OnCue(MatchCue cue) {
+    GameSFX::Play(cue);
+}

@@ -10,12 +10,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "game/match/CameraMotion.h"
 #include "game/match/FootballerLook.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchTemplates.h"
 #include "game/match/PitchLook.h"
 #include "game/match/StadiumLook.h"
-#include "game/match/CameraMotion.h"
 #include "game/presentation/EffectView.h"
 #include "game/presentation/FootballerRig.h"
 
@@ -59,7 +59,9 @@ MeshRenderer& Show(GameObject& parent, const char* name, engine::MeshRef mesh,
     return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
 
-Colour Scale(Colour c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+Colour Scale(Colour c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a};
+}
 
 // The stadium's mowing colours, pulled a little apart so the stripes read from the stands.
 std::vector<Colour> TurfColours(const std::vector<Colour>& grass) {
@@ -93,9 +95,12 @@ MatchView* MatchView::Attach(engine::Engine& engine) {
 
 float MatchView::CrowdDensity(engine::RenderQuality quality) {
     switch (quality) {
-        case engine::RenderQuality::VERYLOW: return 0.25f;
-        case engine::RenderQuality::LOW: return 0.5f;
-        case engine::RenderQuality::MEDIUM: return 0.92f;
+        case engine::RenderQuality::VERYLOW:
+            return 0.25f;
+        case engine::RenderQuality::LOW:
+            return 0.5f;
+        case engine::RenderQuality::MEDIUM:
+            return 0.92f;
     }
     return 0.7f;
 }
@@ -128,8 +133,8 @@ void MatchView::BuildPitch() {
     stripes->name = "Turf";
     stripes->pattern = "stripes";
     stripes->colours = TurfColours(colours_.grass);
-    auto& turf = Show(view, "Turf", ArenaMeshes::Turf(size_), Material("Turf", {}, stripes),
-                      {0, 0.002f, 0});
+    auto& turf =
+        Show(view, "Turf", ArenaMeshes::Turf(size_), Material("Turf", {}, stripes), {0, 0.002f, 0});
     turf.surface.uvScale = {5, 1};  // ten stripes across the pitch
     turf.surface.roughness = 0.95f;
     turf.castShadows = false;
@@ -181,7 +186,7 @@ void MatchView::BuildStadium() {
         }
         if (engine::Transform* runOff = pitch->transform().Find("PitchView/RunOff")) {
             if (auto* r = runOff->gameObject().GetComponent<MeshRenderer>(); r && r->material) {
-                r->material->color = Scale(colours_.grass[0], 0.78f) ;
+                r->material->color = Scale(colours_.grass[0], 0.78f);
                 r->material->color.a = 1;
             }
         }
@@ -197,8 +202,8 @@ void MatchView::BuildStadium() {
     BuildCrowd();
     if (colours_.lights) {
         Show(view, "FloodlightTowers", ArenaMeshes::FloodlightTowers(size_), Material("Towers"));
-        auto& lamps = Show(view, "FloodlightLamps", ArenaMeshes::FloodlightLamps(size_),
-                           Material("Lamps"));
+        auto& lamps =
+            Show(view, "FloodlightLamps", ArenaMeshes::FloodlightLamps(size_), Material("Lamps"));
         lamps.surface.unlit = true;
         lamps.surface.emissive = {1, 0.97f, 0.85f, 1};
         lamps.surface.emissiveIntensity = 2;
@@ -286,7 +291,8 @@ void MatchView::EnsureSunAndCamera() {
     }
     const Colour sky = colours_.sky;
     camera->clearColour = sky;
-    camera->skyHorizon = {std::min(1.0f, sky.r * 1.15f + 0.08f), std::min(1.0f, sky.g * 1.1f + 0.08f),
+    camera->skyHorizon = {std::min(1.0f, sky.r * 1.15f + 0.08f),
+                          std::min(1.0f, sky.g * 1.1f + 0.08f),
                           std::min(1.0f, sky.b * 1.05f + 0.06f), 1};
     camera->skyTop = Scale(sky, 0.7f);
     camera->skyGround = Scale(colours_.grass[0], 0.5f);
@@ -305,8 +311,8 @@ void MatchView::Update() {
         BuildCrowd();
     }
     scanTimer_ -= engine::Time::unscaledDeltaTime();
-    const bool missing = !ball_ || !stadiumBuilt_ || footballers_.size() < 2 || keepers_.size() < 2 ||
-                         !arrowCone_;
+    const bool missing =
+        !ball_ || !stadiumBuilt_ || footballers_.size() < 2 || keepers_.size() < 2 || !arrowCone_;
     if (missing || scanTimer_ <= 0) {
         scanTimer_ = kRescanSeconds;
         DressNewcomers();
@@ -359,11 +365,14 @@ void MatchView::DressFootballer(GameObject& footballer) {
 
 void MatchView::DressKeeper(GameObject& keeper) {
     // Keepers wear a kit no outfield side does: lime shirt, black shorts, orange gloves.
-    static const engine::TextureRef kKit = std::make_shared<engine::Texture>(engine::Texture{
-        "KeeperKit", "kit:hoops",
-        {{0.65f, 0.95f, 0.15f, 1}, {0.08f, 0.08f, 0.08f, 1}, {0.65f, 0.95f, 0.15f, 1},
-         {0.15f, 0.35f, 0.05f, 1}},
-        {}});
+    static const engine::TextureRef kKit =
+        std::make_shared<engine::Texture>(engine::Texture{"KeeperKit",
+                                                          "kit:hoops",
+                                                          {{0.65f, 0.95f, 0.15f, 1},
+                                                           {0.08f, 0.08f, 0.08f, 1},
+                                                           {0.65f, 0.95f, 0.15f, 1},
+                                                           {0.15f, 0.35f, 0.05f, 1}},
+                                                          {}});
     FootballerRig::Dress dress;
     dress.kit = Material("KeeperKit", {}, kKit);
     dress.gloves = true;
@@ -431,7 +440,8 @@ void MatchView::SpinBall() {
         if (distance > 1e-5f && distance < 5) {
             const Vec3 axis = Cross(Vec3::Up(), delta / distance);
             const float degrees = distance / MatchTemplates::kBallRadius * 57.29578f;
-            skin->transform().SetRotation(Quat::AngleAxis(degrees, axis) * skin->transform().rotation());
+            skin->transform().SetRotation(Quat::AngleAxis(degrees, axis) *
+                                          skin->transform().rotation());
         }
     }
     lastBallPosition_ = position;

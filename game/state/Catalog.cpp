@@ -53,8 +53,8 @@ void ReadCharacters(const DataReader& doc, Catalog& c) {
         ch.Colour("skin", entry.skin, Need::Required);
         ch.Colour("hair", entry.hair, Need::Required);
         ch.Colour("boots", entry.boots, Need::Required);
-        auto texture = std::make_shared<engine::Texture>(
-            engine::Texture{entry.name + " portrait", "portrait", {entry.skin, entry.hair, entry.boots}, ""});
+        auto texture = std::make_shared<engine::Texture>(engine::Texture{
+            entry.name + " portrait", "portrait", {entry.skin, entry.hair, entry.boots}, ""});
         entry.portrait = std::make_shared<engine::Sprite>(engine::Sprite{entry.name, texture});
         c.characters.push_back(std::move(entry));
     }
@@ -81,7 +81,8 @@ void ReadRest(const DataReader& doc, Catalog& c) {
         s.Bool("lights", entry.lights);
         c.stadiums.push_back(std::move(entry));
     }
-    const DataReader powers = doc.List("powers", Catalog::kPowers, Catalog::kPowers, Need::Required);
+    const DataReader powers =
+        doc.List("powers", Catalog::kPowers, Catalog::kPowers, Need::Required);
     for (std::size_t i = 0; i < powers.size(); ++i) {
         const DataReader p = powers.Item(i);
         PowerEntry entry;

@@ -16,8 +16,8 @@ public:
 
     // --- coins and profile
     static int GetCoins();
-    static void SetCoins(int amount);         // flushes, raises coinsAdded
-    static void AddCoinsInTotal(int amount);  // flushes, raises coinsAdded
+    static void SetCoins(int amount);                           // flushes, raises coinsAdded
+    static void AddCoinsInTotal(int amount);                    // flushes, raises coinsAdded
     static void SetPlayerProfileName(const std::string& name);  // flushes
     static std::string GetPlayerProfileName();
     static void SetPlayerProfileImage(int index);  // flushes

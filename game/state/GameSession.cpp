@@ -10,14 +10,17 @@ namespace {
 
 constexpr const char* kModeNames[] = {"Match", "VSMode", "Tutorial", "Knockout", "Challenges"};
 constexpr const char* kMenuNames[] = {
-    "MainMenu",      "LoadingMenu",       "VSModeMenu",      "SettingsMenu",   "ShopMenu",
-    "PauseMenu",     "MatchEndMenu",      "LoseSummaryMenu", "VSModeSummary",  "PlayerProfileMenu",
-    "CustomizationMenu", "PowerShopMenu", "TeamSelectionMenu", "KOAlertMsg",   "KnockoutMenu",
-    "VSModePauseMenu", "FreeTryCardMenu", "StadiumMenu",     "GamePlay"};
+    "MainMenu",          "LoadingMenu",       "VSModeMenu",        "SettingsMenu",
+    "ShopMenu",          "PauseMenu",         "MatchEndMenu",      "LoseSummaryMenu",
+    "VSModeSummary",     "PlayerProfileMenu", "CustomizationMenu", "PowerShopMenu",
+    "TeamSelectionMenu", "KOAlertMsg",        "KnockoutMenu",      "VSModePauseMenu",
+    "FreeTryCardMenu",   "StadiumMenu",       "GamePlay"};
 
 }  // namespace
 
-const char* GameModeName(GameMode mode) { return kModeNames[static_cast<int>(mode)]; }
+const char* GameModeName(GameMode mode) {
+    return kModeNames[static_cast<int>(mode)];
+}
 
 bool ParseGameMode(const char* text, GameMode& out) {
     for (int i = 0; i < 5; ++i) {
@@ -29,7 +32,9 @@ bool ParseGameMode(const char* text, GameMode& out) {
     return false;
 }
 
-const char* MenuStateName(MenuState state) { return kMenuNames[static_cast<int>(state)]; }
+const char* MenuStateName(MenuState state) {
+    return kMenuNames[static_cast<int>(state)];
+}
 
 GameSession* GameSession::Find() {
     return engine::Engine::HasCurrent() ? engine::Engine::Current().GetSystem<GameSession>()

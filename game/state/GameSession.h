@@ -34,16 +34,16 @@ public:
     std::function<const MatchRules&(GameMode)> rulesFor;
 
     // --- results carried across a scene load
-    bool isPlayerWon = false;       // HudButtonListener: the user won the last match
-    bool fromKOMatch = false;       // HudButtonListener: a knockout match has just ended
-    bool playerWonKOMatch = false;  // HudButtonListener: ... and the user won it
-    bool fromGamePlay = false;      // MenuManager: the menus open after a match
-    bool afterVsMatch = false;      // MenuManager: the versus summary is due
-    bool VSModeRematch = false;     // MenuManager: a versus rematch was asked for
-    bool loadKOScene = false;       // MenuManager: the knockout bracket is due
-    bool resumingKO = false;        // KOAlertMsg: the next match resumes a tournament
+    bool isPlayerWon = false;           // HudButtonListener: the user won the last match
+    bool fromKOMatch = false;           // HudButtonListener: a knockout match has just ended
+    bool playerWonKOMatch = false;      // HudButtonListener: ... and the user won it
+    bool fromGamePlay = false;          // MenuManager: the menus open after a match
+    bool afterVsMatch = false;          // MenuManager: the versus summary is due
+    bool VSModeRematch = false;         // MenuManager: a versus rematch was asked for
+    bool loadKOScene = false;           // MenuManager: the knockout bracket is due
+    bool resumingKO = false;            // KOAlertMsg: the next match resumes a tournament
     bool fromPowerCardManager = false;  // PowerCardManager: it opened the shop before a round
-    bool fromTutorial = false;      // TutorialManger: the tutorial has just ended
+    bool fromTutorial = false;          // TutorialManger: the tutorial has just ended
     // TutorialManger.state: the tutorial's step; outside the tutorial, where it last stopped.
     TutorialState tutorialState = TutorialState::Idle;
 

@@ -29,7 +29,9 @@ const engine::Prefab* LoadTemplate(const std::string& path) {
 
 }  // namespace
 
-PlayerProfile::PlayerProfile() { Fill(); }
+PlayerProfile::PlayerProfile() {
+    Fill();
+}
 
 void PlayerProfile::Fill() {
     const Catalog& c = Catalog::Shared();
@@ -54,7 +56,8 @@ void PlayerProfile::Fill() {
         powerImage.push_back(p.icon);
     }
     totalPowers = static_cast<int>(powerName.size());
-    playerKitMaterial = std::make_shared<engine::Material>(engine::Material{"PlayerKit", {}, nullptr});
+    playerKitMaterial =
+        std::make_shared<engine::Material>(engine::Material{"PlayerKit", {}, nullptr});
     enemyKiMatrial = std::make_shared<engine::Material>(engine::Material{"EnemyKit", {}, nullptr});
     if (teamKit.size() > 1) {
         // Until a team is chosen the two sides still wear different kits.
@@ -97,8 +100,12 @@ std::string PlayerProfile::GetPowerName(int powerIndex) const {
 engine::SpriteRef PlayerProfile::GetPowerImage(int powerIndex) const {
     return At(powerImage, powerIndex, "power icon");
 }
-engine::SpriteRef PlayerProfile::GetTeamKitAtIndex(int i) const { return At(teamKit, i, "kit"); }
-std::string PlayerProfile::GetTeamNameAtIndex(int i) const { return At(teamName, i, "team"); }
+engine::SpriteRef PlayerProfile::GetTeamKitAtIndex(int i) const {
+    return At(teamKit, i, "kit");
+}
+std::string PlayerProfile::GetTeamNameAtIndex(int i) const {
+    return At(teamName, i, "team");
+}
 engine::SpriteRef PlayerProfile::GetFlagAtIndex(int index) const {
     return At(teamFlag, index, "flag");
 }
@@ -143,8 +150,8 @@ void PlayerProfile::SetSelectedPowerCollection(int powerIndex) const {
     for (int holder = 0; holder < 3; ++holder) {
         if (GameConstants::GetMySelectedPowerIndex(holder) == -1) {
             GameConstants::SetMySelectedPower(holder, powerIndex);
-            engine::Log::Debug(engine::Str("PowerSelected: ", GetPowerName(powerIndex),
-                                           " ptr: ", holder));
+            engine::Log::Debug(
+                engine::Str("PowerSelected: ", GetPowerName(powerIndex), " ptr: ", holder));
             return;
         }
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "app/CommandLine.h"
 #include "tests/app/GameProcess.h"
@@ -14,10 +14,10 @@ namespace {
 TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
     Options o;
     std::string error;
-    ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene", "Match", "--mode", "Knockout",
-                                    "--seconds", "12.5", "--seed", "42", "--data-dir", "/tmp/x",
-                                    "--log-level", "warning"},
-                                   o, error))
+    ASSERT_TRUE(CommandLine::Parse(
+        {"--headless", "--scene", "Match", "--mode", "Knockout", "--seconds", "12.5", "--seed",
+         "42", "--data-dir", "/tmp/x", "--log-level", "warning"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.mode, GameModeManager::Mode::Knockout);
@@ -31,9 +31,9 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     Options o;
     std::string error;
     EXPECT_EQ(o.quality, engine::RenderQuality::LOW);
-    ASSERT_TRUE(CommandLine::Parse({"--window", "--quality", "medium", "--frames", "240",
-                                    "--screenshot", "out.png"},
-                                   o, error))
+    ASSERT_TRUE(CommandLine::Parse(
+        {"--window", "--quality", "medium", "--frames", "240", "--screenshot", "out.png"}, o,
+        error))
         << error;
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.quality, engine::RenderQuality::MEDIUM);
@@ -90,12 +90,16 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
 
 using RunResult = testing_support::GameRun;
 
-RunResult RunGame(const std::string& args) { return testing_support::RunGameProcess(args); }
+RunResult RunGame(const std::string& args) {
+    return testing_support::RunGameProcess(args);
+}
 
 TEST(GameProcessTest, HeadlessMatchCountsDownAndKicksOff) {
     testing_support::TempDir dir;
-    const RunResult r = RunGame("--headless --scene Match --seconds 12 --seed 3 --log-level debug "
-                                "--data-dir " + dir.path().string());
+    const RunResult r = RunGame(
+        "--headless --scene Match --seconds 12 --seed 3 --log-level debug "
+        "--data-dir " +
+        dir.path().string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto three = r.output.find("countdown 3");
     const auto two = r.output.find("countdown 2");
@@ -109,8 +113,8 @@ TEST(GameProcessTest, HeadlessMatchCountsDownAndKicksOff) {
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db"));
 
     // Without --log-level a player's terminal shows no debug lines.
-    const RunResult quiet = RunGame("--headless --scene Match --seconds 4 --seed 3 --data-dir " +
-                                    dir.path().string());
+    const RunResult quiet =
+        RunGame("--headless --scene Match --seconds 4 --seed 3 --data-dir " + dir.path().string());
     EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
     EXPECT_EQ(quiet.output.find("[debug]"), std::string::npos) << quiet.output;
 }
@@ -143,7 +147,8 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
         int user = -1;
         int opponent = -1;
         char verdict[8] = {};
-        ASSERT_EQ(std::sscanf(r.output.c_str() + at, " result %7s %d-%d", verdict, &user, &opponent), 3);
+        ASSERT_EQ(
+            std::sscanf(r.output.c_str() + at, " result %7s %d-%d", verdict, &user, &opponent), 3);
         EXPECT_EQ(std::string(verdict), user > opponent ? "WIN" : "LOSE");
         EXPECT_NE(r.output.find("kick-off 1"), std::string::npos);
         bothScored += (user > 0 && opponent > 0) ? 1 : 0;
@@ -159,17 +164,17 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
 // Every power kind stocked across three matches (four holders each): the bot fires them all,
 // the opponent draws from the collected kinds, and each match still ends with its result.
 TEST(GameProcessTest, AutoplayWithEveryPowerStockedPlaysToItsResult) {
-    const char* names[] = {"Freeze Keeper", "Magnet",    "Freeze Opponent",
-                           "Shield",        "Time Freeze", "Keeper Bomb",
+    const char* names[] = {"Freeze Keeper", "Magnet",        "Freeze Opponent",
+                           "Shield",        "Time Freeze",   "Keeper Bomb",
                            "Tornado",       "Opponent Bomb", "Power Shot"};
     testing_support::TempDir dir;
     std::string all;
     int seed = 1;
     for (const char* powers : {"0,1,2,3", "4,5,6,7", "8"}) {
         SCOPED_TRACE(powers);
-        const RunResult r = RunGame(std::string("--headless --autoplay --mode Match --log-level error") +
-                                    " --seed " + std::to_string(seed++) + " --powers " + powers +
-                                    " --data-dir " + dir.path().string());
+        const RunResult r = RunGame(
+            std::string("--headless --autoplay --mode Match --log-level error") + " --seed " +
+            std::to_string(seed++) + " --powers " + powers + " --data-dir " + dir.path().string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(" result "), std::string::npos) << r.output;

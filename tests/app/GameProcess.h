@@ -1,10 +1,10 @@
 #pragma once
 // Runs the real pitch-duel executable as a child process and keeps what it printed.
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace testing_support {
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
@@ -21,7 +21,9 @@ ProcessRun RunInXvfb(const std::string& args) {
     return testing_support::RunGameProcess(args, "xvfb-run -a -s \"-screen 0 1280x720x24\" ");
 }
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 struct Picture {
     int width = 0, height = 0;
@@ -53,8 +55,9 @@ TEST(WindowProcessTest, AutoplayInAWindowSavesAScreenshotWithTheHud) {
     }
     testing_support::TempDir dir;
     const std::string shot = (dir / "frame.png").string();
-    const ProcessRun r = RunInXvfb("--window --autoplay --frames 240 --screenshot " + shot +
-                            " --seed 1 --log-level warning --data-dir " + dir.path().string());
+    const ProcessRun r =
+        RunInXvfb("--window --autoplay --frames 240 --screenshot " + shot +
+                  " --seed 1 --log-level warning --data-dir " + dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
@@ -77,8 +80,10 @@ TEST(WindowProcessTest, AnUnwritableScreenshotFailsTheRun) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     testing_support::TempDir dir;
-    const ProcessRun r = RunInXvfb("--window --frames 3 --screenshot /nonexistent-dir/x.png --seed 1 "
-                            "--log-level warning --data-dir " + dir.path().string());
+    const ProcessRun r = RunInXvfb(
+        "--window --frames 3 --screenshot /nonexistent-dir/x.png --seed 1 "
+        "--log-level warning --data-dir " +
+        dir.path().string());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
 }

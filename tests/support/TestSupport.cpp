@@ -1,10 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <unistd.h>
 
 #include <stb_image.h>
 

@@ -43,7 +43,7 @@ struct Receiver : Component {
 using Calls = std::vector<std::string>;
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     // Frames of 1/8 s keep every clock value exact, so "the frame that crosses" is unambiguous.
     void Frames(int n, float dt = 0.125f) {
         for (int i = 0; i < n; ++i) {

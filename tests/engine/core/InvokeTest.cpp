@@ -60,13 +60,17 @@ TEST_F(InvokeTest, DelaysRatesOrderAndCancelling) {
     };
     const Case cases[] = {
         {"once, in the first frame at or after its delay",
-         [](C& c) { c.Invoke(&C::A, 0.5f); }, {}, {"a0.5"}},
-        {"a zero delay runs in the coming frame",
-         [](C& c) { c.Invoke(&C::A, 0); }, {}, {"a0.25"}},
+         [](C& c) { c.Invoke(&C::A, 0.5f); },
+         {},
+         {"a0.5"}},
+        {"a zero delay runs in the coming frame", [](C& c) { c.Invoke(&C::A, 0); }, {}, {"a0.25"}},
         {"repeating from its delay at its rate",
-         [](C& c) { c.InvokeRepeating(&C::A, 0.5f, 0.5f); }, {}, {"a0.5", "a1", "a1.5", "a2"}},
+         [](C& c) { c.InvokeRepeating(&C::A, 0.5f, 0.5f); },
+         {},
+         {"a0.5", "a1", "a1.5", "a2"}},
         {"a rate below the frame time still calls once a frame",
-         [](C& c) { c.InvokeRepeating(&C::A, 1.0f, 0.1f); }, {},
+         [](C& c) { c.InvokeRepeating(&C::A, 1.0f, 0.1f); },
+         {},
          {"a1", "a1.25", "a1.5", "a1.75", "a2"}},
         {"calls due in one frame run in the order they were made",
          [](C& c) {
@@ -74,7 +78,8 @@ TEST_F(InvokeTest, DelaysRatesOrderAndCancelling) {
              c.Invoke(&C::A, 0.5f);
              c.Invoke(&C::B, 0.25f);
          },
-         {}, {"b0.25", "b0.5", "a0.5"}},
+         {},
+         {"b0.25", "b0.5", "a0.5"}},
         {"cancelling a member cancels all its calls and only those",
          [](C& c) {
              c.Invoke(&C::A, 0.5f);
@@ -82,24 +87,30 @@ TEST_F(InvokeTest, DelaysRatesOrderAndCancelling) {
              c.Invoke(&C::B, 0.75f);
              c.CancelInvoke(&C::A);
          },
-         {}, {"b0.75"}},
+         {},
+         {"b0.75"}},
         {"cancelling stops a repeating call between calls",
          [](C& c) { c.InvokeRepeating(&C::A, 0.5f, 0.5f); },
-         [](C& c) { c.CancelInvoke(&C::A); }, {"a0.5", "a1"}},
+         [](C& c) { c.CancelInvoke(&C::A); },
+         {"a0.5", "a1"}},
         {"cancelling all",
          [](C& c) {
              c.Invoke(&C::A, 1.5f);
              c.InvokeRepeating(&C::B, 0.5f, 0.25f);
          },
-         [](C& c) { c.CancelInvoke(); }, {"b0.5", "b0.75", "b1"}},
+         [](C& c) { c.CancelInvoke(); },
+         {"b0.5", "b0.75", "b1"}},
         {"a call may schedule another, which waits for the next frame",
-         [](C& c) { c.Invoke(&C::Chain, 0.5f); }, {}, {"c0.5", "a0.75"}},
+         [](C& c) { c.Invoke(&C::Chain, 0.5f); },
+         {},
+         {"c0.5", "a0.75"}},
         {"delays run on game time",
          [](C& c) {
              Time::SetTimeScale(0);
              c.Invoke(&C::A, 0.25f);
          },
-         [](C&) { Time::SetTimeScale(1); }, {"a0.25"}},
+         [](C&) { Time::SetTimeScale(1); },
+         {"a0.25"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

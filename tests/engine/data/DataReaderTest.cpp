@@ -43,7 +43,8 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
         {R"({"a": "2"})", [&](auto& r) { r.Float("a", f, -0.5f, 5); },
          "a: expected a number between -0.5 and 5"},
         {R"({"a": true})", [&](auto& r) { r.Float("a", f); }, "a: expected a number"},
-        {R"({"a": 1e300})", [&](auto& r) { r.Float("a", f); }, "a: expected a number, found 1e+300"},
+        {R"({"a": 1e300})", [&](auto& r) { r.Float("a", f); },
+         "a: expected a number, found 1e+300"},
         {R"({})", [&](auto& r) { r.Float("a", f, Need::Required); }, "a: missing"},
         {R"({"n": 8.0})", [&](auto& r) { r.Int("n", i, 0, 9); }, ""},
         {R"({"n": 8.5})", [&](auto& r) { r.Int("n", i, 0, 9); },
@@ -53,8 +54,10 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
         {R"({"n": 1e12})", [&](auto& r) { r.Int("n", i, 0, 9); },
          "n: expected a whole number between 0 and 9, found 1000000000000"},
         {R"({"on": 1})", [&](auto& r) { r.Bool("on", b); }, "on: expected true or false"},
-        {R"({"name": ""})", [&](auto& r) { r.Text("name", text); }, "name: expected a non-empty text"},
-        {R"({"name": ["x"]})", [&](auto& r) { r.Text("name", text); }, "name: expected a non-empty text"},
+        {R"({"name": ""})", [&](auto& r) { r.Text("name", text); },
+         "name: expected a non-empty text"},
+        {R"({"name": ["x"]})", [&](auto& r) { r.Text("name", text); },
+         "name: expected a non-empty text"},
         {R"({"p": [1, 2]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
         {R"({"p": [1, 2, 3, 4]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
         {R"({"p": [1, "2", 3]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
@@ -174,7 +177,8 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
     // A document already parsed reads the same, with or without a source name.
     const nlohmann::json parsed = nlohmann::json::parse(R"({"speed": "fast"})");
     EXPECT_FALSE(DataReader(parsed).Float("speed", speed));
-    EXPECT_EQ(DataReader(parsed, "tuning").Object("speed").error(), "tuning: speed: expected an object");
+    EXPECT_EQ(DataReader(parsed, "tuning").Object("speed").error(),
+              "tuning: speed: expected an object");
     EXPECT_EQ(DataReader(nlohmann::json::array()).error(), "document: expected an object");
 }
 

@@ -20,7 +20,7 @@ inline constexpr float kGroundY = 0.5f;
 
 // Builders over one engine, which gets a navigation system.
 class NavScene {
-  public:
+public:
     explicit NavScene(Engine& engine) : engine_(engine), nav(engine.AddSystem<NavMeshSystem>()) {}
 
     GameObject& AddBox(NavMeshSourceKind kind, Vec3 position, Vec3 size, float yaw = 0) {
@@ -68,10 +68,10 @@ class NavScene {
         return done ? engine_.time().time - start : -1.0;
     }
 
-  private:
+private:
     Engine& engine_;
 
-  public:
+public:
     NavMeshSystem& nav;
 };
 
@@ -81,7 +81,7 @@ struct OwnedEngine {
 
 // A fresh engine per test, with the builders.
 class NavFixture : public ::testing::Test, protected OwnedEngine, public NavScene {
-  protected:
+protected:
     NavFixture() : NavScene(engine) {}
 };
 

@@ -54,7 +54,8 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstSolidColliderInTheMask) {
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, Layers::kAll, hit)) << "too short";
-    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, Layers::kAll, hit, TriggerQuery::Collide));
+    ASSERT_TRUE(
+        world.Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, Layers::kAll, hit, TriggerQuery::Collide));
     EXPECT_EQ(&hit.collider->gameObject(), &near);
 
     const std::vector<RaycastHit> all = world.RaycastAll({0, 0, 0}, {0, 0, 1});

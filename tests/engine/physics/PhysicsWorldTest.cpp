@@ -49,7 +49,8 @@ TEST_P(DragLaw, ImpulseOnFrictionlessFloorTravelsAsTheDragLawPredicts) {
     EXPECT_NEAR(ball.transform().position().x, rb.position().x, 1e-5) << "pose written back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drag, DragLaw, ::testing::Values(DragCase{0}, DragCase{0.5f}, DragCase{3}));
+INSTANTIATE_TEST_SUITE_P(Drag, DragLaw,
+                         ::testing::Values(DragCase{0}, DragCase{0.5f}, DragCase{3}));
 
 struct ForceCase {
     ForceMode mode;
@@ -69,14 +70,14 @@ TEST_P(ForceModes, OneStepChangesVelocityAsTheModeMeans) {
     EXPECT_NEAR(rb.velocity().y, 0, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ForceModes,
-    ::testing::Values(ForceCase{ForceMode::VelocityChange, 0.1f, 2.0f},
-                      ForceCase{ForceMode::VelocityChange, 1.0f, 2.0f},
-                      ForceCase{ForceMode::VelocityChange, 80.0f, 2.0f},
-                      ForceCase{ForceMode::Impulse, 4.0f, 0.5f},
-                      ForceCase{ForceMode::Force, 4.0f, 2.0f / 4.0f * 0.02f},
-                      ForceCase{ForceMode::Acceleration, 80.0f, 2.0f * 0.02f}));
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
+                         ::testing::Values(ForceCase{ForceMode::VelocityChange, 0.1f, 2.0f},
+                                           ForceCase{ForceMode::VelocityChange, 1.0f, 2.0f},
+                                           ForceCase{ForceMode::VelocityChange, 80.0f, 2.0f},
+                                           ForceCase{ForceMode::Impulse, 4.0f, 0.5f},
+                                           ForceCase{ForceMode::Force, 4.0f, 2.0f / 4.0f * 0.02f},
+                                           ForceCase{ForceMode::Acceleration, 80.0f,
+                                                     2.0f * 0.02f}));
 
 TEST_F(PhysicsTest, VelocityChangeIsImmediateAndExact) {
     Rigidbody& rb = Body(Ball("Ball", {0, 10, 0}, 0.5f, 37.0f, false));
@@ -250,12 +251,11 @@ TEST_P(BallAgainstWall, StopsAtASolidWallAndPassesOneWhoseColliderIsOff) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walls, BallAgainstWall,
-    ::testing::Values(WallCase{"SolidWall", 10, 0.3f, true},
-                      WallCase{"ColliderOff", 10, 0.3f, false},
-                      WallCase{"FastBallThinPost", 60, 0.1f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walls, BallAgainstWall,
+                         ::testing::Values(WallCase{"SolidWall", 10, 0.3f, true},
+                                           WallCase{"ColliderOff", 10, 0.3f, false},
+                                           WallCase{"FastBallThinPost", 60, 0.1f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, FastBallBouncesOffAThinPostAsItsBouncinessSays) {
     GameObject& post = Box("Post", {3, 0, 0}, {0.12f, 2.4f, 0.12f});

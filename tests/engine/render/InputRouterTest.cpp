@@ -64,8 +64,8 @@ TEST_F(InputRouterTest, WasdArrowsAndStickDriveTheAxes) {
         float horizontal, vertical;
     };
     const Step steps[] = {
-        {SDLK_d, true, 1, 0},     {SDLK_w, true, 1, 1},      {SDLK_LEFT, true, 0, 1},
-        {SDLK_d, false, -1, 1},   {SDLK_DOWN, true, -1, 0},  {SDLK_w, false, -1, -1},
+        {SDLK_d, true, 1, 0},      {SDLK_w, true, 1, 1},     {SDLK_LEFT, true, 0, 1},
+        {SDLK_d, false, -1, 1},    {SDLK_DOWN, true, -1, 0}, {SDLK_w, false, -1, -1},
         {SDLK_LEFT, false, 0, -1}, {SDLK_DOWN, false, 0, 0},
     };
     for (const Step& s : steps) {

@@ -42,8 +42,10 @@ std::vector<Chunk> ParseChunks(const std::vector<std::uint8_t>& png) {
         const std::uint32_t len = Be32(png, at);
         EXPECT_LE(at + 12 + len, png.size());
         Chunk c;
-        c.type.assign(png.begin() + static_cast<long>(at + 4), png.begin() + static_cast<long>(at + 8));
-        c.data.assign(png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
+        c.type.assign(png.begin() + static_cast<long>(at + 4),
+                      png.begin() + static_cast<long>(at + 8));
+        c.data.assign(png.begin() + static_cast<long>(at + 8),
+                      png.begin() + static_cast<long>(at + 8 + len));
         EXPECT_EQ(Be32(png, at + 8 + len), SlowCrc(png.data() + at + 4, 4 + len)) << c.type;
         chunks.push_back(std::move(c));
         at += 12 + len;
@@ -62,7 +64,8 @@ Bitmap Gradient(int w, int h, int channels) {
             p[0] = static_cast<std::uint8_t>(x * 7);
             p[1] = static_cast<std::uint8_t>(y * 3);
             p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-            if (channels == 4) p[3] = static_cast<std::uint8_t>(255 - x);
+            if (channels == 4)
+                p[3] = static_cast<std::uint8_t>(255 - x);
         }
     }
     return img;
@@ -154,7 +157,9 @@ p = rows[y][x * 4:x * 4 + 4]
 print('%d %d %d %d %d %d' % (w, h, p[0], p[1], p[2], p[3]))
 )";
     const std::string out = dir.path().string() + "/out.txt";
-    ASSERT_EQ(std::system(("python3 " + script + " " + (dir / "g.png").string() + " > " + out).c_str()), 0);
+    ASSERT_EQ(
+        std::system(("python3 " + script + " " + (dir / "g.png").string() + " > " + out).c_str()),
+        0);
     std::ifstream in(out);
     int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
     in >> w >> h >> r >> g >> b >> a;

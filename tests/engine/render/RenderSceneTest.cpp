@@ -17,8 +17,8 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
-#include "engine/window/Window.h"
 #include "engine/window/ThirdPartyLeaks.h"
+#include "engine/window/Window.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -46,9 +46,13 @@ struct TestScene {
 
     explicit TestScene(Engine& engine) {
         GameObject& ground = engine.CreateObject("Ground");
-        auto grass = std::make_shared<Material>(Material{
-            "Grass", {}, std::make_shared<Texture>(Texture{"grass", "stripes", {Hex("#3f9b3a"), Hex("#4aab44")}, ""})});
-        auto& g = ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Plane(40, 30, 8, 6)), grass);
+        auto grass = std::make_shared<Material>(
+            Material{"Grass",
+                     {},
+                     std::make_shared<Texture>(
+                         Texture{"grass", "stripes", {Hex("#3f9b3a"), Hex("#4aab44")}, ""})});
+        auto& g = ground.AddComponent<MeshRenderer>(
+            std::make_shared<Mesh>(Primitives::Plane(40, 30, 8, 6)), grass);
         g.surface.uvScale = {6, 1};
         g.castShadows = false;
 
@@ -67,9 +71,16 @@ struct TestScene {
 
         GameObject& player = engine.CreateObject("Player");
         player.transform().SetPosition({-5, 1, 7});
-        auto kit = std::make_shared<Material>(Material{
-            "Kit", {}, std::make_shared<Texture>(Texture{"kit", "kit:stripes", {Hex("#74acdf"), Hex("#ffffff"), Hex("#1b1b3a"), Hex("#ffffff")}, ""})});
-        player.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Capsule(0.4f, 2)), kit);
+        auto kit = std::make_shared<Material>(
+            Material{"Kit",
+                     {},
+                     std::make_shared<Texture>(
+                         Texture{"kit",
+                                 "kit:stripes",
+                                 {Hex("#74acdf"), Hex("#ffffff"), Hex("#1b1b3a"), Hex("#ffffff")},
+                                 ""})});
+        player.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Capsule(0.4f, 2)),
+                                          kit);
 
         GameObject& sunObject = engine.CreateObject("Sun");
         // From behind the scene, so shadows fall towards the camera.
@@ -112,7 +123,8 @@ protected:
 
     Renderer& AddRenderer(Engine& engine, RenderQuality quality = RenderQuality::MEDIUM) {
         const WindowSize d = window_->DrawableSize();
-        Renderer& r = engine.AddSystem<Renderer>(Window::GlProcLoader(), d.width, d.height, quality);
+        Renderer& r =
+            engine.AddSystem<Renderer>(Window::GlProcLoader(), d.width, d.height, quality);
         EXPECT_TRUE(r.ready());
         return r;
     }
@@ -136,10 +148,14 @@ Colour PixelAt(const Bitmap& img, Vec3 screen) {
     return img.Get(static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
-float Brightness(Colour c) { return c.r + c.g + c.b; }
+float Brightness(Colour c) {
+    return c.r + c.g + c.b;
+}
 
 // Clearly red: not dark, and well ahead of the other channels.
-bool IsRed(Colour c) { return c.r > 0.15f && c.r > 2.5f * std::max(c.g, c.b); }
+bool IsRed(Colour c) {
+    return c.r > 0.15f && c.r > 2.5f * std::max(c.g, c.b);
+}
 
 }  // namespace
 
@@ -161,7 +177,8 @@ TEST_F(RenderSceneTest, DrawsTheSceneWhereTheCameraSaysItIs) {
             const std::uint8_t* p = img.At(x, y);
             colours.insert(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
             const Colour c = img.Get(x, y);
-            differing += std::abs(c.r - clear.r) + std::abs(c.g - clear.g) + std::abs(c.b - clear.b) > 0.05f;
+            differing +=
+                std::abs(c.r - clear.r) + std::abs(c.g - clear.g) + std::abs(c.b - clear.b) > 0.05f;
             ++total;
         }
     }
@@ -201,7 +218,8 @@ TEST_F(RenderSceneTest, ObjectsOfOneMaterialAndMeshAreOneInstancedDraw) {
     auto material = Plain("#ffffff");
     for (int i = 0; i < 50; ++i) {
         GameObject& o = engine.CreateObject("Dot");
-        o.transform().SetPosition({static_cast<float>(i % 10) - 5, 0.3f, static_cast<float>(i / 10)});
+        o.transform().SetPosition(
+            {static_cast<float>(i % 10) - 5, 0.3f, static_cast<float>(i / 10)});
         o.AddComponent<MeshRenderer>(mesh, material);
     }
     Frame(engine);
@@ -240,7 +258,8 @@ TEST_F(RenderSceneTest, ShadowsDarkenTheGroundBehindABoxAndQualityLevelsSwitch) 
         EXPECT_EQ(s.shadowMapSize > 0, e.shadows);
         EXPECT_EQ(s.msaaSamples > 0, e.msaa && renderer.maxSamples() > 0);
         // Whatever the level, the picture fills the window.
-        const Colour red = PixelAt(img, scene.camera->WorldToScreenPoint(scene.redBoxCentre, 1280, 720));
+        const Colour red =
+            PixelAt(img, scene.camera->WorldToScreenPoint(scene.redBoxCentre, 1280, 720));
         EXPECT_TRUE(IsRed(red)) << red.r << " " << red.g << " " << red.b;
         shadowed[i] = Brightness(PixelAt(img, screen));
     }
@@ -252,7 +271,8 @@ TEST_F(RenderSceneTest, PointLightsAndTransparencyShowOnTheirObjects) {
     Engine engine;
     Renderer& renderer = AddRenderer(engine, RenderQuality::VERYLOW);
     TestScene scene(engine);
-    const Vec3 front = scene.camera->WorldToScreenPoint(scene.redBoxCentre + Vec3{0, 0, -0.74f}, 1280, 720);
+    const Vec3 front =
+        scene.camera->WorldToScreenPoint(scene.redBoxCentre + Vec3{0, 0, -0.74f}, 1280, 720);
     const float unlitBefore = PixelAt(Frame(engine), front).r;
     GameObject& lamp = engine.CreateObject("Lamp");
     lamp.transform().SetPosition(scene.redBoxCentre + Vec3{0, 0, -1.5f});
@@ -265,8 +285,9 @@ TEST_F(RenderSceneTest, PointLightsAndTransparencyShowOnTheirObjects) {
     // A half-transparent blue pane in front of the red box tints it without hiding it.
     GameObject& pane = engine.CreateObject("Pane");
     pane.transform().SetPosition(scene.redBoxCentre + Vec3{0, 0, -1.0f});
-    auto& glass = pane.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Quad(3, 3)),
-                                                  std::make_shared<Material>(Material{"glass", {0, 0, 1, 0.5f}, nullptr}));
+    auto& glass = pane.AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(Primitives::Quad(3, 3)),
+        std::make_shared<Material>(Material{"glass", {0, 0, 1, 0.5f}, nullptr}));
     glass.surface.unlit = true;
     const Colour seen = PixelAt(Frame(engine), front);
     EXPECT_GT(seen.b, 0.5f);
@@ -386,8 +407,9 @@ TEST_F(RenderSceneTest, BrokenMeshesAreReportedOnceAndTheRestStillDraws) {
     Renderer& renderer = AddRenderer(engine, RenderQuality::VERYLOW);
     TestScene scene(engine);
     GameObject& bad = engine.CreateObject("Bad");
-    bad.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::vector<Vertex>(3), std::vector<std::uint32_t>{0, 1, 7}, "Torn"),
-                                   Plain("#ffffff"));
+    bad.AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(std::vector<Vertex>(3), std::vector<std::uint32_t>{0, 1, 7}, "Torn"),
+        Plain("#ffffff"));
     GameObject& empty = engine.CreateObject("Empty");
     empty.AddComponent<MeshRenderer>(std::make_shared<Mesh>(), nullptr);
     GameObject& noMesh = engine.CreateObject("NoMesh");
@@ -396,7 +418,8 @@ TEST_F(RenderSceneTest, BrokenMeshesAreReportedOnceAndTheRestStillDraws) {
     const Bitmap img = Frame(engine);
     EXPECT_EQ(log.Count("mesh 'Torn' is not drawn"), 1);
     EXPECT_GE(renderer.stats().instances, 5);
-    const Colour red = PixelAt(img, scene.camera->WorldToScreenPoint(scene.redBoxCentre, 1280, 720));
+    const Colour red =
+        PixelAt(img, scene.camera->WorldToScreenPoint(scene.redBoxCentre, 1280, 720));
     EXPECT_TRUE(IsRed(red)) << red.r << " " << red.g << " " << red.b;
 
     // Hidden, inactive and destroyed objects are not drawn.

@@ -83,8 +83,8 @@ TEST(TexturePainter, KitAtlasHasShirtPatternShortsAndSocks) {
     const float socksMid = (KitRegion::Socks().from.v + KitRegion::Socks().to.v) * 0.5f;
     for (const char* style : {"plain", "stripes", "hoops", "sash", "checks"}) {
         SCOPED_TRACE(style);
-        const Bitmap img = TexturePainter::Paint({"", std::string("kit:") + style,
-                                                 {shirt, second, socks, trim}, ""});
+        const Bitmap img = TexturePainter::Paint(
+            {"", std::string("kit:") + style, {shirt, second, socks, trim}, ""});
         EXPECT_TRUE(Close(At(img, 0.5f, shortsMid), second));
         EXPECT_TRUE(Close(At(img, 0.5f, socksMid), socks));
         EXPECT_TRUE(Close(At(img, 0.5f, 0.01f), trim));  // collar
@@ -92,8 +92,9 @@ TEST(TexturePainter, KitAtlasHasShirtPatternShortsAndSocks) {
         std::set<int> seen;
         for (int i = 0; i < 64; ++i) {
             for (int j = 0; j < 16; ++j) {
-                const Colour c = At(img, static_cast<float>(i) / 64.0f,
-                                    shirtMid * 0.4f + static_cast<float>(j) / 16.0f * shirtMid * 1.2f);
+                const Colour c =
+                    At(img, static_cast<float>(i) / 64.0f,
+                       shirtMid * 0.4f + static_cast<float>(j) / 16.0f * shirtMid * 1.2f);
                 seen.insert(Close(c, shirt) ? 0 : Close(c, second) ? 1 : 2);
             }
         }
@@ -117,19 +118,24 @@ TEST(TexturePainter, UnknownPatternWarnsOnceAndPaintsPlain) {
 }
 
 TEST(TexturePainter, BadgesAndPortraitsDifferByTheirInputs) {
-    const Bitmap star = TexturePainter::Paint({"", "icon", {Hex("#ffd84a"), Hex("#5a4300")}, "star"});
-    const Bitmap bolt = TexturePainter::Paint({"", "icon", {Hex("#ffd84a"), Hex("#5a4300")}, "bolt"});
+    const Bitmap star =
+        TexturePainter::Paint({"", "icon", {Hex("#ffd84a"), Hex("#5a4300")}, "star"});
+    const Bitmap bolt =
+        TexturePainter::Paint({"", "icon", {Hex("#ffd84a"), Hex("#5a4300")}, "bolt"});
     EXPECT_NE(star.pixels, bolt.pixels);
     EXPECT_EQ(star.Get(0, 0).a, 0.0f);  // round badge, clear corners
-    const Bitmap a = TexturePainter::Paint({"", "portrait", {Hex("#e8b894"), Hex("#3b2314"), Hex("#ff5a1f")}, ""});
-    const Bitmap b = TexturePainter::Paint({"", "portrait", {Hex("#5c3620"), Hex("#0a0a0a"), Hex("#b266ff")}, ""});
+    const Bitmap a = TexturePainter::Paint(
+        {"", "portrait", {Hex("#e8b894"), Hex("#3b2314"), Hex("#ff5a1f")}, ""});
+    const Bitmap b = TexturePainter::Paint(
+        {"", "portrait", {Hex("#5c3620"), Hex("#0a0a0a"), Hex("#b266ff")}, ""});
     EXPECT_NE(a.pixels, b.pixels);
     EXPECT_TRUE(Close(At(a, 0.5f, 0.5f), Hex("#e8b894")));  // the face
 }
 
 TEST(TextureCache, SharesByIdentityAndByContentAndNoticesEdits) {
     TextureCache cache;
-    auto flag = std::make_shared<Texture>(Texture{"France", "vertical", {Hex("#0055a4"), Hex("#ffffff"), Hex("#ef4135")}, ""});
+    auto flag = std::make_shared<Texture>(
+        Texture{"France", "vertical", {Hex("#0055a4"), Hex("#ffffff"), Hex("#ef4135")}, ""});
     auto twin = std::make_shared<Texture>(*flag);
     twin->name = "Twin";
     TextureCache::Entry* a = cache.Get(flag);
@@ -150,7 +156,8 @@ TEST(TextureCache, SharesByIdentityAndByContentAndNoticesEdits) {
     // A dropped texture's identity goes; a long-unused picture too, handing back its GPU id.
     a->gpuTexture = 42;
     twin.reset();
-    for (int i = 0; i < 10; ++i) cache.Get(flag);
+    for (int i = 0; i < 10; ++i)
+        cache.Get(flag);
     const auto freed = cache.Prune(5);
     EXPECT_EQ(cache.identityCount(), 1u);
     EXPECT_EQ(cache.contentCount(), 1u);

@@ -130,9 +130,14 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
 }
 
 TEST_F(KeyValueStoreTest, KeysAndValuesWithSqlInThemAreJustData) {
-    const std::string keys[] = {"'; DROP TABLE kv; --",   "a' OR '1'='1",    "\"quoted\"",
-                                "semi;colon",             "%_*?",            "",
-                                "key\0nul"s,              "key"};
+    const std::string keys[] = {"'; DROP TABLE kv; --",
+                                "a' OR '1'='1",
+                                "\"quoted\"",
+                                "semi;colon",
+                                "%_*?",
+                                "",
+                                "key\0nul"s,
+                                "key"};
     auto store = OpenStore();
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         ASSERT_TRUE(store->SetString(keys[i], keys[(i + 1) % std::size(keys)]));

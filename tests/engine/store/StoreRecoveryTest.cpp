@@ -49,8 +49,9 @@ const BadFile kBadFiles[] = {
     {"foreign application",
      [](const fs::path& f) {
          store_test::RawDb db(f);
-         db.Exec("PRAGMA application_id=1234; CREATE TABLE kv(key TEXT, value ANY);"
-                 "INSERT INTO kv VALUES('coins', 5);");
+         db.Exec(
+             "PRAGMA application_id=1234; CREATE TABLE kv(key TEXT, value ANY);"
+             "INSERT INTO kv VALUES('coins', 5);");
      }},
     {"foreign database without our table",
      [](const fs::path& f) {
@@ -60,9 +61,10 @@ const BadFile kBadFiles[] = {
     {"newer schema of ours",
      [](const fs::path& f) {
          store_test::RawDb db(f);
-         db.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT;"
-                 "PRAGMA application_id=" + std::to_string(KeyValueStore::kApplicationId) +
-                 "; PRAGMA user_version=2;");
+         db.Exec(
+             "CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT;"
+             "PRAGMA application_id=" +
+             std::to_string(KeyValueStore::kApplicationId) + "; PRAGMA user_version=2;");
      }},
 };
 

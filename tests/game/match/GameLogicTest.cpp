@@ -19,8 +19,6 @@ using engine::Vec3;
 
 namespace {
 
-
-
 using MatchDriverTest = MatchFixture;
 
 TEST_F(MatchDriverTest, CountdownShowsThreeTwoOneASecondApartThenKicksOff) {
@@ -32,7 +30,8 @@ TEST_F(MatchDriverTest, CountdownShowsThreeTwoOneASecondApartThenKicksOff) {
     // Sample the label every frame and note when it changes.
     std::vector<std::pair<std::string, double>> shown;
     while (!Playing() && engine.time().time < 10) {
-        const std::string text = logic.timerText->gameObject().activeSelf() ? logic.timerText->text : "";
+        const std::string text =
+            logic.timerText->gameObject().activeSelf() ? logic.timerText->text : "";
         if (shown.empty() || shown.back().first != text) {
             shown.emplace_back(text, engine.time().time);
         }
@@ -166,7 +165,8 @@ TEST_F(MatchDriverTest, StoredStadiumMinusOneGivesARandomStadiumEachMatch) {
 
     GameConstants::SetSelectedStadium(1);
     LoadMatch();
-    EXPECT_EQ(engine.FindObjectOfType<MatchManager>()->stadium->GetComponent<StadiumLook>()->stadium, 1);
+    EXPECT_EQ(
+        engine.FindObjectOfType<MatchManager>()->stadium->GetComponent<StadiumLook>()->stadium, 1);
 }
 
 TEST_F(MatchDriverTest, AStoredCharacterThatDoesNotExistFallsBackToTheFirst) {

@@ -5,7 +5,6 @@
 #include "tests/game/match/MatchFixture.h"
 #include "tests/support/TestSupport.h"
 
-
 namespace {
 
 class HudTest : public MatchFixture {
@@ -88,7 +87,8 @@ TEST_F(HudTest, TheFirstWinAndEveryFifthLevelAfterItOpenTheChestBeforeTheSummary
         int kindsAfter;
     };
     // Kinds unlock in order: the third (index 2) after the first win, the next five levels on.
-    for (const Case c : {Case{0, true, 3}, Case{1, false, 3}, Case{5, true, 4}, Case{6, false, 4}}) {
+    for (const Case c :
+         {Case{0, true, 3}, Case{1, false, 3}, Case{5, true, 4}, Case{6, false, 4}}) {
         SCOPED_TRACE(c.levelBefore);
         GameConstants::SetLevel(c.levelBefore);
         engine::Time::SetTimeScale(1);

@@ -55,7 +55,9 @@ protected:
     static MatchEvents& Events() { return *MatchEvents::Of(); }
     static GameLogic& Logic() { return *GameLogic::instance(); }
     // How many times the match cued this sound moment since it loaded.
-    int Cued(MatchCue cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), cue)); }
+    int Cued(MatchCue cue) const {
+        return static_cast<int>(std::count(cues.begin(), cues.end(), cue));
+    }
     // What a goal trigger does: the ball is out of play at once, then everyone hears the goal.
     static void ScoreGoal(bool isPlayerGoal) {
         if (Logic().CountGoal(isPlayerGoal)) {
@@ -69,7 +71,8 @@ protected:
         for (const engine::Component* c :
              {static_cast<const engine::Component*>(logic.player->GetComponent<FootballerBody>()),
               static_cast<const engine::Component*>(logic.enemy->GetComponent<FootballerBody>()),
-              static_cast<const engine::Component*>(logic.enemy->GetComponent<engine::NavMeshAgent>()),
+              static_cast<const engine::Component*>(
+                  logic.enemy->GetComponent<engine::NavMeshAgent>()),
               static_cast<const engine::Component*>(logic.disc->GetComponent<Disc>())}) {
             if (c == nullptr || c->enabled() != enabled) {
                 return false;

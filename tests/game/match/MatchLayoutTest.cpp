@@ -66,10 +66,13 @@ TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
         const char* named;
     };
     const Case cases[] = {
-        {"no viewpoints", [](nlohmann::json& j) { j["camera"]["viewpoints"] = nlohmann::json::array(); },
+        {"no viewpoints",
+         [](nlohmann::json& j) { j["camera"]["viewpoints"] = nlohmann::json::array(); },
          "camera.viewpoints"},
         {"a position of two numbers",
-         [](nlohmann::json& j) { j["camera"]["viewpoints"][1]["position"] = {1, 2}; },
+         [](nlohmann::json& j) {
+             j["camera"]["viewpoints"][1]["position"] = {1, 2};
+         },
          "camera.viewpoints[1].position"},
         {"looking at itself",
          [](nlohmann::json& j) {
@@ -78,7 +81,8 @@ TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
          "camera.viewpoints[0]"},
         {"a start past the last view", [](nlohmann::json& j) { j["camera"]["start"] = 7; },
          "camera.start"},
-        {"follow as text", [](nlohmann::json& j) { j["camera"]["follow"] = "yes"; }, "camera.follow"},
+        {"follow as text", [](nlohmann::json& j) { j["camera"]["follow"] = "yes"; },
+         "camera.follow"},
         {"delays the wrong way round",
          [](nlohmann::json& j) {
              j["powerUps"]["minTime"] = 30;
@@ -90,9 +94,11 @@ TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
         {"no keepers", [](nlohmann::json& j) { j.erase("keepers"); }, "keepers: missing"},
         {"a spot left out", [](nlohmann::json& j) { j["points"].erase("discStartPos"); },
          "points.discStartPos: missing"},
-        {"a position as text", [](nlohmann::json& j) { j["points"]["enemyInsPos"]["position"] = "centre"; },
+        {"a position as text",
+         [](nlohmann::json& j) { j["points"]["enemyInsPos"]["position"] = "centre"; },
          "points.enemyInsPos.position: expected [x, y, z]"},
-        {"a turn past a full circle", [](nlohmann::json& j) { j["points"]["playerStartPos"]["yaw"] = 400; },
+        {"a turn past a full circle",
+         [](nlohmann::json& j) { j["points"]["playerStartPos"]["yaw"] = 400; },
          "points.playerStartPos.yaw: expected a number between -360 and 360, found 400"},
         {"a keeper's range upside down",
          [](nlohmann::json& j) {
@@ -100,17 +106,21 @@ TEST(MatchLayoutTest, BrokenFieldsAreNamed) {
              j["keepers"]["player"]["maxZ"] = -2;
          },
          "keepers.player: minZ is above maxZ"},
-        {"a keeper running backwards", [](nlohmann::json& j) { j["keepers"]["enemy"]["moveSpeed"] = -1; },
+        {"a keeper running backwards",
+         [](nlohmann::json& j) { j["keepers"]["enemy"]["moveSpeed"] = -1; },
          "keepers.enemy.moveSpeed: expected a number between 0 and 1000, found -1"},
         {"a pitch length as text", [](nlohmann::json& j) { j["pitch"]["length"] = "long"; },
          "pitch.length: expected a number between 6 and 200"},
-        {"a fence no higher than the boards", [](nlohmann::json& j) { j["pitch"]["fenceHeight"] = 1.5; },
+        {"a fence no higher than the boards",
+         [](nlohmann::json& j) { j["pitch"]["fenceHeight"] = 1.5; },
          "pitch.fenceHeight: expected a number between 1.7 and 50, found 1.5"},
         {"a goal as wide as the pitch", [](nlohmann::json& j) { j["goal"]["mouthWidth"] = 11; },
          "goal.mouthWidth: expected a number between 0.5 and 10.5, found 11"},
-        {"a trigger deeper than the goal", [](nlohmann::json& j) { j["goal"]["triggerDepth"] = 1.2; },
+        {"a trigger deeper than the goal",
+         [](nlohmann::json& j) { j["goal"]["triggerDepth"] = 1.2; },
          "goal.triggerDepth: expected a number between 0.1 and 1.1"},
-        {"a restart slower than a minute", [](nlohmann::json& j) { j["restartTimeAfterGoal"] = 61; },
+        {"a restart slower than a minute",
+         [](nlohmann::json& j) { j["restartTimeAfterGoal"] = 61; },
          "restartTimeAfterGoal: expected a number between 0 and 60, found 61"},
         {"pick-ups as a flag", [](nlohmann::json& j) { j["powerUps"] = true; },
          "powerUps: expected an object"},

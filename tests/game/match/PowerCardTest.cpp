@@ -54,8 +54,8 @@ protected:
 
 TEST_F(PowerCardTest, CardsComeFromTheFourHoldersAndFillInTenSteps) {
     GameConstants::SetMySelectedPower(0, 2);
-    GameConstants::SetMySelectedPower(2, 0);  // holder 1 stays empty
-    GameConstants::SetMySelectedPower(3, 42); // a damaged save: skipped with an error
+    GameConstants::SetMySelectedPower(2, 0);   // holder 1 stays empty
+    GameConstants::SetMySelectedPower(3, 42);  // a damaged save: skipped with an error
     GameConstants::SetCardAmountAtIndex(2, 3);
     Start();
     int filled = -1;
@@ -231,8 +231,9 @@ TEST_F(CameraTest, TheCameraFollowsTheBallWithinItsWindowAtTheViewpointsOffset) 
     struct Case {
         Vec3 ball, held;
     };
-    for (const Case c : {Case{{1, 0.22f, 2}, {1, 0.22f, 2}}, Case{{8, 0.22f, 5}, {2.7f, 0.22f, 3.8f}},
-                         Case{{-8, 0.22f, -5}, {-2.7f, 0.22f, 0.9f}}}) {
+    for (const Case c :
+         {Case{{1, 0.22f, 2}, {1, 0.22f, 2}}, Case{{8, 0.22f, 5}, {2.7f, 0.22f, 3.8f}},
+          Case{{-8, 0.22f, -5}, {-2.7f, 0.22f, 0.9f}}}) {
         ball->NullBallOwner();
         PlaceBall(c.ball);
         ball->rb->SetKinematic(true);  // hold it there

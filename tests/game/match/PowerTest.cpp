@@ -38,6 +38,7 @@ protected:
         const engine::GameObject* o = logic->effects().vfxInstance.Get();
         return o != nullptr && o->transform().IsChildOf(holder->transform());
     }
+
 public:
     bool KeeperCollider(const GoalKeeper* keeper) const {
         return keeper->gameObject().GetComponent<engine::Collider>()->enabled();
@@ -74,10 +75,12 @@ TEST_F(PowerTest, EachKindLandsOnTheSideItIsFiredAt) {
          },
          true, Kind::Shield},
         {4, false, [](PowerTest& t) { return !t.Logic().calculateTime; }, false, Kind::Ice},
-        {5, false, [](PowerTest& t) { return t.enemyKeeper->bomb && !t.KeeperCollider(t.enemyKeeper); },
-         true, Kind::Bomb},
-        {5, true, [](PowerTest& t) { return t.userKeeper->bomb && !t.KeeperCollider(t.userKeeper); },
-         true, Kind::Bomb},
+        {5, false,
+         [](PowerTest& t) { return t.enemyKeeper->bomb && !t.KeeperCollider(t.enemyKeeper); }, true,
+         Kind::Bomb},
+        {5, true,
+         [](PowerTest& t) { return t.userKeeper->bomb && !t.KeeperCollider(t.userKeeper); }, true,
+         Kind::Bomb},
         {6, false, [](PowerTest& t) { return t.logic->enemyIsUnderPower; }, true, Kind::Tornado},
         {6, true, [](PowerTest& t) { return t.user->stopMoving; }, true, Kind::Tornado},
         {7, false, [](PowerTest& t) { return t.logic->enemyIsUnderPower; }, true, Kind::Bomb},
@@ -96,7 +99,8 @@ TEST_F(PowerTest, EachKindLandsOnTheSideItIsFiredAt) {
          true, Kind::BallFire},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "power " << c.power << (c.byOpponent ? " by opponent" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "power " << c.power << (c.byOpponent ? " by opponent" : ""));
         logic->PowerInitiate(c.power, c.byOpponent);
         Run(0.1);
         EXPECT_TRUE(c.landed(*this));

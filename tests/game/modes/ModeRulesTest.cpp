@@ -15,8 +15,6 @@
 
 namespace {
 
-
-
 class ModeRulesTest : public PlayFixture {
 protected:
     void SetUp() override {
@@ -76,7 +74,6 @@ TEST_F(ModeRulesTest, KnockoutDrawsAnyOfEightOpponentsWhateverIsStored) {
     EXPECT_EQ(LoadMatch().enemy->GetComponent<FootballerLook>()->character, 3);
 }
 
-
 TEST_F(ModeRulesTest, ChallengesSkipTheCountAndLeaveTheMoversToTheChallenge) {
     session->gameMode = GameMode::Challenges;
     GameConstants::SetPlayerSelectedTeam(4);
@@ -129,7 +126,6 @@ TEST_F(ModeRulesTest, VersusShowsBothNamesInCapitalsAndTheMarkerRidesTheUser) {
     ASSERT_TRUE(logic.playerArrowUI->activeSelf());
     EXPECT_EQ(logic.playerArrowUI->transform().parent(), logic.player->transform().GetChild(3));
 }
-
 
 TEST_F(ModeRulesTest, KnockoutSlotsWithNoCardsStartEmptyWithTheAdMarker) {
     Stock({{0, 0}, {1, 2}});

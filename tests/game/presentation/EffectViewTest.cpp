@@ -24,7 +24,8 @@ int DrawnLayers(const engine::GameObject& viewObject, bool* allValid) {
         if (r == nullptr || !r->visible || !r->mesh || r->mesh->name() != "Effect") {
             continue;
         }
-        if (r->gameObject().GetComponentInParent<EffectView>() != viewObject.GetComponent<EffectView>()) {
+        if (r->gameObject().GetComponentInParent<EffectView>() !=
+            viewObject.GetComponent<EffectView>()) {
             continue;
         }
         std::string why;
@@ -76,9 +77,10 @@ TEST_F(EffectViewTest, EveryKindIsDrawnWhileAliveAndLetGoWhenDestroyed) {
         float lifetime;
     };
     const Case cases[] = {
-        {"Vfx/Ice", keeper, 10},    {"Vfx/Magnet", player, 1},   {"Vfx/Dizzy", player, 2},
-        {"Vfx/BallFire", ball, 5},  {"Vfx/Shield", player, 10},  {"Vfx/Tornado", player, 5},
-        {"Vfx/Bomb", nullptr, 5},   {"PowerUps/FreezePlayer", nullptr, 0},
+        {"Vfx/Ice", keeper, 10},           {"Vfx/Magnet", player, 1},
+        {"Vfx/Dizzy", player, 2},          {"Vfx/BallFire", ball, 5},
+        {"Vfx/Shield", player, 10},        {"Vfx/Tornado", player, 5},
+        {"Vfx/Bomb", nullptr, 5},          {"PowerUps/FreezePlayer", nullptr, 0},
         {"PowerUps/FreezeGK", nullptr, 0}, {"PowerUps/Dash", nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -147,17 +149,16 @@ TEST(EffectViewPresence, RisesThenFallsToNothing) {
         float age, lifetime, in, out, expected;
     };
     const Row rows[] = {
-        {0, 5, 0.2f, 1, 0},      {0.1f, 5, 0.2f, 1, 0.5f}, {2, 5, 0.2f, 1, 1},
+        {0, 5, 0.2f, 1, 0},       {0.1f, 5, 0.2f, 1, 0.5f}, {2, 5, 0.2f, 1, 1},
         {4.5f, 5, 0.2f, 1, 0.5f}, {5, 5, 0.2f, 1, 0},       {9, 5, 0.2f, 1, 0},
-        {100, 0, 0.2f, 1, 1},    {-1, 5, 0.2f, 1, 0},      {std::nanf(""), 5, 0.2f, 1, 0},
-        {1, 2, 0, 0, 1},         {3, 2, 0, 0, 0},
+        {100, 0, 0.2f, 1, 1},     {-1, 5, 0.2f, 1, 0},      {std::nanf(""), 5, 0.2f, 1, 0},
+        {1, 2, 0, 0, 1},          {3, 2, 0, 0, 0},
     };
     for (const Row& r : rows) {
         EXPECT_NEAR(EffectView::Presence(r.age, r.lifetime, r.in, r.out), r.expected, 1e-4f)
             << "age " << r.age << " lifetime " << r.lifetime;
     }
 }
-
 
 TEST_F(EffectViewTest, PowersFiredInPlayShowTheirEffects) {
     EffectView& view = Attach();
@@ -169,9 +170,10 @@ TEST_F(EffectViewTest, PowersFiredInPlayShowTheirEffects) {
         bool enemy;
         Kind kind;
     };
-    const Case cases[] = {{0, false, Kind::Ice},     {1, false, Kind::Magnet}, {3, false, Kind::Shield},
-                          {6, false, Kind::Tornado}, {7, false, Kind::Bomb},   {8, false, Kind::BallFire},
-                          {2, true, Kind::Ice},      {5, true, Kind::Bomb}};
+    const Case cases[] = {{0, false, Kind::Ice},    {1, false, Kind::Magnet},
+                          {3, false, Kind::Shield}, {6, false, Kind::Tornado},
+                          {7, false, Kind::Bomb},   {8, false, Kind::BallFire},
+                          {2, true, Kind::Ice},     {5, true, Kind::Bomb}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.power);
         const int before = view.Showing(c.kind);

@@ -94,16 +94,18 @@ TEST_F(MatchViewTest, FootballerPoseFollowsTheAnimationState) {
 
     // Run at two points of the stride, and each action against standing still.
     EXPECT_GT(RigPose::Difference(FootballerRig::Evaluate("Run", 0.25f),
-                                  FootballerRig::Evaluate("Run", 0.75f)), 40);
+                                  FootballerRig::Evaluate("Run", 0.75f)),
+              40);
     const RigPose still = FootballerRig::Evaluate("Idle", 0.5f);
-    for (const char* state : {"Run", "Shoot", "Kick", "Tackle", "Dash", "Hit", "Tornado", "BombFall",
-                              "Bomb", "Victory1", "Victory2", "Defeat1", "Defeat2"}) {
+    for (const char* state : {"Run", "Shoot", "Kick", "Tackle", "Dash", "Hit", "Tornado",
+                              "BombFall", "Bomb", "Victory1", "Victory2", "Defeat1", "Defeat2"}) {
         EXPECT_GT(RigPose::Difference(still, FootballerRig::Evaluate(state, 0.4f)), 15) << state;
     }
     // Unknown states and broken times stand idle rather than fall apart.
     EXPECT_LT(RigPose::Difference(still, FootballerRig::Evaluate("NoSuchState", 0.5f)), 1e-3f);
     EXPECT_LT(RigPose::Difference(FootballerRig::Evaluate("Idle", 0),
-                                  FootballerRig::Evaluate("Idle", std::nanf(""))), 1e-3f);
+                                  FootballerRig::Evaluate("Idle", std::nanf(""))),
+              1e-3f);
 
     // LateUpdate reads the Animator: playing the slide changes the joints within a few frames.
     auto* animator = player->GetComponent<engine::Animator>();
@@ -118,8 +120,10 @@ TEST_F(MatchViewTest, FootballerPoseFollowsTheAnimationState) {
 
 TEST(MatchViewQuality, FewerSpectatorsAtLowerQuality) {
     using engine::RenderQuality;
-    EXPECT_LT(MatchView::CrowdDensity(RenderQuality::VERYLOW), MatchView::CrowdDensity(RenderQuality::LOW));
-    EXPECT_LT(MatchView::CrowdDensity(RenderQuality::LOW), MatchView::CrowdDensity(RenderQuality::MEDIUM));
+    EXPECT_LT(MatchView::CrowdDensity(RenderQuality::VERYLOW),
+              MatchView::CrowdDensity(RenderQuality::LOW));
+    EXPECT_LT(MatchView::CrowdDensity(RenderQuality::LOW),
+              MatchView::CrowdDensity(RenderQuality::MEDIUM));
     const ArenaSize size;
     auto count = [&](RenderQuality q) {
         std::size_t triangles = 0;

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <functional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
-#include "engine/core/Engine.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 #include "tests/support/TestSupport.h"

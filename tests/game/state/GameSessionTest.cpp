@@ -15,9 +15,8 @@ TEST(GameSessionTest, ItBelongsToItsEngineAndOutlivesSceneLoads) {
         EXPECT_EQ(GameSession::Find(), nullptr) << "an engine without one";
         GameSession& session = engine.AddSystem<GameSession>();
         EXPECT_EQ(GameSession::Find(), &session);
-        engine.scenes().Register("Match", [](engine::Engine&) {
-            GameSession::Current().fromGamePlay = true;
-        });
+        engine.scenes().Register(
+            "Match", [](engine::Engine&) { GameSession::Current().fromGamePlay = true; });
         engine.scenes().Register("Menus", [](engine::Engine&) {});
         engine.scenes().LoadScene("Match");
         engine.scenes().LoadScene("Menus");

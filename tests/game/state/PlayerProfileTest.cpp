@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "game/state/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 #include "game/state/PlayerProfile.h"
 #include "tests/support/TestSupport.h"
 
@@ -55,7 +55,8 @@ TEST_F(PlayerProfileTest, LookupsByIdentityNameAndHolder) {
     EXPECT_EQ(profile->GetMyFlagIndex(lookalike), -1) << "identity, not looks";
 
     engine::LogCapture log;
-    EXPECT_EQ(profile->GetMaterialIndex(profile->GetTeamNameAtIndex(3)), profile->GetTeamKitAtIndex(3));
+    EXPECT_EQ(profile->GetMaterialIndex(profile->GetTeamNameAtIndex(3)),
+              profile->GetTeamKitAtIndex(3));
     EXPECT_TRUE(log.Contains("Kit index: 3"));
     EXPECT_EQ(profile->GetMaterialIndex(""), nullptr);
 
@@ -100,11 +101,16 @@ TEST(CatalogTest, ABrokenDocumentNamesTheFault) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"no teams", [](json& j) { j["teams"] = json::array(); }, "teams: expected 16 entries, found 0"},
-        {"a team without a name", [](json& j) { j["teams"][3].erase("name"); }, "teams[3].name: missing"},
-        {"a team that is a text", [](json& j) { j["teams"][3] = "Brazil"; }, "teams[3]: expected an object"},
+        {"no teams", [](json& j) { j["teams"] = json::array(); },
+         "teams: expected 16 entries, found 0"},
+        {"a team without a name", [](json& j) { j["teams"][3].erase("name"); },
+         "teams[3].name: missing"},
+        {"a team that is a text", [](json& j) { j["teams"][3] = "Brazil"; },
+         "teams[3]: expected an object"},
         {"a kit without socks",
-         [](json& j) { j["teams"][0]["kit"]["colours"] = {"#ffffff", "#000000"}; },
+         [](json& j) {
+             j["teams"][0]["kit"]["colours"] = {"#ffffff", "#000000"};
+         },
          "teams[0].kit.colours: expected a list of at least 3 colours"},
         {"no flag", [](json& j) { j["teams"][15].erase("flag"); }, "teams[15].flag: missing"},
         {"a bad colour deep inside",
@@ -125,7 +131,8 @@ TEST(CatalogTest, ABrokenDocumentNamesTheFault) {
         {"no avatars", [](json& j) { j.erase("avatars"); }, "avatars: missing"},
         {"more enemies than characters", [](json& j) { j["totalEnemy"] = 9; },
          "totalEnemy: expected a whole number between 8 and 8, found 9"},
-        {"enemies as text", [](json& j) { j["totalEnemy"] = "8"; }, "totalEnemy: expected a whole number"},
+        {"enemies as text", [](json& j) { j["totalEnemy"] = "8"; },
+         "totalEnemy: expected a whole number"},
         {"a player name that is a number", [](json& j) { j["playerNames"][1] = 7; },
          "playerNames[1]: expected a non-empty text"},
     };
@@ -168,10 +175,12 @@ TEST(CatalogTest, FilesAreNamedInTheirErrorsAndOptionalFieldsHaveDefaults) {
     j["powers"][4]["icon"]["colours"] = json::array();
     std::ofstream(dir / "broken.json") << j.dump();
     EXPECT_FALSE(Catalog::LoadFile(dir / "broken.json", c, error));
-    EXPECT_EQ(error.rfind((dir / "broken.json").string() + ": powers[4].icon.colours:", 0), 0u) << error;
+    EXPECT_EQ(error.rfind((dir / "broken.json").string() + ": powers[4].icon.colours:", 0), 0u)
+        << error;
     EXPECT_FALSE(Catalog::LoadFile(dir / "missing.json", c, error));
     EXPECT_EQ(error.rfind((dir / "missing.json").string(), 0), 0u) << error;
-    EXPECT_EQ(c.teams.size(), static_cast<std::size_t>(Catalog::kTeams)) << "a failed load keeps the old";
+    EXPECT_EQ(c.teams.size(), static_cast<std::size_t>(Catalog::kTeams))
+        << "a failed load keeps the old";
 }
 
 }  // namespace
