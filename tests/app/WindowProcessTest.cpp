@@ -17,8 +17,13 @@ namespace {
 
 using ProcessRun = testing_support::GameRun;
 
+// With an authority file of our own: xvfb-run's own temporary folder races its display's last
+// writes on the way out and then fails the run with a cleanup error.
 ProcessRun RunInXvfb(const std::string& args) {
-    return testing_support::RunGameProcess(args, "xvfb-run -a -s \"-screen 0 1280x720x24\" ");
+    testing_support::TempDir auth;
+    return testing_support::RunGameProcess(args, "xvfb-run -a -f " +
+                                                     (auth.path() / "Xauthority").string() +
+                                                     " -s \"-screen 0 1280x720x24\" ");
 }
 
 bool HaveXvfb() {
