@@ -1,14 +1,48 @@
 #pragma once
-// Menu states, and the one way to change screens. The match and the modes ask for screens
-// through the session (they sit below the menus); the screen machine listens to those requests.
+// The menu state machine: one per run, it survives scene loads, and creates the screen of each
+// state it is asked for. Every request goes through the session (LoadMenu), so the match and
+// the modes, which sit below the menus, ask for screens the same way the screens do.
+//
+// A screen is the template registered at "Menus/<State name>" (e.g. "Menus/MainMenu"), created
+// at the root of the active scene. A screen closes itself by destroying its root, or the caller
+// destroys currentScreen first (CleanMenus); a new screen never removes the last one.
 
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "game/state/GameSession.h"
 #include "game/state/SessionTypes.h"
 
-class MenuManager {
+class MenuManager : public engine::Component {
 public:
     using MenuState = ::MenuState;
 
+    // The live menu state machine, or nullptr (a match started on its own has none).
+    static MenuManager* instance();
+    // The one way to change screens. States without a screen in this build are refused with an
+    // error, and so are values outside the enumeration; GamePlay creates no screen.
     static void LoadMenu(MenuState state) { GameSession::Current().RequestMenu(state); }
     static const char* Name(MenuState state) { return MenuStateName(state); }
+    // The resource path of a state's screen template.
+    static std::string ScreenPath(MenuState state);
+    static bool HasScreen(MenuState state);
+
+    // Raised once per accepted request, after its screen was created, with the new state.
+    engine::Event<MenuState> menuChanged;
+    // The screen the last request that created one created; absent once it closed.
+    engine::Ref<engine::GameObject> currentScreen;
+
+    // Destroys currentScreen.
+    void CleanMenus();
+
+protected:
+    // Becomes the instance (a second copy removes itself) and survives scene loads.
+    void Awake() override;
+    // Once per run: the background music and the first screen.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnMenuRequested(MenuState state);
+    bool subscribed_ = false;
 };

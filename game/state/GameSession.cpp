@@ -19,7 +19,8 @@ constexpr const char* kMenuNames[] = {
 }  // namespace
 
 const char* GameModeName(GameMode mode) {
-    return kModeNames[static_cast<int>(mode)];
+    const int i = static_cast<int>(mode);
+    return i >= 0 && i < 5 ? kModeNames[i] : "?";
 }
 
 bool ParseGameMode(const char* text, GameMode& out) {
@@ -33,7 +34,8 @@ bool ParseGameMode(const char* text, GameMode& out) {
 }
 
 const char* MenuStateName(MenuState state) {
-    return kMenuNames[static_cast<int>(state)];
+    const int i = static_cast<int>(state);
+    return i >= 0 && i <= static_cast<int>(MenuState::GamePlay) ? kMenuNames[i] : "?";
 }
 
 GameSession* GameSession::Find() {
@@ -49,11 +51,24 @@ GameSession& GameSession::Current() {
     std::abort();
 }
 
-void GameSession::RequestMenu(MenuState state) {
-    requestedState = state;
+bool GameSession::RequestMenu(MenuState state) {
+    const int value = static_cast<int>(state);
+    if (value < 0 || value > static_cast<int>(MenuState::GamePlay)) {
+        engine::Log::Error(engine::Str("menu: there is no menu state ", value));
+        return false;
+    }
+    if (screenExists && !screenExists(state)) {
+        engine::Log::Error(engine::Str("menu: ", MenuStateName(state),
+                                       " has no screen in this build; staying on ",
+                                       MenuStateName(currentState)));
+        return false;
+    }
+    previousState = currentState;
+    currentState = state;
     ++menuRequests;
     engine::Log::Debug(engine::Str("menu: ", MenuStateName(state)));
     menuRequested.Raise(state);
+    return true;
 }
 
 engine::Ref<engine::Component>& GameSession::Slot(const std::type_info& type) {

@@ -44,17 +44,25 @@ public:
     bool resumingKO = false;            // KOAlertMsg: the next match resumes a tournament
     bool fromPowerCardManager = false;  // PowerCardManager: it opened the shop before a round
     bool fromTutorial = false;          // TutorialManger: the tutorial has just ended
+    bool fromMatchChallenge = false;    // ChallengeController: a challenge match has just ended
+    bool playerWinTrophy = false;       // KnockoutModeListner: the user won the knockout final
+    bool replayKO = false;              // KnockoutModeListner: a new tournament was asked for
     // TutorialManger.state: the tutorial's step; outside the tutorial, where it last stopped.
     TutorialState tutorialState = TutorialState::Idle;
 
     // --- GameConstants.coinsAdded: "Coins" changed and was flushed
     engine::Event<> coinsAdded;
 
-    // --- menu requests (MenuManager.LoadMenu): the last one and how many there were
+    // --- menu requests (MenuManager.LoadMenu): the state shown now and the one before, and how
+    // many requests there were. The menus install screenExists; a state without a screen yet
+    // (or outside the enumeration) is refused with an error and nothing changes.
     engine::Event<MenuState> menuRequested;
-    MenuState requestedState = MenuState::MainMenu;
+    MenuState currentState = MenuState::MainMenu;
+    MenuState previousState = MenuState::MainMenu;
     int menuRequests = 0;
-    void RequestMenu(MenuState state);
+    std::function<bool(MenuState)> screenExists;
+    // False when the state was refused.
+    bool RequestMenu(MenuState state);
 
     // --- published instances
     // Makes component the instance of its type; false when a live one is there already (the

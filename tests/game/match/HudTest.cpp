@@ -109,7 +109,7 @@ TEST_F(HudTest, TheFirstWinAndEveryFifthLevelAfterItOpenTheChestBeforeTheSummary
             EXPECT_FALSE(hud.PowerCollectChest->activeSelf());
         }
         EXPECT_EQ(session->menuRequests, before + 1);
-        EXPECT_EQ(session->requestedState, MenuState::MatchEndMenu);
+        EXPECT_EQ(session->currentState, MenuState::MatchEndMenu);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(HudTest, OneSummaryPerMatchThreeRealSecondsAfterTheResultWithGameTimeFroz
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
         Run(0.2);
         EXPECT_EQ(session->menuRequests, before + 1) << "one summary only";
-        EXPECT_EQ(session->requestedState, c.menu);
+        EXPECT_EQ(session->currentState, c.menu);
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
         EXPECT_EQ(GameConstants::GetLevel(), c.levelAfter);
         Run(5);
@@ -160,7 +160,7 @@ TEST_F(HudTest, ADrawByTheDiagnosticEndIsALoss) {
     EXPECT_EQ(results, 1);
     EXPECT_FALSE(lastWin);
     Run(3.1);
-    EXPECT_EQ(session->requestedState, MenuState::LoseSummaryMenu);
+    EXPECT_EQ(session->currentState, MenuState::LoseSummaryMenu);
 }
 
 TEST_F(HudTest, TimeFreezeHoldsTheClockBlueForTenSeconds) {

@@ -144,7 +144,7 @@ TEST_F(ModeRulesTest, KnockoutRoundsAfterTheFirstOpenThePowerShopWithTimeStopped
     engine.scenes().LoadScene("Match");
     engine.Step(kFrame);
     engine.Step(kFrame);
-    EXPECT_EQ(session->requestedState, MenuState::PowerShopMenu);
+    EXPECT_EQ(session->currentState, MenuState::PowerShopMenu);
     EXPECT_TRUE(session->fromPowerCardManager);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
     engine::Time::SetTimeScale(1);
@@ -173,7 +173,7 @@ TEST_F(ModeRulesTest, ResultsOpenTheModesScreenOnceThreeRealSecondsLater) {
         Logic().timePassed = 0.01f;
         Run(3.2);
         EXPECT_EQ(session->menuRequests, before + 1);
-        EXPECT_EQ(session->requestedState, c.menu);
+        EXPECT_EQ(session->currentState, c.menu);
         EXPECT_EQ(GameConstants::GetLevel(), c.levelAfter);
     }
     EXPECT_TRUE(session->afterVsMatch);

@@ -54,7 +54,7 @@ TEST(GameSessionTest, MenuRequestsAreCountedAndAnnounced) {
     session.menuRequested.Add([&](MenuState state) { heard = state; });
     session.RequestMenu(MenuState::KnockoutMenu);
     EXPECT_EQ(heard, MenuState::KnockoutMenu);
-    EXPECT_EQ(session.requestedState, MenuState::KnockoutMenu);
+    EXPECT_EQ(session.currentState, MenuState::KnockoutMenu);
     EXPECT_EQ(session.menuRequests, 1);
     EXPECT_STREQ(MenuStateName(MenuState::GamePlay), "GamePlay");
     GameMode mode = GameMode::Match;

@@ -1,0 +1,77 @@
+#include "game/menus/MenuManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "game/presentation/SoundManager.h"
+#include "game/state/GameConstants.h"
+
+MenuManager* MenuManager::instance() {
+    GameSession* session = GameSession::Find();
+    return session != nullptr ? session->Instance<MenuManager>() : nullptr;
+}
+
+std::string MenuManager::ScreenPath(MenuState state) {
+    return std::string("Menus/") + MenuStateName(state);
+}
+
+bool MenuManager::HasScreen(MenuState state) {
+    return state == MenuState::GamePlay || engine::Resources::Load(ScreenPath(state)) != nullptr;
+}
+
+void MenuManager::Awake() {
+    GameSession& session = GameSession::Current();
+    if (!session.Publish(*this)) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    engine::DontDestroyOnLoad(gameObject());
+    session.screenExists = &MenuManager::HasScreen;
+    session.menuRequested.Add(this, &MenuManager::OnMenuRequested);
+    subscribed_ = true;
+}
+
+void MenuManager::OnDestroy() {
+    GameSession* session = GameSession::Find();
+    if (session == nullptr || !subscribed_) {
+        return;
+    }
+    session->menuRequested.Remove(this, &MenuManager::OnMenuRequested);
+    session->screenExists = nullptr;
+}
+
+void MenuManager::Start() {
+    if (instance() != this) {
+        return;  // a second copy, on its way out
+    }
+    if (SoundManager* sound = SoundManager::instance()) {
+        sound->Play_BackGroundMusic();
+    }
+    GameSession& session = GameSession::Current();
+    MenuState first = session.currentState;
+    if (session.gameMode == GameMode::Challenges) {
+        first =
+            GameConstants::GetChallengesCompleted() || GameConstants::GetPlayerSelectedTeam() != -1
+                ? MenuState::LoadingMenu
+                : MenuState::TeamSelectionMenu;
+    }
+    LoadMenu(first);
+}
+
+void MenuManager::OnMenuRequested(MenuState state) {
+    if (state != MenuState::GamePlay) {
+        if (const engine::Prefab* screen = engine::Resources::Load(ScreenPath(state))) {
+            currentScreen = engine::Instantiate(*screen);
+        }
+    }
+    if (!menuChanged.Empty()) {
+        menuChanged.Raise(state);
+    }
+}
+
+void MenuManager::CleanMenus() {
+    if (engine::GameObject* screen = currentScreen.Get()) {
+        engine::Destroy(*screen);
+    }
+    currentScreen.Reset();
+}

@@ -1,0 +1,172 @@
+// The menu state machine and the screen the menus scene comes back to after a match.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/MenuSceneHandler.h"
+#include "game/menus/SceneLoader.h"
+#include "game/state/GameConstants.h"
+
+namespace {
+
+// Screens of a few states only, as while the front end is being built.
+constexpr MenuState kWithScreens[] = {MenuState::MainMenu, MenuState::LoadingMenu,
+                                      MenuState::VSModeMenu, MenuState::PowerShopMenu,
+                                      MenuState::TeamSelectionMenu};
+
+class MenuManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = engine::KeyValueStore::OpenInMemory();
+        engine::Prefs::Use(store.get());
+        for (const MenuState state : kWithScreens) {
+            engine::Resources::Register(MenuManager::ScreenPath(state), [](engine::GameObject&) {});
+        }
+        engine.scenes().Register("Menus", [](engine::Engine& e) {
+            e.CreateObject("MenuManager").AddComponent<MenuManager>();
+            e.CreateObject("MenuSceneHandler").AddComponent<MenuSceneHandler>();
+        });
+        engine.scenes().Register("Match", [](engine::Engine&) {});
+    }
+    void TearDown() override {
+        for (const MenuState state : kWithScreens) {
+            engine::Resources::Unregister(MenuManager::ScreenPath(state));
+        }
+        engine::Prefs::Use(nullptr);
+    }
+    // Loads the menus scene and runs its first frame.
+    MenuManager& OpenMenus() {
+        engine.scenes().LoadScene("Menus");
+        engine.Step(kFrame);
+        MenuManager* menus = MenuManager::instance();
+        EXPECT_NE(menus, nullptr);
+        return *menus;
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    std::unique_ptr<engine::KeyValueStore> store;
+    engine::Engine engine;
+    GameSession& session = engine.AddSystem<GameSession>();
+};
+
+TEST_F(MenuManagerTest, EachRequestKeepsThePreviousStateCreatesTheScreenAndThenTellsListeners) {
+    MenuManager& menus = OpenMenus();
+    EXPECT_EQ(session.currentState, MenuState::MainMenu) << "a run opens on the main menu";
+    ASSERT_TRUE(menus.currentScreen);
+    EXPECT_EQ(menus.currentScreen->name(), "MainMenu");
+
+    std::vector<std::string> heard;
+    menus.menuChanged.Add([&](MenuState state) {
+        // By the time listeners hear of it, the screen is there.
+        heard.push_back(std::string(MenuStateName(state)) + " " +
+                        (menus.currentScreen ? menus.currentScreen->name() : "-"));
+    });
+    const engine::Ref<engine::GameObject> main = menus.currentScreen;
+    MenuManager::LoadMenu(MenuState::LoadingMenu);
+    EXPECT_EQ(session.previousState, MenuState::MainMenu);
+    EXPECT_TRUE(main) << "a new screen never removes the last one";
+    MenuManager::LoadMenu(MenuState::GamePlay);
+    EXPECT_EQ(session.previousState, MenuState::LoadingMenu);
+    EXPECT_EQ(menus.currentScreen->name(), "LoadingMenu") << "GamePlay creates no screen";
+    MenuManager::LoadMenu(MenuState::GamePlay);
+    EXPECT_EQ(session.previousState, MenuState::GamePlay) << "a repeated state counts too";
+    EXPECT_EQ(heard, (std::vector<std::string>{"LoadingMenu LoadingMenu", "GamePlay LoadingMenu",
+                                               "GamePlay LoadingMenu"}));
+
+    menus.CleanMenus();
+    engine.Step(kFrame);
+    EXPECT_FALSE(menus.currentScreen);
+}
+
+TEST_F(MenuManagerTest, AStateWithoutAScreenOrOutOfRangeIsRefusedAndNothingChanges) {
+    MenuManager& menus = OpenMenus();
+    int changes = 0;
+    menus.menuChanged.Add([&](MenuState) { ++changes; });
+    for (const MenuState state :
+         {MenuState::SettingsMenu, static_cast<MenuState>(19), static_cast<MenuState>(-1)}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(session.RequestMenu(state));
+        EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 1) << "one line says why";
+        EXPECT_EQ(session.currentState, MenuState::MainMenu);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(menus.currentScreen->name(), "MainMenu") << "never a blank screen";
+    }
+}
+
+TEST_F(MenuManagerTest, OneMenuManagerPerRunThatOutlivesSceneLoads) {
+    MenuManager& menus = OpenMenus();
+    engine.scenes().LoadScene("Match");
+    engine.Step(kFrame);
+    EXPECT_EQ(MenuManager::instance(), &menus);
+    EXPECT_FALSE(menus.currentScreen) << "screens go with their scene";
+    OpenMenus();
+    EXPECT_EQ(MenuManager::instance(), &menus) << "the second copy removed itself";
+}
+
+TEST_F(MenuManagerTest, TheMenusSceneComesBackToTheScreenTheModeCallsFor) {
+    struct Case {
+        GameMode mode;
+        void (*set)(GameSession&);
+        MenuState expected;
+        GameMode modeAfter;
+    };
+    const Case cases[] = {
+        {GameMode::Match, [](GameSession& s) { s.fromGamePlay = true; }, MenuState::MainMenu,
+         GameMode::Match},
+        {GameMode::Tutorial, [](GameSession& s) { s.fromTutorial = true; }, MenuState::VSModeMenu,
+         GameMode::VSMode},
+        {GameMode::Challenges,
+         [](GameSession& s) {
+             s.fromGamePlay = true;
+             s.fromMatchChallenge = true;
+         },
+         MenuState::PowerShopMenu, GameMode::Challenges},
+        {GameMode::Knockout, [](GameSession& s) { s.replayKO = true; },
+         MenuState::TeamSelectionMenu, GameMode::Knockout},
+    };
+    OpenMenus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GameModeName(c.mode));
+        engine.scenes().LoadScene("Match");
+        engine.Step(kFrame);
+        session.gameMode = c.mode;
+        session.loadKOScene = true;
+        c.set(session);
+        OpenMenus();
+        EXPECT_EQ(session.currentState, c.expected);
+        EXPECT_EQ(session.gameMode, c.modeAfter);
+        EXPECT_FALSE(session.fromGamePlay || session.fromTutorial || session.fromMatchChallenge ||
+                     session.replayKO || session.loadKOScene)
+            << "each flag is cleared once used";
+    }
+    // In the tutorial without its flag nothing changes, not even the later checks.
+    session.gameMode = GameMode::Tutorial;
+    session.replayKO = true;
+    const int before = session.menuRequests;
+    OpenMenus();
+    EXPECT_EQ(session.menuRequests, before);
+    EXPECT_TRUE(session.replayKO);
+}
+
+TEST_F(MenuManagerTest, TheSplashWaitsItsDelayOfRealTimeThenLoadsTheMenus) {
+    engine.scenes().Register("Splash", [](engine::Engine& e) {
+        e.CreateObject("Splash").AddComponent<SceneLoader>().delay = 1.5f;
+    });
+    engine.scenes().LoadScene("Splash");
+    engine::Time::SetTimeScale(0);  // real time runs on even with the game stopped
+    engine.RunFor(1.4, kFrame);
+    EXPECT_EQ(MenuManager::instance(), nullptr);
+    engine.RunFor(0.2, kFrame);
+    EXPECT_NE(MenuManager::instance(), nullptr);
+    engine::Time::SetTimeScale(1);
+}
+
+}  // namespace
