@@ -50,6 +50,15 @@ public:
     // --- GameConstants.coinsAdded: "Coins" changed and was flushed
     engine::Event<> coinsAdded;
 
+    // --- the menus' shared points
+    // HeaderListner.coinDisplay: the coin display of the most recently enabled header, where
+    // coin rewards fly to; absent while no header is alive.
+    engine::Ref<engine::Transform> coinDisplay;
+    // HeaderListner.fromAlertMsg: the store was opened from an alert's store button.
+    bool fromAlertMsg = false;
+    // VSModeListner.rwWatchForVsMode: the versus coins alert paid its rewarded ad.
+    engine::Event<> rwWatchForVsMode;
+
     // --- menu requests (MenuManager.LoadMenu): the last one and how many there were
     engine::Event<MenuState> menuRequested;
     MenuState requestedState = MenuState::MainMenu;
