@@ -100,6 +100,11 @@ void AlertMsg::OnCompleteRW() {
         button->SetInteractable(false);
     }
     ++pendingRewards_;
+    if (!gameObject().activeInHierarchy()) {
+        // A hidden box cannot wait for the coins to fly; the reward is paid all the same.
+        PayReward();
+        return;
+    }
     StartCoroutine(UpdateCoins());
 }
 

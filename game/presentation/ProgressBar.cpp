@@ -18,7 +18,8 @@ engine::Routine ProgressBar::ScrollToCurrent(int challenge) {
     // A moment for the strip's layout to settle before it is measured.
     co_await engine::WaitForSecondsRealtime(0.1);
     engine::ScrollRect* scroll = scroller.Get();
-    engine::Image* image = levelImage[challenge].Get();
+    engine::Image* image =
+        challenge < static_cast<int>(levelImage.size()) ? levelImage[challenge].Get() : nullptr;
     if (challenge <= kLastScrolledChallenge && scroll != nullptr && image != nullptr) {
         CenterScrollerItem::ScrollToCenter(*scroll, image->rectTransform(),
                                            CenterScrollerItem::Axis::Horizontal);

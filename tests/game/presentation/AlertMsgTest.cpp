@@ -115,6 +115,11 @@ TEST_F(AlertMsgTest, ABoxHiddenBeforeItsCoinsArriveStillPaysThem) {
     EXPECT_EQ(Coins(), 2 * AlertMsg::kReward) << "and only once";
     alert.gameObject().SetActive(true);
     EXPECT_TRUE(alert.exitBtn->activeSelf()) << "the box can be closed again";
+
+    // A reward that arrives while the box is hidden is paid at once.
+    alert.gameObject().SetActive(false);
+    alert.OnCompleteRW();
+    EXPECT_EQ(Coins(), 3 * AlertMsg::kReward);
 }
 
 TEST_F(AlertMsgTest, OneNoAdToastAtATimeForOneSecondOfRealTime) {
