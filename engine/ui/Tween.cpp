@@ -154,6 +154,24 @@ float Tween::Evaluate(Ease ease, float t) {
         }
         case Ease::InOutSine:
             return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::OutBounce: {
+            // Falls to the end value and bounces three times, each bounce lower.
+            constexpr float n1 = 7.5625f;
+            constexpr float d1 = 2.75f;
+            if (t < 1 / d1) {
+                return n1 * t * t;
+            }
+            if (t < 2 / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
+            t -= 2.625f / d1;
+            return n1 * t * t + 0.984375f;
+        }
     }
     return t;
 }

@@ -24,7 +24,7 @@ class GameObject;
 class Graphic;
 class RectTransform;
 
-enum class Ease { Linear, OutQuad, OutBack, InOutSine };
+enum class Ease { Linear, OutQuad, OutBack, InOutSine, OutBounce };
 enum class LoopType {
     Restart,  // every cycle runs from the start value to the end value
     Yoyo,     // cycles alternate forwards and back

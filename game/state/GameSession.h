@@ -53,6 +53,15 @@ public:
     // --- GameConstants.coinsAdded: "Coins" changed and was flushed
     engine::Event<> coinsAdded;
 
+    // --- the menus' shared points
+    // HeaderListner.coinDisplay: the coin display of the most recently enabled header, where
+    // coin rewards fly to; absent while no header is alive.
+    engine::Ref<engine::Transform> coinDisplay;
+    // HeaderListner.fromAlertMsg: the store was opened from an alert's store button.
+    bool fromAlertMsg = false;
+    // VSModeListner.rwWatchForVsMode: the versus coins alert paid its rewarded ad.
+    engine::Event<> rwWatchForVsMode;
+
     // --- menu requests (MenuManager.LoadMenu): the state shown now and the one before, and how
     // many requests there were. The menus install screenExists; a state without a screen yet
     // (or outside the enumeration) is refused with an error and nothing changes.

@@ -67,7 +67,7 @@ TEST_F(TweenTest, DelayEaseAndLoops) {
 }
 
 TEST(TweenEase, CurvesStartAtZeroAndEndAtOne) {
-    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::InOutSine}) {
+    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::InOutSine, Ease::OutBounce}) {
         EXPECT_NEAR(Tween::Evaluate(e, 0), 0, 1e-6f);
         EXPECT_NEAR(Tween::Evaluate(e, 1), 1, 1e-6f);
     }
@@ -75,6 +75,9 @@ TEST(TweenEase, CurvesStartAtZeroAndEndAtOne) {
     EXPECT_NEAR(Tween::Evaluate(Ease::InOutSine, 0.25f), (1 - std::cos(kPi / 4)) / 2, 1e-6f);
     EXPECT_NEAR(Tween::Evaluate(Ease::InOutSine, 0.5f), 0.5f, 1e-6f);
     EXPECT_GT(Tween::Evaluate(Ease::OutBack, 0.7f), 1.05f);  // the overshoot
+    // The bounce touches the end value at the first landing and dips back below it.
+    EXPECT_NEAR(Tween::Evaluate(Ease::OutBounce, 1 / 2.75f), 1, 1e-5f);
+    EXPECT_NEAR(Tween::Evaluate(Ease::OutBounce, 1.5f / 2.75f), 0.75f, 1e-5f);
 }
 
 TEST_F(TweenTest, TweenOnADestroyedObjectStopsQuietly) {
