@@ -434,10 +434,9 @@ ScreenLayout ScreenLayout::Read(const DataReader& doc, std::string source) {
     doc.Text("name", root->name, Need::Required);
     doc.Int("sortOrder", layout.sortOrder_, -1000, 1000);
     Tree::ReadChildren(doc, "", 1, *root);
+    layout.error_ = doc.error();  // it names the source already
     if (doc.ok()) {
         layout.root_ = std::move(root);
-    } else {
-        layout.error_ = doc.error();  // it names the source already
     }
     return layout;
 }

@@ -18,8 +18,8 @@
 //             { "name": "PlayBtn", "anchor": "bottom", "size": [360, 110], "position": [0, -40],
 //               "image": { "pattern": "pill", "colours": ["#ffbf1a"] },
 //               "button": { "onClick": "OnClick_PlayBtn" },
-//               "children": [ { "name": "Label", "text": { "text": "PLAY", "size": 56 } } ] } ] } ]
-//               }
+//               "children": [ { "name": "Label", "text": { "text": "PLAY", "size": 56 } } ]
+//             } ] } ] }
 //
 // The document: name (required), sortOrder (-1000..1000, the canvas's draw order), children.
 // The root is a Canvas over the whole screen. A node:
@@ -71,6 +71,7 @@ public:
         // into a dead object.
         template <class T>
         Handlers& Add(std::string name, T* owner, void (T::*method)()) {
+            static_assert(std::is_base_of_v<engine::Object, T>, "bind other calls as functions");
             binds_[std::move(name)] = [owner, method](engine::Event<>& e) { e.Add(owner, method); };
             return *this;
         }
@@ -118,7 +119,7 @@ private:
     void Fail(std::string_view what);
 
     std::string source_;
-    std::string error_;
+    std::string error_ = "no layout: made without Load or Parse";
     int sortOrder_ = 0;
     std::shared_ptr<const Node> root_;  // null when reading failed
 };
