@@ -67,12 +67,16 @@ public:
     // again replaces it.
     class Handlers {
     public:
-        // A method of a scene object: a button that outlives it does nothing rather than call
-        // into a dead object.
+        // A method of a scene object, held by handle: a button that outlives the object, or
+        // is built after it is gone, does nothing rather than call into a dead object.
         template <class T>
         Handlers& Add(std::string name, T* owner, void (T::*method)()) {
             static_assert(std::is_base_of_v<engine::Object, T>, "bind other calls as functions");
-            binds_[std::move(name)] = [owner, method](engine::Event<>& e) { e.Add(owner, method); };
+            binds_[std::move(name)] = [owner = engine::Ref<T>(owner), method](engine::Event<>& e) {
+                if (T* live = owner.Get()) {
+                    e.Add(live, method);
+                }
+            };
             return *this;
         }
         // Anything else; what it captures must outlive the screen.

@@ -118,10 +118,17 @@ TEST_F(ScreenLayoutTest, ButtonsCallTheirHandlersByNameThroughTheUISystem) {
     EXPECT_TRUE(ui->Tap(*play));
     EXPECT_EQ(plays, 1);
 
-    // The same layout builds again: screens that come and go are rebuilt from one read.
+    // The same layout builds again (screens come and go, rebuilt from one read), and a
+    // handler whose owner is gone is left unbound.
+    engine.Destroy(*screen);
     const Ref<GameObject> again = layout.Build(handlers);
-    ASSERT_TRUE(again);
-    EXPECT_NE(again, screen);
+    ASSERT_TRUE(again) << layout.error();
+    engine.Step(kFrame);
+    ASSERT_TRUE(ScreenLayout::Find<Button>(again, "Panel/PlayBtn"));
+    EXPECT_TRUE(ui->Tap(*ScreenLayout::Find<Button>(again, "Panel/PlayBtn")));
+    EXPECT_EQ(plays, 1);
+    EXPECT_TRUE(ui->Press(*ScreenLayout::Find<Button>(again, "Panel/HoldBtn")));
+    EXPECT_EQ(downs, 2);
 }
 
 TEST_F(ScreenLayoutTest, NodesAreLaidOutOnTheReferenceCanvasAndFoundByPath) {
