@@ -299,6 +299,33 @@ bool DataReader::Texts(std::string_view key, std::vector<std::string>& out, Need
     return true;
 }
 
+bool DataReader::Floats(std::string_view key, std::span<float> out, float min, float max,
+                        Need need) const {
+    const json* v = Field(key, need);
+    if (v == nullptr) {
+        return ok();
+    }
+    if (!v->is_array() || v->size() != out.size()) {
+        return Fail(key, Str("expected a list of ", Count(out.size(), "number", "numbers")));
+    }
+    std::vector<float> values(out.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const json& item = (*v)[i];
+        const std::string wanted =
+            Str("expected a number between ", Number(min), " and ", Number(max));
+        if (!item.is_number()) {
+            return FailAt(Str(PathOf(key), '[', i, ']'), wanted);
+        }
+        values[i] = item.get<float>();
+        if (!std::isfinite(values[i]) || values[i] < min || values[i] > max) {
+            return FailAt(Str(PathOf(key), '[', i, ']'),
+                          Str(wanted, ", found ", Number(item.get<double>())));
+        }
+    }
+    std::copy(values.begin(), values.end(), out.begin());
+    return true;
+}
+
 // --- objects and lists
 
 DataReader DataReader::Object(std::string_view key, Need need) const {

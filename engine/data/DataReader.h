@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,9 @@ public:
                  Need need = Need::Optional) const;
     bool Texts(std::string_view key, std::vector<std::string>& out,
                Need need = Need::Optional) const;
+    // Exactly out.size() numbers, each between min and max: sizes [w, h], insets [l, t, r, b].
+    bool Floats(std::string_view key, std::span<float> out, float min, float max,
+                Need need = Need::Optional) const;
 
     // --- nested objects and lists of objects. A failure gives an empty reader.
     DataReader Object(std::string_view key, Need need = Need::Optional) const;

@@ -23,6 +23,7 @@ struct Values {
     engine::Colour colour;
     std::vector<engine::Colour> colours;
     std::vector<std::string> texts;
+    float pair[2] = {7, 7};
 };
 
 // One field read from a small document, wrong in one way: the error text is exact, so that
@@ -34,7 +35,7 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
         const char* error;  // empty: reads without error
     };
     Values x;
-    auto& [f, i, b, text, v, colour, colours, texts] = x;
+    auto& [f, i, b, text, v, colour, colours, texts, pair] = x;
     const Case cases[] = {
         {R"({"a": 2.5})", [&](auto& r) { r.Float("a", f, 0, 5); }, ""},
         {R"({"a": 5})", [&](auto& r) { r.Float("a", f, 0, 5); }, ""},  // bounds are inside
@@ -70,6 +71,15 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
         {R"({"ts": ["a", ""]})", [&](auto& r) { r.Texts("ts", texts); },
          "ts[1]: expected a non-empty text"},
         {R"({"ts": "a"})", [&](auto& r) { r.Texts("ts", texts); }, "ts: expected a list of texts"},
+        {R"({"wh": [0, 5]})", [&](auto& r) { r.Floats("wh", pair, 0, 5); }, ""},
+        {R"({"wh": [1, 2, 3]})", [&](auto& r) { r.Floats("wh", pair, 0, 5); },
+         "wh: expected a list of 2 numbers"},
+        {R"({"wh": 1})", [&](auto& r) { r.Floats("wh", pair, 0, 5); },
+         "wh: expected a list of 2 numbers"},
+        {R"({"wh": [1, "2"]})", [&](auto& r) { r.Floats("wh", pair, 0, 5); },
+         "wh[1]: expected a number between 0 and 5"},
+        {R"({"wh": [1, 6.5]})", [&](auto& r) { r.Floats("wh", pair, 0, 5); },
+         "wh[1]: expected a number between 0 and 5, found 6.5"},
         // Nesting: the path is every step down.
         {R"({"a": {"b": [{"c": 1}, {"c": "x"}]}})",
          [&](auto& r) {
@@ -130,6 +140,11 @@ TEST(DataReaderTest, ValuesAreStoredOnlyWhenGoodAndDefaultsStandWhenLeftOut) {
     EXPECT_TRUE(r.Object("camera").Float("speed", kept, Need::Required));
     EXPECT_EQ(r.Object("camera").List("views").size(), 0u);
     EXPECT_TRUE(r.ok());
+
+    // A list with one bad number stores none of it.
+    const DataReader half = DataReader::Parse(R"({"wh": [1, 9]})");
+    EXPECT_FALSE(half.Floats("wh", x.pair, 0, 5));
+    EXPECT_EQ(x.pair[0], 7.0f);
 
     // The first failure is the one kept; after it nothing is read or stored.
     EXPECT_FALSE(r.Float("bad", kept));
