@@ -35,6 +35,7 @@
 #include "game/match/MatchTemplates.h"
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
+#include "game/menus/MenuScreens.h"
 #include "game/modes/ModeRules.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/MatchSounds.h"
@@ -180,6 +181,7 @@ bool GameApp::Init(const Options& options) {
     if (!MatchScene::Register(*engine_)) {
         return false;
     }
+    MenuScreens::Register(*engine_);
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
 
     Mark("engine and scenes registered");

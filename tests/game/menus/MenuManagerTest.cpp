@@ -10,9 +10,12 @@
 #include "engine/core/Resources.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/menus/LoadingListner.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/SceneLoader.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 
 namespace {
@@ -167,6 +170,63 @@ TEST_F(MenuManagerTest, TheSplashWaitsItsDelayOfRealTimeThenLoadsTheMenus) {
     engine.RunFor(0.2, kFrame);
     EXPECT_NE(MenuManager::instance(), nullptr);
     engine::Time::SetTimeScale(1);
+}
+
+}  // namespace
+
+namespace {
+
+class LoadingScreenTest : public MenuManagerTest {
+protected:
+    void SetUp() override {
+        MenuManagerTest::SetUp();
+        MenuScreens::Register(engine);  // the real loading screen over the test's empty one
+    }
+    LoadingListner* Loading() const { return engine.FindObjectOfType<LoadingListner>(); }
+};
+
+TEST_F(LoadingScreenTest, FromTheMenusItLoadsTheMatchAtOnceAndMarksGamePlay) {
+    OpenMenus();
+    engine::Time::SetTimeScale(0);  // as a paused screen may have left it
+    MenuManager::LoadMenu(MenuState::LoadingMenu);
+    ASSERT_NE(Loading(), nullptr);
+    EXPECT_TRUE(
+        ScreenLayout::Find(MenuManager::instance()->currentScreen, "LoadingMenu/Strip/Fill"))
+        << "the screen's layout is built under it";
+    for (int frame = 0; frame < 4 && engine.scenes().activeSceneName() != "Match"; ++frame) {
+        engine.Step(kFrame);
+    }
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Match");
+    EXPECT_EQ(session.currentState, MenuState::GamePlay);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "a loading screen always runs the game";
+}
+
+TEST_F(LoadingScreenTest, FromAMatchItWaitsItsDelayOfRealTimeUnlessTheNextMatchFollows) {
+    struct Case {
+        bool loadKOScene, rematch;
+        double wait;
+        const char* scene;
+    };
+    for (const Case c : {Case{false, false, 2.0, "Menus"}, Case{true, false, 0.0, "Match"},
+                         Case{false, true, 2.0, "Match"}}) {
+        SCOPED_TRACE(c.scene);
+        OpenMenus();
+        engine.scenes().LoadScene("Match");
+        engine.Step(kFrame);
+        session.loadKOScene = c.loadKOScene;
+        session.VSModeRematch = c.rematch;
+        const int loadsBefore = session.menuRequests;
+        MenuManager::LoadMenu(MenuState::LoadingMenu);
+        engine.RunFor(c.wait - 0.1, kFrame);
+        EXPECT_EQ(engine.scenes().activeSceneName(), "Match");
+        if (c.wait > 0) {
+            EXPECT_EQ(session.menuRequests, loadsBefore + 1) << "still waiting";
+        }
+        engine.RunFor(0.3, kFrame);
+        EXPECT_EQ(engine.scenes().activeSceneName(), c.scene);
+        EXPECT_FALSE(session.VSModeRematch);
+        session.loadKOScene = false;
+    }
 }
 
 }  // namespace
