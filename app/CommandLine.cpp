@@ -85,6 +85,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.screenshot = v;
+        } else if (a == "--screens") {
+            if (!value(v)) {
+                return false;
+            }
+            o.screensDir = v;
+            o.window = true;
         } else if (a == "--quality") {
             if (!value(v)) {
                 return false;
@@ -167,8 +173,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         error = "--headless and --window exclude each other";
         return false;
     }
-    if (o.headless && (o.frames || !o.screenshot.empty())) {
-        error = "--frames and --screenshot need a window";
+    if (o.headless && (o.frames || !o.screenshot.empty() || !o.screensDir.empty())) {
+        error = "--frames, --screenshot and --screens need a window";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {
@@ -186,6 +192,7 @@ std::string CommandLine::Usage() {
            "  --quality LEVEL     VERYLOW, LOW or MEDIUM rendering (default LOW)\n"
            "  --frames N          render N frames in the window, then exit\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
+           "  --screens DIR       render every menu screen there is into DIR/<State>.png\n"
            "  --autoplay          a bot plays the user's side through the HUD controls\n"
            "  --scene NAME        scene to start in (default Match)\n"
            "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"

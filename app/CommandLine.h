@@ -28,6 +28,7 @@ struct Options {
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;
     std::string screenshot;   // PNG of the last of those frames
+    std::string screensDir;   // every menu screen rendered into DIR/<State>.png, then exit
     bool frameStats = false;  // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
 };

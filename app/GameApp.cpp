@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -35,6 +36,7 @@
 #include "game/match/MatchTemplates.h"
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
+#include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/modes/ModeRules.h"
 #include "game/presentation/GameSounds.h"
@@ -268,11 +270,58 @@ void GameApp::OnSceneLoaded(const std::string& name) {
 }
 
 int GameApp::Run() {
+    if (!options_.screensDir.empty()) {
+        return RunScreens();
+    }
     if (!engine_->scenes().LoadScene(options_.scene)) {
         return 2;
     }
     Mark("scene loaded");
     return window_ ? RunWindow() : RunHeadless();
+}
+
+void GameApp::DrawFrame(float dt) {
+    window_->PumpEvents();
+    window_->ui().BeginFrame();
+    engine_->Step(dt);
+    painter_->Paint(*engine_->GetSystem<engine::UISystem>());
+    window_->ui().EndFrame();
+}
+
+// Each screen that exists, alone over the menus scene, a few frames into its life (some
+// screens leave by themselves: the loading screen starts a load on its first frame).
+int GameApp::RunScreens() {
+    std::error_code error;
+    std::filesystem::create_directories(options_.screensDir, error);
+    if (error) {
+        Log::Error("cannot make the folder " + options_.screensDir + ": " + error.message());
+        return 1;
+    }
+    int written = 0;
+    for (int i = 0; i < static_cast<int>(MenuState::GamePlay); ++i) {
+        const auto state = static_cast<MenuState>(i);
+        if (!MenuManager::HasScreen(state)) {
+            continue;
+        }
+        engine_->scenes().LoadScene("Menus");
+        DrawFrame(kFrameDt);
+        if (MenuManager* menus = MenuManager::instance()) {
+            menus->CleanMenus();
+        }
+        DrawFrame(kFrameDt);
+        MenuManager::LoadMenu(state);
+        DrawFrame(kFrameDt);
+        const std::string file = (std::filesystem::path(options_.screensDir) /
+                                  (std::string(MenuStateName(state)) + ".png"))
+                                     .string();
+        if (!window_->SaveScreenshot(file)) {
+            return 1;
+        }
+        window_->SwapBuffers();
+        ++written;
+    }
+    std::printf("%d screens written to %s\n", written, options_.screensDir.c_str());
+    return 0;
 }
 
 int GameApp::RunHeadless() {

@@ -76,6 +76,9 @@ private:
     bool OpenWindow();
     int RunHeadless();
     int RunWindow();
+    int RunScreens();
+    // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
+    void DrawFrame(float dt);
     void HandleKeys(float realDt);
     void HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
                     int pointerId);

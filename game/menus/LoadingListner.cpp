@@ -28,7 +28,9 @@ void LoadingListner::Awake() {
     }
 }
 
-void LoadingListner::Start() { StartCoroutine(LoadNext()); }
+void LoadingListner::Start() {
+    StartCoroutine(LoadNext());
+}
 
 void LoadingListner::LateUpdate() {
     if (engine::RectTransform* fill = fill_.Get()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
 #include "game/menus/LoadingListner.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
@@ -29,5 +30,7 @@ void MenuScreens::Register(engine::Engine& engine) {
         e.CreateObject("PlayerProfile").AddComponent<PlayerProfile>();
         e.CreateObject("MenuManager").AddComponent<MenuManager>();
         e.CreateObject("MenuSceneHandler").AddComponent<MenuSceneHandler>();
+        // The sky behind the screens, until a stadium stands there.
+        e.CreateObject("Camera").AddComponent<engine::Camera>().fog = false;
     });
 }

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
@@ -91,6 +93,33 @@ TEST(WindowProcessTest, AnUnwritableScreenshotFailsTheRun) {
         dir.path().string());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST(WindowProcessTest, EveryMenuScreenRendersIntoItsOwnPicture) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    testing_support::TempDir dir;
+    const std::filesystem::path out = dir / "screens";
+    const ProcessRun r = RunInXvfb("--screens " + out.string() +
+                                   " --log-level warning --data-dir " + dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(out / "LoadingMenu.png"));
+    std::vector<std::vector<unsigned char>> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        Picture picture;
+        ASSERT_TRUE(picture.Load(entry.path().string()));
+        std::set<unsigned> colours;
+        for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
+            colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
+        }
+        EXPECT_GT(colours.size(), 20u) << "the screen is (nearly) blank";
+        for (const auto& other : seen) {
+            EXPECT_NE(other, picture.rgb) << "two screens look the same";
+        }
+        seen.push_back(picture.rgb);
+    }
 }
 
 }  // namespace
