@@ -36,6 +36,7 @@
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
 #include "game/modes/ModeRules.h"
+#include "game/modes/ResultScreens.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/SoundManager.h"
@@ -177,7 +178,7 @@ bool GameApp::Init(const Options& options) {
     ModeRules::Install(*session_);
     session_->gameMode = options.mode;
     MatchTemplates::Register();
-    if (!MatchScene::Register(*engine_)) {
+    if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
     }
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
