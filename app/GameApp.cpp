@@ -39,6 +39,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/modes/ModeRules.h"
+#include "game/modes/ResultScreens.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/SoundManager.h"
@@ -180,7 +181,7 @@ bool GameApp::Init(const Options& options) {
     ModeRules::Install(*session_);
     session_->gameMode = options.mode;
     MatchTemplates::Register();
-    if (!MatchScene::Register(*engine_)) {
+    if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
     }
     MenuScreens::Register(*engine_);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -459,8 +460,14 @@ template <class BindValue>
 bool KeyValueStore::Write(Statement which, std::string_view key, std::string_view action,
                           BindValue bindValue) {
     std::lock_guard lock(mutex_);
+    if (transactionDepth_ > 0 && transactionDoomed_) {
+        // It would be rolled back with the rest; the failure that doomed it was logged.
+        Log::Debug(Str("Save store: ", action, " '", key, "' skipped: its group already failed"));
+        return false;
+    }
     if (db_ == nullptr) {
         Log::Error(Str("Save store: ", action, " '", key, "' failed: the store is not available"));
+        transactionDoomed_ = transactionDepth_ > 0;
         return false;
     }
     sqlite3_stmt* stmt = statements_[which];
@@ -474,6 +481,7 @@ bool KeyValueStore::Write(Statement which, std::string_view key, std::string_vie
     }
     if (rc != SQLITE_DONE) {
         Log::Error(Str("Save store: ", action, " '", key, "' failed: ", ErrorText(db_)));
+        transactionDoomed_ = transactionDepth_ > 0;
         return false;
     }
     return true;
@@ -510,6 +518,10 @@ bool KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Flush() {
     std::lock_guard lock(mutex_);
+    if (transactionDepth_ > 0) {
+        flushAfterCommit_ = true;  // a checkpoint cannot run inside the open write
+        return true;
+    }
     if (db_ == nullptr) {
         return false;
     }
@@ -544,6 +556,96 @@ bool KeyValueStore::Flush() {
         return false;
     }
     return true;
+}
+
+// ---- Writes that belong together ----------------------------------------------------------------
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store), lock_(store.mutex_) {
+    store_.BeginTransaction();
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    if (!ended_) {
+        store_.EndTransaction(false);
+    }
+}
+
+bool KeyValueStore::Transaction::Commit() {
+    if (!ended_) {
+        ended_ = true;
+        kept_ = store_.EndTransaction(true);
+    }
+    return kept_;
+}
+
+void KeyValueStore::BeginTransaction() {
+    if (transactionDepth_++ > 0) {
+        return;  // joins the open one
+    }
+    transactionDoomed_ = false;
+    flushAfterCommit_ = false;
+    afterCommit_.clear();
+    // IMMEDIATE takes the write lock now (waiting the busy timeout for another process), so no
+    // write inside can fail for want of it.
+    if (db_ == nullptr ||
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(Str("Save store: cannot start a group of writes: ",
+                       db_ != nullptr ? ErrorText(db_) : std::string("the store is not available"),
+                       "; none of them will be kept"));
+        transactionDoomed_ = true;
+    }
+}
+
+bool KeyValueStore::EndTransaction(bool commit) {
+    if (--transactionDepth_ > 0) {
+        // An inner group left without Commit fails the whole.
+        transactionDoomed_ = transactionDoomed_ || !commit;
+        return !transactionDoomed_;
+    }
+    // A failed statement may have ended the transaction inside SQLite already.
+    const bool open = db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+    bool kept = false;
+    if (commit && !transactionDoomed_ && open) {
+        kept = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!kept) {
+            Log::Error(Str("Save store: a group of writes could not be committed (", ErrorText(db_),
+                           "); none of them was kept"));
+        }
+    } else if (commit) {
+        Log::Error("Save store: a group of writes failed part-way; none of it was kept");
+    }
+    if (!kept && db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    std::vector<std::function<void()>> calls;
+    calls.swap(afterCommit_);
+    transactionDoomed_ = false;
+    if (kept && std::exchange(flushAfterCommit_, false)) {
+        Flush();
+    }
+    flushAfterCommit_ = false;
+    if (kept) {
+        // Still under the lock: what they read is what was committed.
+        for (const std::function<void()>& call : calls) {
+            call();
+        }
+    }
+    return kept;
+}
+
+void KeyValueStore::AfterCommit(std::function<void()> call) {
+    std::unique_lock lock(mutex_);
+    if (transactionDepth_ > 0) {
+        afterCommit_.push_back(std::move(call));
+        return;
+    }
+    lock.unlock();
+    call();
+}
+
+bool KeyValueStore::inTransaction() const {
+    std::lock_guard lock(mutex_);
+    return transactionDepth_ > 0;
 }
 
 }  // namespace engine

@@ -10,13 +10,16 @@
 // call throws.
 //
 // All members may be called from any thread; calls are serialised on an internal mutex.
+// Writes that belong together (a result with its reward, a purchase) go in one Transaction.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -62,7 +65,35 @@ public:
     // Makes every committed write durable against power loss: checkpoints the WAL into the main
     // file and syncs both (if another process pins the WAL, syncs the WAL itself instead), and on
     // the first call syncs the folder so a newly created file's entry is on disk too.
+    // Inside a transaction it waits for the commit (and is dropped by a rollback).
     bool Flush();
+
+    // ---- Writes that belong together -----------------------------------------------------------
+    // A Transaction makes the writes made while it is open one commit: all of them land, or none
+    // does. Open, the store belongs to its thread: other threads' calls wait until it ends. A
+    // write that fails inside it dooms it: later writes are refused, and the end rolls every one
+    // of them back, with one error line. Transactions nest; the outermost one commits, and an
+    // inner one left without Commit dooms it.
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store);
+        // Rolls back unless committed.
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // True when the writes were kept (for an inner one: when nothing failed so far).
+        bool Commit();
+
+    private:
+        KeyValueStore& store_;
+        std::unique_lock<std::recursive_mutex> lock_;
+        bool ended_ = false;
+        bool kept_ = false;
+    };
+    // Runs call once the open transaction commits, and never if it rolls back; at once when no
+    // transaction is open. What is told about a change (a balance display) waits with it.
+    void AfterCommit(std::function<void()> call);
+    bool inTransaction() const;
 
     // ---- Where the values live -----------------------------------------------------------------
 
@@ -86,6 +117,9 @@ private:
     // Takes over an open, set-up connection; false when our statements cannot be prepared on it.
     bool Adopt(sqlite3* db);
     void Close();
+    void BeginTransaction();
+    // Ends the transaction this depth opened; kept when it committed.
+    bool EndTransaction(bool commit);
     // Runs one write statement with the key (if any) bound as ?1 and `bindValue` binding ?2.
     template <class BindValue>
     bool Write(Statement which, std::string_view key, std::string_view action, BindValue bindValue);
@@ -98,7 +132,14 @@ private:
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
     bool folderSynced_ = false;  // the file's folder entry was made durable by a Flush
-    mutable std::mutex mutex_;
+    // The open transaction: how deeply nested, whether a write in it failed, and what waits
+    // for its commit.
+    int transactionDepth_ = 0;
+    bool transactionDoomed_ = false;
+    bool flushAfterCommit_ = false;
+    std::vector<std::function<void()>> afterCommit_;
+    // Recursive: a transaction holds it while its writes take it again.
+    mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/state/GameConstants.h"
 
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "game/state/GameSession.h"
 
@@ -22,12 +23,21 @@ void SetFlushed(const std::string& key, int value) {
 
 void WriteCoins(int amount) {
     SetFlushed("Coins", amount);
-    if (GameSession* session = GameSession::Find()) {
-        session->coinsAdded.Raise();
-    }
+    // Inside a group of writes the balance is told once it is kept.
+    Prefs::Store().AfterCommit([] {
+        if (GameSession* session = GameSession::Find()) {
+            session->coinsAdded.Raise();
+        }
+    });
 }
 
 }  // namespace
+
+bool GameConstants::WriteTogether(const std::function<void()>& writes) {
+    engine::KeyValueStore::Transaction group(Prefs::Store());
+    writes();
+    return group.Commit();
+}
 
 // --- coins and profile
 

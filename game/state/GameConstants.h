@@ -6,6 +6,7 @@
 // cut may lose the last unflushed writes).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class GameConstants {
@@ -13,6 +14,12 @@ public:
     // A change of "Coins" raises the session's coinsAdded once it is flushed.
 
     static constexpr const char* kDefaultProfileName = "PLAYER";
+
+    // --- writes that belong together (a result and its reward, a purchase, a round)
+    // Runs writes, calls of the setters below, as one store transaction: everything they write
+    // is kept, or, when any write or the commit fails, none of it. Their flushes and coinsAdded
+    // follow the commit and are dropped with a rollback. False when nothing was kept.
+    static bool WriteTogether(const std::function<void()>& writes);
 
     // --- coins and profile
     static int GetCoins();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -252,6 +253,124 @@ TEST_F(KeyValueStoreTest, FlushSucceedsWhileAnotherReaderPinsTheLog) {
     EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
     reader.Exec("COMMIT");
     EXPECT_TRUE(store->Flush());
+}
+
+// ---- Writes that belong together -----------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, AGroupOfWritesLandsTogetherAndWhatWaitsForItFollows) {
+    auto store = OpenStore();
+    store->SetInt("coins", 10);
+    std::vector<std::string> told;
+    {
+        KeyValueStore::Transaction group(*store);
+        EXPECT_TRUE(store->inTransaction());
+        EXPECT_TRUE(store->SetInt("coins", 210));
+        EXPECT_TRUE(store->SetString("kit", "gold"));
+        EXPECT_TRUE(store->Flush()) << "a flush inside waits for the commit";
+        store->AfterCommit([&] { told.push_back(Str("coins ", store->GetInt("coins"))); });
+        EXPECT_TRUE(told.empty()) << "nothing is told before the commit";
+        EXPECT_TRUE(group.Commit());
+        EXPECT_TRUE(group.Commit()) << "a second Commit answers the same";
+    }
+    EXPECT_FALSE(store->inTransaction());
+    EXPECT_EQ(told, std::vector<std::string>{"coins 210"});
+    // The flush it waited for ran: the main file alone holds the group.
+    std::filesystem::copy_file(file, dir / "copy.db");
+    EXPECT_EQ(KeyValueStore::Open(dir / "copy.db")->GetString("kit"), "gold");
+    store->AfterCommit([&] { told.push_back("at once"); });
+    EXPECT_EQ(told.back(), "at once") << "outside a group it runs at once";
+}
+
+TEST_F(KeyValueStoreTest, AGroupThatFailsAnywhereKeepsNoneOfItsWrites) {
+    struct Case {
+        const char* name;
+        const char* refusedKey;  // a write the file refuses, or none
+        bool commit;             // false: the group is left without Commit
+        bool innerCommits;       // a nested group inside commits (else it is left open)
+    };
+    const Case cases[] = {
+        {"the first write fails", "coins", true, true},
+        {"the last write fails", "rank", true, true},
+        {"left without Commit", nullptr, false, true},
+        {"an inner group left without Commit", nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        auto store = OpenStore();
+        store->SetInt("coins", 10);
+        store->SetInt("level", 1);
+        store->SetInt("rank", 1);
+        if (c.refusedKey != nullptr) {
+            ASSERT_TRUE(store_test::RefuseWritesOf(file, c.refusedKey));
+        }
+        int told = 0;
+        LogCapture log;
+        bool kept = false;
+        {
+            KeyValueStore::Transaction group(*store);
+            store->SetInt("coins", 210);
+            {
+                KeyValueStore::Transaction inner(*store);
+                store->SetInt("level", 2);
+                if (c.innerCommits) {
+                    inner.Commit();
+                }
+            }
+            store->SetInt("rank", 3);
+            store->AfterCommit([&] { ++told; });
+            if (c.commit) {
+                kept = group.Commit();
+            }
+        }
+        EXPECT_FALSE(kept);
+        EXPECT_EQ(told, 0);
+        EXPECT_EQ(store->GetInt("coins"), 10);
+        EXPECT_EQ(store->GetInt("level"), 1);
+        EXPECT_EQ(store->GetInt("rank"), 1);
+        EXPECT_EQ(OpenStore()->GetInt("coins"), 10) << "nothing of it reached the file";
+        if (c.refusedKey != nullptr) {
+            EXPECT_EQ(log.CountAt(LogLevel::Error), 2) << "the refused write and the rollback";
+            EXPECT_TRUE(log.Contains(c.refusedKey));
+        }
+        // The store goes on: the next group is kept.
+        KeyValueStore::Transaction next(*store);
+        store->SetInt("level", 5);
+        EXPECT_TRUE(next.Commit());
+        EXPECT_EQ(store->GetInt("level"), 5);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AGroupThatCannotTakeTheFileWritesNothingAtAll) {
+    auto store = OpenStore();
+    store->SetInt("coins", 10);
+    store_test::RawDb other(file);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // held past the busy timeout
+    LogCapture log;
+    KeyValueStore::Transaction group(*store);
+    EXPECT_FALSE(store->SetInt("coins", 210)) << "no write may land on its own";
+    other.Exec("ROLLBACK");
+    EXPECT_FALSE(store->SetInt("level", 2)) << "not even once the file is free again";
+    EXPECT_FALSE(group.Commit());
+    EXPECT_EQ(store->GetInt("coins"), 10);
+    EXPECT_FALSE(store->HasKey("level"));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 2) << "the start that failed and the rollback";
+}
+
+TEST_F(KeyValueStoreTest, AnotherThreadWaitsForAnOpenGroup) {
+    auto store = OpenStore();
+    std::vector<int> seen;
+    std::thread reader;
+    {
+        KeyValueStore::Transaction group(*store);
+        store->SetInt("coins", 1);
+        reader = std::thread([&] { seen.push_back(store->GetInt("coins")); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        store->SetInt("coins", 2);
+        EXPECT_TRUE(group.Commit());
+    }
+    reader.join();
+    EXPECT_EQ(seen, std::vector<int>{2}) << "it never sees half a group";
 }
 
 // ---- Prefs --------------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 #pragma once
-// Helpers shared by the store suites: raw file bytes and a plain SQLite connection for making
-// files the store did not write.
+// Helpers shared by the store suites (and the game's, which test what a failing save does): raw
+// file bytes, a plain SQLite connection for making files the store did not write, and a store
+// that refuses the writes of one key.
 
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -37,5 +39,16 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// From now on every write of key to the store file fails, as on a full disk: triggers abort the
+// statement. Other keys are written as before. False when the triggers could not be made.
+inline bool RefuseWritesOf(const std::filesystem::path& file, const std::string& key) {
+    RawDb db(file);
+    const std::string when = " ON kv WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, '" +
+                             key + " refused'); END;";
+    const std::string name = "refuse_" + std::to_string(std::hash<std::string>{}(key));
+    return db.Exec("CREATE TRIGGER " + name + "_insert BEFORE INSERT" + when + "CREATE TRIGGER " +
+                   name + "_update BEFORE UPDATE" + when) == SQLITE_OK;
+}
 
 }  // namespace store_test

@@ -11,6 +11,7 @@
 #include "engine/store/Prefs.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -119,6 +120,31 @@ TEST_F(GameConstantsTest, CoinsFlushAndNotifyEvenWhenUnchanged) {
     GameConstants::AddCoinsInTotal(-100);
     EXPECT_EQ(notified, 3);
     EXPECT_EQ(GameConstants::GetCoins(), -25) << "neither operation clamps";
+}
+
+TEST_F(GameConstantsTest, WritesTogetherAreKeptWholeAndTheBalanceIsToldOnlyOfKeptCoins) {
+    GameConstants::SetCoins(100);
+    GameConstants::SetLevel(4);
+    int notified = 0;
+    testing_support::ScopedListener counting(session.coinsAdded, [&] {
+        ++notified;
+        EXPECT_EQ(GameConstants::GetCoins(), 300) << "told of the kept balance";
+    });
+    const auto payout = [] {
+        GameConstants::AddCoinsInTotal(200);
+        GameConstants::SetLevel(GameConstants::GetLevel() + 1);
+    };
+    EXPECT_TRUE(GameConstants::WriteTogether(payout));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(GameConstants::GetLevel(), 5);
+
+    ASSERT_TRUE(store_test::RefuseWritesOf(dir / "save.db", "Level"));
+    engine::LogCapture log;
+    EXPECT_FALSE(GameConstants::WriteTogether(payout));
+    EXPECT_EQ(GameConstants::GetCoins(), 300) << "the coins went back with the failed level";
+    EXPECT_EQ(GameConstants::GetLevel(), 5);
+    EXPECT_EQ(notified, 1) << "nobody is told of coins that were not kept";
+    EXPECT_GE(log.CountAt(engine::LogLevel::Error), 1);
 }
 
 TEST_F(GameConstantsTest, CompositeOperationsTouchExactlyTheirKeys) {

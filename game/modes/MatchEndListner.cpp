@@ -1,0 +1,397 @@
+#include "game/modes/MatchEndListner.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
+#include "game/presentation/GameSFX.h"
+#include "game/presentation/RoyalCollectingController.h"
+#include "game/presentation/SoundManager.h"
+#include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+void Show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.Get()) {
+        o->SetActive(on);
+    }
+}
+
+void SetText(const Ref<engine::Text>& label, const char* text) {
+    if (engine::Text* t = label.Get()) {
+        t->text = text;
+    }
+}
+
+void SetGameplayCanvas(bool on) {
+    if (HudButtonListener* hud = HudButtonListener::instance()) {
+        hud->SetGameplayCavas(on);
+    }
+}
+
+void LoadingOverlay() {
+    if (GameLogic* logic = GameLogic::instance()) {
+        logic->SetLoadingCanvas(true);
+    }
+}
+
+// The stadium's crowd and ambience go quiet under a result.
+void StopStadiumSounds() {
+    if (SoundManager* sound = SoundManager::instance()) {
+        for (const Ref<engine::AudioSource>& source :
+             {sound->audienceSource, sound->ambienceSource}) {
+            if (engine::AudioSource* s = source.Get()) {
+                s->Stop();
+            }
+        }
+    }
+}
+
+// The modes whose result screen goes on with the tournament or the challenges; the others
+// (the single match) replay and go home.
+bool GoesOn(GameMode mode) {
+    return mode == GameMode::Knockout || mode == GameMode::Challenges;
+}
+
+}  // namespace
+
+int MatchEndListner::RewardFor(GameMode mode) {
+    switch (mode) {
+        case GameMode::Challenges:
+            return kChallengeReward;
+        case GameMode::Knockout:
+            return kTrophyReward;
+        case GameMode::Match:
+        case GameMode::VSMode:
+        case GameMode::Tutorial:
+            break;
+    }
+    return 0;
+}
+
+bool MatchEndListner::BuildInterface(ScreenLayout& layout) {
+    ScreenLayout::Handlers handlers;
+    handlers.Add("OnClick_HomeBtn", this, &MatchEndListner::OnClick_HomeBtn)
+        .Add("OnClick_NextChallenge", this, &MatchEndListner::OnClick_NextChallenge)
+        .Add("OnClick_RestartChallenge", this, &MatchEndListner::OnClick_RestartChallenge)
+        .Add("OnClick_Restart", this, &MatchEndListner::OnClick_Restart)
+        .Add("OnClick_SkipLevel", this, &MatchEndListner::OnClick_SkipLevel);
+    screen = layout.Build(handlers);
+    if (!screen) {
+        return false;
+    }
+    screen->transform().SetParent(&transform(), false);
+    const auto node = [this](const char* path) { return ScreenLayout::Find(screen, path); };
+    const auto text = [this](const char* path) {
+        return ScreenLayout::Find<engine::Text>(screen, path);
+    };
+    winUI = node("WinUI");
+    loseUI = node("LoseUI");
+    homebtn = node("LoseUI/HomeBtn");
+    lose_retryBtn = node("LoseUI/RetryBtn");
+    lose_replayBtn = node("LoseUI/ReplayBtn");
+    skilLevelBtn = node("LoseUI/SkipBtn");
+    adButton = node("WinUI/AdButton");
+    doubleRWText = text("WinUI/AdButton/DoubleRWText");
+    rewardRow = node("WinUI/Reward");
+    coinText = text("WinUI/Reward/CoinText");
+    if (const Ref<GameObject> coinPos = node("WinUI/Reward/CoinPos")) {
+        mainCoinPos = &coinPos->transform();
+    }
+    matchTag = node("WinUI/MatchTag");
+    matchDesc = node("WinUI/MatchDesc");
+    win_restartBtn = node("WinUI/RestartBtn");
+    win_restartBtnTxt = text("WinUI/RestartBtn/Label");
+    win_nextBtn = node("WinUI/NextBtn");
+    win_nextBtnText = text("WinUI/NextBtn/Label");
+    win_homeBtnImage = ScreenLayout::Find<engine::Image>(screen, "WinUI/NextBtn/Icon");
+    win_replayBtn = node("WinUI/ReplayBtn");
+    win_homeBtn = node("WinUI/HomeBtn");
+    if (const Ref<engine::Image> icon = ScreenLayout::Find<engine::Image>(screen, "HomeIcon")) {
+        homeIcon = icon->sprite;
+    }
+    return true;
+}
+
+void MatchEndListner::Awake() {
+    if (!GameSession::Current().Publish(*this)) {
+        engine::Log::Debug("result screen: one is open already; the second closes");
+        engine::Destroy(gameObject());
+        return;
+    }
+    published_ = true;
+}
+
+void MatchEndListner::Start() {
+    if (!published_) {
+        return;
+    }
+    const GameSession& session = GameSession::Current();
+    const bool won = session.isPlayerWon || session.playerWinTrophy;
+    if (!screen) {
+        // Its layout did not build (the reason is logged): the result still counts, and the
+        // player is taken home rather than left on a stopped pitch.
+        payoutDue_ = won;
+        PayOut();
+        engine::Time::SetTimeScale(1);
+        LeaveFor(MenuState::LoadingMenu);
+        return;
+    }
+    GameSFX::SetBGMusic(true);
+    SetGameplayCanvas(false);
+    for (const Ref<GameObject>* hidden :
+         {&winUI, &loseUI, &homebtn, &win_restartBtn, &win_nextBtn, &win_replayBtn, &win_homeBtn}) {
+        Show(*hidden, false);
+    }
+    // The doubled reward waits for a rewarded advertisement this build cannot show.
+    Show(adButton, false);
+
+    const bool challenges = session.gameMode == GameMode::Challenges;
+    // The challenge's tag and description mean nothing after any other match.
+    Show(matchTag, challenges && !GameConstants::GetChallengesCompleted());
+    Show(matchDesc, challenges);
+    if (challenges && GameConstants::GetChallengeNo() == kFinalChallenge) {
+        if (engine::Text* desc = matchDesc ? matchDesc->GetComponent<engine::Text>() : nullptr) {
+            desc->text = "NEXT MATCH";
+        }
+    }
+    Show(rewardRow, RewardFor(session.gameMode) > 0);
+    if (session.gameMode == GameMode::Knockout) {
+        SetUpKnockout();
+    }
+    if (won) {
+        OpenWin();
+    } else {
+        OpenLose();
+    }
+}
+
+void MatchEndListner::SetUpKnockout() {
+    if (GameSession::Current().playerWinTrophy) {
+        SetText(coinText, "1000");
+        SetText(doubleRWText, "2000");
+        if (engine::Image* icon = win_homeBtnImage.Get(); icon != nullptr && homeIcon) {
+            icon->sprite = homeIcon;
+        }
+        SetText(win_nextBtnText, "HOME");
+    }
+    SetText(win_restartBtnTxt, "REPLAY");
+    Show(skilLevelBtn, false);
+}
+
+void MatchEndListner::OpenWin() {
+    Show(winUI, true);
+    payoutDue_ = true;
+    StartCoroutine(SpawnCoins());
+    StopStadiumSounds();
+}
+
+void MatchEndListner::OpenLose() {
+    const GameMode mode = GameSession::Current().gameMode;
+    engine::Time::SetTimeScale(1);
+    Show(loseUI, true);
+    Show(homebtn, true);
+    Show(lose_retryBtn, GoesOn(mode));
+    Show(lose_replayBtn, !GoesOn(mode));
+    if (mode == GameMode::Challenges) {
+        Show(skilLevelBtn, true);
+        if (engine::Button* skip =
+                skilLevelBtn ? skilLevelBtn->GetComponent<engine::Button>() : nullptr) {
+            skip->SetInteractable(false);  // a skip is bought with an advertisement
+        }
+    } else {
+        Show(skilLevelBtn, false);
+    }
+    StopStadiumSounds();
+}
+
+engine::Routine MatchEndListner::SpawnCoins() {
+    const int reward = RewardFor(GameSession::Current().gameMode);
+    RoyalCollectingController* burst = RoyalCollectingController::_instance();
+    if (burst != nullptr && reward > 0) {
+        burst->popPosition = mainCoinPos;
+        burst->itemDisplayer = GameSession::Current().coinDisplay;
+        burst->CollectItemByRewardedAd(kBurstCoins);
+    }
+    co_await engine::WaitForSecondsRealtime(kPayoutDelay);
+    PayOut();
+    ShowWinButtons();
+}
+
+void MatchEndListner::PayOut() {
+    if (!payoutDue_) {
+        return;
+    }
+    payoutDue_ = false;
+    paid_ = true;
+    const GameMode mode = GameSession::Current().gameMode;
+    const int reward = RewardFor(mode);
+    const bool kept = GameConstants::WriteTogether([&] {
+        GameConstants::SetWonLastMatch(1);
+        const int challenge = GameConstants::GetChallengeNo();
+        if (mode == GameMode::Challenges && challenge % 2 == 0) {
+            GameConstants::SetPlayerRank(challenge + 1);
+        }
+        if (reward > 0) {
+            GameConstants::AddCoinsInTotal(reward);
+        }
+    });
+    if (kept && reward > 0) {
+        GameSFX::PlayCoinSound();
+    }
+}
+
+void MatchEndListner::ShowWinButtons() {
+    const bool goesOn = GoesOn(GameSession::Current().gameMode);
+    Show(win_restartBtn, goesOn);
+    Show(win_nextBtn, goesOn);
+    Show(win_replayBtn, !goesOn);
+    Show(win_homeBtn, !goesOn);
+}
+
+void MatchEndListner::OnDestroy() {
+    if (!published_) {
+        return;
+    }
+    PayOut();
+    GameSession* session = GameSession::Find();
+    if (session == nullptr) {
+        return;  // the run is ending
+    }
+    session->Withdraw(*this);
+    GameSFX::SetBGMusic(false);
+    session->isPlayerWon = false;
+    session->playerWinTrophy = false;
+    session->RequestMenu(MenuState::GamePlay);
+}
+
+// ---------------------------------------------------------------- leaving
+
+bool MatchEndListner::BeginLeaving() {
+    if (leaving_) {
+        return false;
+    }
+    leaving_ = true;
+    return true;
+}
+
+bool MatchEndListner::LeaveFor(MenuState state) {
+    leaving_ = GameSession::Current().RequestMenu(state);
+    return leaving_;
+}
+
+void MatchEndListner::CompleteChallengeSet() {
+    GameConstants::WriteTogether([] {
+        GameConstants::ChallengesCompleted();
+        GameConstants::SetChallengeNo(0);
+    });
+}
+
+void MatchEndListner::Close() {
+    engine::Destroy(gameObject());
+}
+
+// The challenge scene plays the next attempt in place once its summary closes; without its
+// controller in this build, the attempt starts again from the menus.
+void MatchEndListner::BackToChallenge() {
+    GameSession& session = GameSession::Current();
+    if (session.fromMatchChallenge && GameConstants::GetChallengeNo() == kChallengeCount) {
+        CompleteChallengeSet();
+        session.fromMatchChallenge = false;
+    }
+    if (LeaveFor(MenuState::LoadingMenu)) {
+        SetGameplayCanvas(true);
+        Close();
+    }
+}
+
+void MatchEndListner::OnClick_HomeBtn() {
+    if (!BeginLeaving()) {
+        return;
+    }
+    LoadingOverlay();
+    GameSFX::PlayerButtonSound();
+    engine::Time::SetTimeScale(1);
+    GameSession& session = GameSession::Current();
+    if (session.fromMatchChallenge && GameConstants::GetChallengeNo() == kChallengeCount) {
+        CompleteChallengeSet();
+    }
+    session.fromMatchChallenge = false;
+    LeaveFor(MenuState::LoadingMenu);
+}
+
+void MatchEndListner::OnClick_NextChallenge() {
+    const GameMode mode = GameSession::Current().gameMode;
+    if (!GoesOn(mode) || !BeginLeaving()) {
+        return;
+    }
+    GameSFX::PlayerButtonSound();
+    engine::Time::SetTimeScale(1);
+    if (mode == GameMode::Knockout) {
+        LoadingOverlay();
+        LeaveFor(MenuState::LoadingMenu);
+        return;
+    }
+    GameSFX::SetBGMusic(false);
+    GameSFX::AmbienceSound();
+    BackToChallenge();
+}
+
+void MatchEndListner::OnClick_RestartChallenge() {
+    GameSession& session = GameSession::Current();
+    if (!GoesOn(session.gameMode) || !BeginLeaving()) {
+        return;
+    }
+    GameSFX::PlayerButtonSound();
+    engine::Time::SetTimeScale(1);
+    if (session.gameMode == GameMode::Knockout) {
+        session.replayKO = true;  // the menus open team selection for a new tournament
+        if (LeaveFor(MenuState::LoadingMenu)) {
+            Close();
+        } else {
+            session.replayKO = false;
+        }
+        return;
+    }
+    GameSFX::SetBGMusic(false);
+    GameSFX::AmbienceSound();
+    BackToChallenge();
+}
+
+void MatchEndListner::OnClick_Restart() {
+    if (!BeginLeaving()) {
+        return;
+    }
+    GameSFX::PlayerButtonSound();
+    // With power cards collected the replay goes through the power shop; without them, or
+    // while this build has no shop, the match starts again at once.
+    const GameSession& session = GameSession::Current();
+    const bool shop = session.screenExists && session.screenExists(MenuState::PowerShopMenu);
+    if (GameConstants::GetMaxPowerCollection() > 0 && shop && LeaveFor(MenuState::PowerShopMenu)) {
+        Close();
+        return;
+    }
+    leaving_ = true;
+    LoadingOverlay();
+    engine::Time::SetTimeScale(1);
+    StartCoroutine(ReplayAfterOverlay());
+}
+
+engine::Routine MatchEndListner::ReplayAfterOverlay() {
+    co_await engine::WaitForSecondsRealtime(kReplayDelay);
+    engine::Engine& engine = engine::Engine::Current();
+    engine.scenes().LoadScene(engine.scenes().activeSceneName());
+    GameSession::Current().RequestMenu(MenuState::GamePlay);
+    Close();
+}
+
+void MatchEndListner::OnClick_SkipLevel() {
+    // A skip is bought with a rewarded advertisement; without the framework it does nothing.
+}
