@@ -289,8 +289,8 @@ void GameApp::DrawFrame(float dt) {
     window_->ui().EndFrame();
 }
 
-// Each screen that exists, alone over the menus scene, a few frames into its life (some
-// screens leave by themselves: the loading screen starts a load on its first frame).
+// Each screen that exists, alone over the menus scene, a moment into its life (some screens
+// leave by themselves: the loading screen starts a load at once).
 int GameApp::RunScreens() {
     std::error_code error;
     std::filesystem::create_directories(options_.screensDir, error);
@@ -310,8 +310,16 @@ int GameApp::RunScreens() {
             menus->CleanMenus();
         }
         DrawFrame(kFrameDt);
+        // The result screen shows the panel of the result it follows.
+        session_->isPlayerWon = state != MenuState::LoseSummaryMenu;
         MenuManager::LoadMenu(state);
-        DrawFrame(kFrameDt);
+        // Half a second for its entrance, or until it leaves by itself.
+        for (int frame = 0; frame < kScreenFrames; ++frame) {
+            DrawFrame(kFrameDt);
+            if (session_->currentState != state) {
+                break;
+            }
+        }
         const std::string file = (std::filesystem::path(options_.screensDir) /
                                   (std::string(MenuStateName(state)) + ".png"))
                                      .string();
@@ -320,6 +328,10 @@ int GameApp::RunScreens() {
         }
         window_->SwapBuffers();
         ++written;
+        // A load the screen started lands before the next screen's scene does.
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawFrame(kFrameDt);
+        }
     }
     std::printf("%d screens written to %s\n", written, options_.screensDir.c_str());
     return 0;

@@ -55,6 +55,7 @@ public:
     // Longest real frame the game steps at once (after a stall, a drag of the window...).
     static constexpr float kMaxFrameDt = 0.1f;
     static constexpr double kReplayPromptDelay = 3.0;
+    static constexpr int kScreenFrames = 30;  // --screens: frames a screen runs before its picture
     // Pointer ids of the keys that hold the HUD buttons, clear of the mouse, fingers and bot.
     static constexpr int kShootKeyPointer = 3000;
     static constexpr int kSlideKeyPointer = 3001;

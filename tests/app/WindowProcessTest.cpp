@@ -116,7 +116,7 @@ TEST(WindowProcessTest, EveryMenuScreenRendersIntoItsOwnPicture) {
         }
         EXPECT_GT(colours.size(), 20u) << "the screen is (nearly) blank";
         for (const auto& other : seen) {
-            EXPECT_NE(other, picture.rgb) << "two screens look the same";
+            EXPECT_TRUE(other != picture.rgb) << "two screens look the same";
         }
         seen.push_back(picture.rgb);
     }
