@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/match/HudButtonListener.h"
 #include "game/menus/MenuManager.h"
+#include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
@@ -65,6 +66,23 @@ engine::Ref<engine::Transform> HeaderListner::CoinDisplayPos() {
 
 void HeaderListner::Awake() {
     BuildScreen();
+    ButtonFocus& keys = gameObject().AddComponent<ButtonFocus>();
+    keys.onBack = [this] {
+        if (engine::GameObject* back = backBtn.Get();
+            back != nullptr && back->activeInHierarchy()) {
+            OnClick_BackBtn();
+        }
+    };
+    focus = &keys;
+}
+
+void HeaderListner::FollowCurrentScreen() {
+    if (ButtonFocus* keys = focus.Get()) {
+        MenuManager* menus = MenuManager::instance();
+        // The screen first: the first move lands on its first button, not on the header's.
+        keys->roots = {menus != nullptr ? menus->currentScreen : engine::Ref<engine::GameObject>{},
+                       screen};
+    }
 }
 
 void HeaderListner::BuildScreen() {
@@ -103,6 +121,7 @@ void HeaderListner::OnEnable() {
     if (MenuManager* menus = MenuManager::instance()) {
         menus->menuChanged.Add(this, &HeaderListner::OnMenuChange);
     }
+    FollowCurrentScreen();
 }
 
 void HeaderListner::OnDisable() {
@@ -132,6 +151,7 @@ void HeaderListner::Reset() {
 }
 
 void HeaderListner::OnMenuChange(MenuState state) {
+    FollowCurrentScreen();
     Reset();
     for (const StateLook& look : kLooks) {
         if (look.state == state) {

@@ -8,6 +8,9 @@
 // canvas drawn above theirs), so two screens alive at once never show two coin figures. While
 // enabled it is where coin rewards fly to (the session's coinDisplay). A button whose screen
 // this build does not have yet answers "COMING SOON" and leaves the screen in place.
+//
+// The header also carries the keys of the menus: its ButtonFocus moves between its own buttons
+// and those of the current screen, and Esc (pad B) is its back button while that is shown.
 
 #include <cstdint>
 
@@ -16,6 +19,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/state/SessionTypes.h"
+
+class ButtonFocus;
 
 class HeaderListner : public engine::Component {
 public:
@@ -41,6 +46,7 @@ public:
     bool notFromMainMenu = false;
     // The built layout below the root; absent when the file was bad (the error is logged).
     engine::Ref<engine::GameObject> screen;
+    engine::Ref<ButtonFocus> focus;
 
     static engine::Ref<engine::Transform> CoinDisplayPos();
     // Counts the coin figure to the saved balance; at once while the header is hidden.
@@ -61,6 +67,7 @@ protected:
 
 private:
     void BuildScreen();
+    void FollowCurrentScreen();
     // Hides every button and shows the coins; nothing when one of the five buttons is missing.
     void Reset();
     // Destroys the current screen and opens state; "COMING SOON" when the build has no screen

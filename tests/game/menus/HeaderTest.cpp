@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ButtonFocus.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
@@ -39,6 +41,13 @@ protected:
         HeaderListner& h = *Header();
         return std::string(Shown(h.backBtn) ? "back" : "-") +
                (Shown(h.coinBase) ? " coins" : " -") + (Shown(h.coinPlus) ? " plus" : " -");
+    }
+    // One key press, a frame long, as the window gives it.
+    void Key(const char* key) {
+        engine::Input::SetKey(key, true);
+        Step();
+        engine::Input::NewFrame();
+        engine::Input::SetKey(key, false);
     }
     std::string CoinFigure() { return Header()->coins ? Header()->coins->text : "?"; }
 };
@@ -255,6 +264,27 @@ TEST_F(HeaderTest, CoinRewardsFlyToTheHeaderWhileItIsThere) {
     Step();
     EXPECT_FALSE(Menus().header) << "the header goes with its scene";
     EXPECT_FALSE(session.coinDisplay);
+}
+
+TEST_F(HeaderTest, KeysMoveThroughTheScreenAndTheHeaderEnterPressesEscGoesBack) {
+    StandIns({MenuState::LoadingMenu, MenuState::SettingsMenu});
+    OpenMenus();
+    Key("down");
+    ASSERT_TRUE(Header()->focus && Header()->focus->focused);
+    EXPECT_EQ(Header()->focus->focused->gameObject().name(), "PlayBtn");
+    Key("escape");
+    EXPECT_EQ(session.currentState, MenuState::MainMenu) << "no back on the main menu";
+    Key("return");
+    EXPECT_EQ(session.currentState, MenuState::LoadingMenu);
+
+    MenuManager::LoadMenu(MenuState::SettingsMenu);
+    Step();
+    Key("escape");
+    EXPECT_EQ(session.currentState, MenuState::MainMenu);
+    // The header's buttons are in reach of the keys as well.
+    Key("up");  // the ring back on the first button
+    Key("up");
+    EXPECT_EQ(Header()->focus->focused->gameObject().name(), "CoinPlus");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@ class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshSave();
+        engine::Input::Reset();
         ui = &engine.AddSystem<engine::UISystem>();
         ui->SetScreenSize(1920, 1080);
         engine::Time::SetTimeScale(1);
@@ -44,6 +46,7 @@ protected:
         MenuScreens::Unregister();
         engine::Prefs::Use(nullptr);
         engine::Time::SetTimeScale(1);
+        engine::Input::Reset();
     }
 
     void FreshSave() {
