@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Paths.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/menus/MenuFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -104,6 +106,36 @@ TEST_F(MenuLayoutTest, TheMainMenuWithItsHeaderHasEveryButtonOnScreenAndClearOfT
     engine::Vec2 centre;
     ASSERT_TRUE(close != nullptr && ui->ScreenCentre(*close, centre));
     EXPECT_EQ(ui->TargetAt(centre), close) << "the box is above the menu";
+}
+
+TEST_F(MenuLayoutTest, ADamagedScreenFileIsLeftOutWithOneErrorAndTheOtherScreensStillWork) {
+    struct Case {
+        const char* damaged;
+        bool mainMenu, header;
+    };
+    const Case cases[] = {{"MainMenu", false, true}, {"Header", true, false}};
+    const std::filesystem::path shipped = engine::Paths::ContentDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        testing_support::TempDir dir;
+        std::filesystem::copy(shipped / "screens", dir / "screens");
+        std::ofstream(dir / "screens" / (std::string(c.damaged) + ".json"), std::ios::trunc)
+            << R"({"name": "X", "children": [{"name": "A", "colour": "#fff"}]})";
+        engine::Paths::SetContentDir(dir.path());
+        MenuScreens::Unregister();
+        engine::LogCapture log;
+        MenuScreens::Register();
+        EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(std::string(c.damaged) + ".json")) << "the message names the file";
+        EXPECT_EQ(MenuManager::HasScreen(MenuState::MainMenu), c.mainMenu);
+        EXPECT_EQ(engine::Resources::Exists(MenuManager::kHeaderPath), c.header);
+        engine::Paths::SetContentDir(shipped);
+    }
+    // The menus open on what there is.
+    OpenMenus();
+    EXPECT_NE(Main(), nullptr);
+    EXPECT_EQ(Header(), nullptr);
+    EXPECT_TRUE(Tap(Main()->screen, "Modes/VSModeBtn")) << "the menu works without its header";
 }
 
 }  // namespace
