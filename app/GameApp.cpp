@@ -184,7 +184,8 @@ bool GameApp::Init(const Options& options) {
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
     }
-    MenuScreens::Register(*engine_);
+    MenuScreens::Register();
+    MenuScreens::RegisterScenes(*engine_);
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
 
     Mark("engine and scenes registered");

@@ -21,7 +21,7 @@ float LoadingListner::progress() const {
 
 void LoadingListner::Awake() {
     engine::Time::SetTimeScale(1);
-    screen_ = ScreenLayout::Load("LoadingMenu").Build({});
+    screen_ = ScreenLayout::Load(kLayout).Build({});
     if (engine::GameObject* built = screen_.Get()) {
         built->transform().SetParent(&transform(), false);
         fill_ = ScreenLayout::Find<engine::RectTransform>(screen_, "Strip/Fill");

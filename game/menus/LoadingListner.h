@@ -14,6 +14,7 @@
 
 class LoadingListner : public engine::Component {
 public:
+    static constexpr const char* kLayout = "LoadingMenu";
     float delayTime = 2;  // seconds of real time before a match's way back to the menus
 
     // How far the scene being loaded has come, 0..1 (0 before it starts).

@@ -63,6 +63,12 @@ void MenuManager::OnMenuRequested(MenuState state) {
         if (const engine::Prefab* screen = engine::Resources::Load(ScreenPath(state))) {
             currentScreen = engine::Instantiate(*screen);
         }
+        // After the screen, so that it draws above it; it hears this change like any listener.
+        if (!header) {
+            if (const engine::Prefab* bar = engine::Resources::Load(kHeaderPath)) {
+                header = engine::Instantiate(*bar);
+            }
+        }
     }
     if (!menuChanged.Empty()) {
         menuChanged.Raise(state);

@@ -20,8 +20,9 @@ public:
     // The live menu state machine, or nullptr (a match started on its own has none).
     static MenuManager* instance();
     // The one way to change screens. States without a screen in this build are refused with an
-    // error, and so are values outside the enumeration; GamePlay creates no screen.
-    static void LoadMenu(MenuState state) { GameSession::Current().RequestMenu(state); }
+    // error, and so are values outside the enumeration; GamePlay creates no screen. False when
+    // refused, so a caller that was about to close its own screen can stay instead.
+    static bool LoadMenu(MenuState state) { return GameSession::Current().RequestMenu(state); }
     static const char* Name(MenuState state) { return MenuStateName(state); }
     // The resource path of a state's screen template.
     static std::string ScreenPath(MenuState state);
@@ -31,6 +32,11 @@ public:
     engine::Event<MenuState> menuChanged;
     // The screen the last request that created one created; absent once it closed.
     engine::Ref<engine::GameObject> currentScreen;
+    // The header bar over the screens (template kHeaderPath, when registered): one per scene,
+    // made with the first screen of a scene and gone with the scene, so that two screens
+    // alive at once still share one coin figure and one back button.
+    engine::Ref<engine::GameObject> header;
+    static constexpr const char* kHeaderPath = "Menus/Header";
 
     // Destroys currentScreen.
     void CleanMenus();

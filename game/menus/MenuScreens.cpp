@@ -1,27 +1,62 @@
 #include "game/menus/MenuScreens.h"
 
-#include "engine/core/Engine.h"
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/menus/HeaderListner.h"
 #include "game/menus/LoadingListner.h"
+#include "game/menus/MainMenuListner.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
 #include "game/menus/SceneLoader.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
 
 namespace {
 
-template <class Controller>
-void Screen(MenuState state) {
-    engine::Resources::Register(MenuManager::ScreenPath(state),
-                                [](engine::GameObject& root) { root.AddComponent<Controller>(); });
+struct Screen {
+    const char* layout;
+    std::string path;
+    void (*build)(engine::GameObject& root);
+};
+
+const Screen* Screens() {
+    static const Screen screens[] = {
+        {MainMenuListner::kLayout, MenuManager::ScreenPath(MenuState::MainMenu),
+         [](engine::GameObject& root) { root.AddComponent<MainMenuListner>(); }},
+        {HeaderListner::kLayout, MenuManager::kHeaderPath,
+         [](engine::GameObject& root) { root.AddComponent<HeaderListner>(); }},
+        {LoadingListner::kLayout, MenuManager::ScreenPath(MenuState::LoadingMenu),
+         [](engine::GameObject& root) { root.AddComponent<LoadingListner>(); }},
+        {nullptr, {}, nullptr},
+    };
+    return screens;
 }
 
 }  // namespace
 
-void MenuScreens::Register(engine::Engine& engine) {
-    Screen<LoadingListner>(MenuState::LoadingMenu);
+void MenuScreens::Register() {
+    for (const Screen* s = Screens(); s->layout != nullptr; ++s) {
+        const ScreenLayout layout = ScreenLayout::Load(s->layout);
+        if (!layout.ok()) {
+            engine::Log::Error("menus: " + s->path + " left out: " + layout.error());
+            continue;
+        }
+        engine::Resources::Register(s->path, s->build);
+    }
+}
 
+void MenuScreens::Unregister() {
+    for (const Screen* s = Screens(); s->layout != nullptr; ++s) {
+        engine::Resources::Unregister(s->path);
+    }
+}
+
+void MenuScreens::RegisterScenes(engine::Engine& engine) {
     engine.scenes().Register("Splash", [](engine::Engine& e) {
         e.CreateObject("SceneLoader").AddComponent<SceneLoader>().delay = 1.5f;
     });

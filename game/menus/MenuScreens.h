@@ -1,7 +1,9 @@
 #pragma once
-// The scenes and screens of the front end. Register() adds every screen that exists to the
-// templates "Menus/<State>" the menu state machine creates, and the "Splash" and "Menus"
-// scenes to the engine.
+// The front end this build has. Register() adds every menu screen as the template the
+// MenuManager creates ("Menus/<State name>", and the header bar over them); a screen whose
+// layout file is bad is left unregistered, with the builder's error in the log, so the menus
+// refuse its state instead of showing a blank screen. RegisterScenes() adds the "Splash" and
+// "Menus" scenes. The app calls both once before the first scene loads.
 
 namespace engine {
 class Engine;
@@ -9,5 +11,7 @@ class Engine;
 
 class MenuScreens {
 public:
-    static void Register(engine::Engine& engine);
+    static void Register();
+    static void Unregister();
+    static void RegisterScenes(engine::Engine& engine);
 };

@@ -61,6 +61,12 @@ public:
     bool fromAlertMsg = false;
     // VSModeListner.rwWatchForVsMode: the versus coins alert paid its rewarded ad.
     engine::Event<> rwWatchForVsMode;
+    // MainMenuListner.sessionStartFlag: 0 until the first main menu of the run has done its
+    // once-per-run work.
+    int sessionStartFlag = 0;
+    // GameConstants.shouldLoadAOA: a mode button asked for an app-open ad to be ready for the
+    // player's return.
+    bool shouldLoadAOA = false;
 
     // --- menu requests (MenuManager.LoadMenu): the state shown now and the one before, and how
     // many requests there were. The menus install screenExists; a state without a screen yet

@@ -180,7 +180,7 @@ class LoadingScreenTest : public MenuManagerTest {
 protected:
     void SetUp() override {
         MenuManagerTest::SetUp();
-        MenuScreens::Register(engine);  // the real loading screen over the test's empty one
+        MenuScreens::Register();  // the real screens over the test's empty ones
     }
     LoadingListner* Loading() const { return engine.FindObjectOfType<LoadingListner>(); }
 };
