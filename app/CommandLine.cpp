@@ -78,6 +78,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.frames = n;
+        } else if (a == "--matches") {
+            std::uint64_t n = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseUnsigned(v, n) || n == 0 || n > 1000) {
+                error = "--matches wants a whole number of matches from 1 to 1000, not '" + v + "'";
+                return false;
+            }
+            o.matches = static_cast<int>(n);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--screenshot") {
@@ -193,8 +203,10 @@ std::string CommandLine::Usage() {
            "  --frames N          render N frames in the window, then exit\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --screens DIR       render every menu screen there is into DIR/<State>.png\n"
-           "  --autoplay          a bot plays the user's side through the HUD controls\n"
-           "  --scene NAME        scene to start in (default Match)\n"
+           "  --autoplay          a bot plays as a person would: through the menus' buttons\n"
+           "                      (from the splash) and the HUD's controls in a match\n"
+           "  --matches N         with --autoplay from the menus: play N matches, then stop\n"
+           "  --scene NAME        scene to start in: Splash (default), Menus or Match\n"
            "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"
            "  --seconds N         stop after N seconds of play time\n"
            "  --seed N            seed the random source so a run can be repeated\n"

@@ -17,7 +17,8 @@ struct Options {
     bool autoplay = false;
     bool timeline = true;  // print the match's story on stdout
     bool help = false;
-    std::string scene = "Match";
+    std::string scene = "Splash";
+    int matches = 1;  // autoplay from the menus: how many matches to play
     GameModeManager::Mode mode = GameModeManager::Mode::Match;
     std::optional<double> seconds;  // stop after this much time on the game's clock
     std::optional<std::uint64_t> seed;

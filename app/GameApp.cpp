@@ -15,6 +15,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
+#include "app/MenuBot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -187,6 +188,9 @@ bool GameApp::Init(const Options& options) {
     MenuScreens::Register();
     MenuScreens::RegisterScenes(*engine_);
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
+    if (options.scene != "Match") {
+        StartFrontEnd();
+    }
 
     Mark("engine and scenes registered");
     // Without --headless a window is tried; only an explicit --window insists on one.
@@ -247,6 +251,26 @@ bool GameApp::OpenWindow() {
     window_->SetPointerSink(pointerSink_.get());
     painter_ = std::make_unique<engine::UiPainter>(window_->ui());
     return true;
+}
+
+// A run that starts at the splash: its story is the screens it passes and the coins, and the
+// bot taps its way through them when it plays.
+void GameApp::StartFrontEnd() {
+    if (options_.timeline) {
+        session_->menuRequested.Add([](MenuState state) {
+            std::printf("menu %s\n", MenuStateName(state));
+            std::fflush(stdout);
+        });
+        session_->coinsAdded.Add([] {
+            std::printf("coins %d\n", GameConstants::GetCoins());
+            std::fflush(stdout);
+        });
+    }
+    if (options_.autoplay) {
+        auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
+        bot.matchesWanted = options_.matches;
+        menuBot_ = bot;
+    }
 }
 
 void GameApp::OnSceneLoaded(const std::string& name) {
@@ -346,6 +370,15 @@ int GameApp::RunHeadless() {
     }
     if (!options_.autoplay) {
         engine_->RunFor(kDefaultHeadlessSeconds, kFrameDt);
+        return 0;
+    }
+    if (MenuBot* bot = menuBot_.Get()) {
+        // Through the menus, match after match, until the last result screen is up.
+        const double limit = (kMatchTimeLimit + 60.0) * options_.matches;
+        if (!engine_->RunUntil([bot] { return bot->done(); }, limit, kFrameDt)) {
+            Log::Error(Str("the bot did not get through ", options_.matches, " matches"));
+            return 1;
+        }
         return 0;
     }
     // A whole match: until the result menu has been asked for, which happens 3 s of real time
@@ -481,7 +514,9 @@ void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& o
 }
 
 void GameApp::HandleKeys(float realDt) {
-    if (AnyKeyDown({"escape", "pad_start"})) {
+    // In the menus Esc goes back (the header's keys); only a match pauses.
+    const bool inMatch = engine_->scenes().activeSceneName() == "Match";
+    if (inMatch && AnyKeyDown({"escape", "pad_start"})) {
         TogglePause();
     }
     if (HudButtonListener* hud = HudButtonListener::instance();
@@ -494,7 +529,8 @@ void GameApp::HandleKeys(float realDt) {
         }
         return;
     }
-    if (session_->menuRequests > menuRequestsAtLoad_) {
+    // A match started on its own has no result screen to go on from: Enter plays again.
+    if (options_.scene == "Match" && session_->menuRequests > menuRequestsAtLoad_) {
         sinceResult_ = sinceResult_ < 0 ? 0 : sinceResult_ + realDt;
         if (sinceResult_ >= kReplayPromptDelay && AnyKeyDown({"return", "keypad enter", "pad_a"})) {
             PlayAgain();
@@ -584,6 +620,11 @@ void GameApp::DrawOverlays() {
 }
 
 void GameApp::Shutdown() {
+    // Screens closing with the engine still ask for states; nobody needs to hear of them.
+    if (session_ != nullptr) {
+        session_->menuRequested.Clear();
+        session_->coinsAdded.Clear();
+    }
     if (window_) {
         window_->SetPointerSink(nullptr);
     }

@@ -20,6 +20,7 @@ class GameSession;
 class HudButtonListener;
 class PowerCardManager;
 class MatchTimeline;
+class MenuBot;
 
 namespace engine {
 class Button;
@@ -73,6 +74,7 @@ private:
     // Logs (debug) how long after launch a step of start-up finished.
     void Mark(std::string_view what) const;
     void OnSceneLoaded(const std::string& name);
+    void StartFrontEnd();
     void PrintFrameStats(std::vector<float> frameTimes) const;
     bool OpenWindow();
     int RunHeadless();
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     GameSession* session_ = nullptr;  // the engine's; lives as long as it
     engine::Ref<MatchTimeline> timeline_;
+    engine::Ref<MenuBot> menuBot_;  // plays through the menus (autoplay from the splash)
 
     KeyHold shootHold_, slideHold_;
     engine::Ref<PowerCardManager> cardManager_;  // the match's card set, found once per match

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/LoadingListner.h"
@@ -58,6 +58,8 @@ void MenuScreens::Unregister() {
 
 void MenuScreens::RegisterScenes(engine::Engine& engine) {
     engine.scenes().Register("Splash", [](engine::Engine& e) {
+        e.CreateObject("Camera").AddComponent<engine::Camera>().fog = false;
+        ScreenLayout::Load("Splash").Build({});
         e.CreateObject("SceneLoader").AddComponent<SceneLoader>().delay = 1.5f;
     });
     engine.scenes().Register("Menus", [](engine::Engine& e) {

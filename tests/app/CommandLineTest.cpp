@@ -138,8 +138,9 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
     for (int seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         testing_support::TempDir dir;
-        const RunResult r = RunGame("--headless --autoplay --mode Match --log-level error --seed " +
-                                    std::to_string(seed) + " --data-dir " + dir.path().string());
+        const RunResult r =
+            RunGame("--headless --autoplay --scene Match --mode Match --log-level error --seed " +
+                    std::to_string(seed) + " --data-dir " + dir.path().string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
         const auto at = r.output.find(" result ");
@@ -173,8 +174,9 @@ TEST(GameProcessTest, AutoplayWithEveryPowerStockedPlaysToItsResult) {
     for (const char* powers : {"0,1,2,3", "4,5,6,7", "8"}) {
         SCOPED_TRACE(powers);
         const RunResult r = RunGame(
-            std::string("--headless --autoplay --mode Match --log-level error") + " --seed " +
-            std::to_string(seed++) + " --powers " + powers + " --data-dir " + dir.path().string());
+            std::string("--headless --autoplay --scene Match --mode Match --log-level error") +
+            " --seed " + std::to_string(seed++) + " --powers " + powers + " --data-dir " +
+            dir.path().string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(" result "), std::string::npos) << r.output;
@@ -184,6 +186,25 @@ TEST(GameProcessTest, AutoplayWithEveryPowerStockedPlaysToItsResult) {
     for (const char* name : names) {
         EXPECT_NE(all.find(std::string("power user ") + name), std::string::npos) << name;
     }
+}
+
+TEST(GameProcessTest, FromTheSplashTheBotPlaysMatchAfterMatchThroughTheMenus) {
+    testing_support::TempDir dir;
+    const RunResult r =
+        RunGame("--headless --autoplay --matches 3 --seed 1 --data-dir " + dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    // Each trip: the main menu, the loading screen, the match, its result screen.
+    std::size_t at = 0;
+    for (int match = 1; match <= 3; ++match) {
+        SCOPED_TRACE(match);
+        for (const char* step :
+             {"menu MainMenu", "menu LoadingMenu", "menu GamePlay", " result "}) {
+            at = r.output.find(step, at);
+            ASSERT_NE(at, std::string::npos) << step << " missing in\n" << r.output;
+        }
+    }
+    EXPECT_NE(r.output.find("Menu", at), std::string::npos) << "ends on a result screen";
 }
 
 }  // namespace

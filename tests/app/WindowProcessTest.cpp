@@ -63,7 +63,7 @@ TEST(WindowProcessTest, AutoplayInAWindowSavesAScreenshotWithTheHud) {
     testing_support::TempDir dir;
     const std::string shot = (dir / "frame.png").string();
     const ProcessRun r =
-        RunInXvfb("--window --autoplay --frames 240 --screenshot " + shot +
+        RunInXvfb("--window --scene Match --autoplay --frames 240 --screenshot " + shot +
                   " --seed 1 --log-level warning --data-dir " + dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;

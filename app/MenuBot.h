@@ -1,0 +1,34 @@
+#pragma once
+// Plays the front end as a new user would: on each screen, after a moment of real time, it taps
+// the button that leads on to the next match, through the same pointer routing a finger uses.
+// In a match the autoplay bot plays; after the wanted number of matches it stops on the result
+// screen. It lives for the whole run.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/state/SessionTypes.h"
+
+class MenuBot : public engine::Component {
+public:
+    int matchesWanted = 1;
+    float lookTime = 0.6f;  // real seconds on a screen before the tap
+
+    int matchesStarted() const { return matchesStarted_; }
+    // The last wanted match is over and its result screen is up.
+    bool done() const { return done_; }
+
+    // The names of the buttons that lead on from a screen, first choice first.
+    static std::vector<std::string> WayOn(MenuState state);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    MenuState shown_ = MenuState::GamePlay;
+    float onScreen_ = 0;
+    int matchesStarted_ = 0;
+    bool done_ = false;
+};
