@@ -118,6 +118,43 @@ void Engine::EndBuild() {
     }
 }
 
+void Engine::EndStagedStep() {
+    if (--buildDepth_ > 0) {
+        return;
+    }
+    for (GameObject* object : building_) {
+        staged_.emplace_back(object);
+    }
+    building_.clear();
+}
+
+void Engine::WakeStaged() {
+    std::vector<Ref<GameObject>> staged;
+    staged.swap(staged_);
+    for (const Ref<GameObject>& handle : staged) {
+        if (GameObject* object = handle.Get()) {
+            object->inBuild_ = false;
+        }
+    }
+    for (const Ref<GameObject>& handle : staged) {
+        if (GameObject* object = handle.Get(); object != nullptr && !object->destroyPending_) {
+            WakeObject(*object);
+        }
+    }
+}
+
+void Engine::DestroyStaged() {
+    std::vector<Ref<GameObject>> staged;
+    staged.swap(staged_);
+    for (const Ref<GameObject>& handle : staged) {
+        if (GameObject* object = handle.Get();
+            object != nullptr && object->transform_->parent() == nullptr) {
+            MarkDestroy(*object);
+        }
+    }
+    ProcessDestroyQueue();
+}
+
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
     component.behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(&component);
@@ -321,7 +358,8 @@ void Engine::DestroyObjectNow(GameObject& root) {
 
 void Engine::DestroySceneObjects() {
     for (auto& object : objects_) {
-        if (object && object->transform_->parent() == nullptr && !object->persistent_) {
+        if (object && object->transform_->parent() == nullptr && !object->persistent_ &&
+            !object->inBuild_) {
             MarkDestroy(*object);
         }
     }

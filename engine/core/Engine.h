@@ -165,6 +165,11 @@ private:
     void DestroySceneObjects();
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
+    // A step of a scene built over several frames: what it made joins the staged objects,
+    // asleep, instead of waking.
+    void EndStagedStep();
+    void WakeStaged();
+    void DestroyStaged();
 
     void RunPendingStarts();
     void RunFixedSteps();
@@ -186,7 +191,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<Component*> behaviours_;                // creation order; null once destroyed
     std::vector<Ref<Component>> pendingStart_;
-    std::vector<GameObject*> building_;  // created during a template build, woken at its end
+    std::vector<GameObject*> building_;    // created during a template build, woken at its end
+    std::vector<Ref<GameObject>> staged_;  // made by the steps of a scene not yet woken
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

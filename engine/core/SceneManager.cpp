@@ -8,18 +8,34 @@
 namespace engine {
 
 void SceneManager::Register(std::string name, Builder builder) {
-    for (auto& [existing, b] : scenes_) {
-        if (existing == name) {
-            b = std::move(builder);
+    std::vector<Builder> steps;
+    steps.push_back(std::move(builder));
+    Register(std::move(name), std::move(steps));
+}
+
+void SceneManager::Register(std::string name, std::vector<Builder> steps) {
+    for (Scene& existing : scenes_) {
+        if (existing.name == name) {
+            existing.steps = std::move(steps);
             return;
         }
     }
-    scenes_.emplace_back(std::move(name), std::move(builder));
+    scenes_.push_back({std::move(name), std::move(steps)});
+}
+
+bool SceneManager::AppendStep(std::string_view name, Builder step) {
+    const int index = IndexOf(name);
+    if (index < 0) {
+        Log::Error(Str("no scene named '", name, "' to add a step to"));
+        return false;
+    }
+    scenes_[static_cast<std::size_t>(index)].steps.push_back(std::move(step));
+    return true;
 }
 
 int SceneManager::IndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < scenes_.size(); ++i) {
-        if (scenes_[i].first == name) {
+        if (scenes_[i].name == name) {
             return static_cast<int>(i);
         }
     }
@@ -57,31 +73,94 @@ void SceneManager::ApplyPending(std::uint64_t frame) {
         const auto due = std::find_if(pending_.begin(), pending_.end(),
                                       [&](const Pending& p) { return frame >= p.notBeforeFrame; });
         if (due == pending_.end()) {
-            return;
+            break;
         }
         const Pending p = *due;
         pending_.erase(due);
-        LoadNow(p.index);
         if (p.operation) {
-            p.operation->progress = 1;
-            p.operation->isDone = true;
+            // A later request replaces a build in progress, as any load replaces a scene.
+            AbandonStaged();
+            staged_ = Staged{p.index, p.operation};
+        } else {
+            LoadNow(p.index);
         }
+    }
+    if (staged_) {
+        AdvanceStaged();
+    }
+}
+
+void SceneManager::AdvanceStaged() {
+    Staged& staged = *staged_;
+    const std::size_t steps = scenes_[static_cast<std::size_t>(staged.index)].steps.size();
+    if (staged.nextStep < steps) {
+        RunStep(staged.index, staged.nextStep++);
+    }
+    if (staged.nextStep < steps) {
+        staged.operation->progress =
+            static_cast<float>(staged.nextStep) / static_cast<float>(steps);
+        return;
+    }
+    // The last step and the waking share a frame.
+    const Staged done = std::move(*staged_);
+    staged_.reset();
+    Activate(done.index);
+    done.operation->progress = 1;
+    done.operation->isDone = true;
+}
+
+void SceneManager::RunStep(int index, std::size_t step) {
+    const int sceneBefore = engine_.currentScene_;
+    engine_.currentScene_ = index;
+    engine_.BeginBuild();
+    try {
+        scenes_[static_cast<std::size_t>(index)].steps[step](engine_);
+    } catch (...) {
+        engine_.EndStagedStep();
+        engine_.currentScene_ = sceneBefore;
+        throw;
+    }
+    engine_.EndStagedStep();
+    engine_.currentScene_ = sceneBefore;
+}
+
+void SceneManager::Activate(int index) {
+    engine_.DestroySceneObjects();
+    activeIndex_ = index;
+    activeName_ = scenes_[static_cast<std::size_t>(index)].name;
+    engine_.currentScene_ = index;
+    engine_.WakeStaged();
+    ++loadsDone_;
+    for (std::size_t i = 0; i < engine_.systems_.size(); ++i) {
+        engine_.systems_[i].second->SceneLoaded(activeName_);
+    }
+    sceneLoaded.Raise(activeName_);
+}
+
+void SceneManager::AbandonStaged() {
+    if (staged_) {
+        staged_.reset();
+        engine_.DestroyStaged();
     }
 }
 
 void SceneManager::LoadNow(int index) {
+    AbandonStaged();
     engine_.DestroySceneObjects();
     activeIndex_ = index;
-    activeName_ = scenes_[static_cast<std::size_t>(index)].first;
+    activeName_ = scenes_[static_cast<std::size_t>(index)].name;
     engine_.currentScene_ = index;
     engine_.BeginBuild();
     try {
-        scenes_[static_cast<std::size_t>(index)].second(engine_);
+        for (const Builder& step : scenes_[static_cast<std::size_t>(index)].steps) {
+            step(engine_);
+        }
     } catch (...) {
         engine_.EndBuild();
         throw;
     }
     engine_.EndBuild();
+    ++loadsDone_;
     for (std::size_t i = 0; i < engine_.systems_.size(); ++i) {
         engine_.systems_[i].second->SceneLoaded(activeName_);
     }

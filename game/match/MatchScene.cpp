@@ -399,12 +399,20 @@ bool MatchScene::Register(engine::Engine& engine) {
                            (error.empty() ? "cannot read the file" : error));
         return false;
     }
-    engine.scenes().Register("Match", [layout](engine::Engine& e) { Build(e, layout); });
+    engine.scenes().Register("Match", Steps(layout));
     return true;
 }
 
-void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
-    // First, so that every component of the scene can subscribe to the match as it wakes.
+namespace {
+
+// What one step of the build hands to the next. Handles only: the objects live across frames.
+struct BuiltSoFar {
+    engine::Ref<GameObject> gkPlayer, gkEnemy, playerGoal, enemyGoalTrigger;
+};
+
+// The ground: the match's events first (every component of the scene subscribes to them as it
+// wakes), the catalog and settings, the pitch, the goals and the keepers.
+void BuildGround(const MatchLayout& l, BuiltSoFar& built) {
     engine::CreateObject("MatchEvents").AddComponent<MatchEvents>();
     engine::CreateObject("PlayerProfile").AddComponent<PlayerProfile>();
     engine::CreateObject("GameSettings").AddComponent<GameSettings>().restartTimeAfterGoal =
@@ -413,11 +421,15 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     BuildPitch(l);
     GameObject* playerGoalTrigger = nullptr;
     GameObject* enemyGoalTrigger = nullptr;
-    GameObject& playerGoal = BuildGoal(l, -1, playerGoalTrigger);
+    built.playerGoal = BuildGoal(l, -1, playerGoalTrigger);
     BuildGoal(l, 1, enemyGoalTrigger);
-    GameObject& gkPlayer = BuildKeeper("GKPlayer", l.playerKeeper, true);
-    GameObject& gkEnemy = BuildKeeper("GKEnemy", l.enemyKeeper, false);
+    built.enemyGoalTrigger = enemyGoalTrigger;
+    built.gkPlayer = BuildKeeper("GKPlayer", l.playerKeeper, true);
+    built.gkEnemy = BuildKeeper("GKEnemy", l.enemyKeeper, false);
+}
 
+// The HUD and the driver that holds it, the power cards and the camera.
+void BuildDriver(const MatchLayout& l, const BuiltSoFar& built) {
     const MatchHudParts hudParts = MatchHud::Build();
     GameObject& managerObject = Make("MatchManager");
     auto& manager = managerObject.AddComponent<MatchManager>();
@@ -439,10 +451,10 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     logic.enemyStartPos = Spot("EnemyStartPos", l.enemyStartPos).transform();
     logic.discStartPos = Spot("DiscStartPos", l.discStartPos).transform();
     logic.enemyGoalPoint = Spot("EnemyGoalPoint", l.enemyGoalPoint).transform();
-    logic.gkPlayer = gkPlayer;
-    logic.gkEnemy = gkEnemy;
-    logic.playerGoal = playerGoal;
-    logic.enemyGoalTrigger = enemyGoalTrigger;
+    logic.gkPlayer = built.gkPlayer;
+    logic.gkEnemy = built.gkEnemy;
+    logic.playerGoal = built.playerGoal;
+    logic.enemyGoalTrigger = built.enemyGoalTrigger;
     logic.timerText = hudParts.timerText;
     logic.playerArrowUI = Make("PlayerArrow");
     logic.playerArrowUI->SetActive(false);
@@ -452,9 +464,27 @@ void MatchScene::Build(engine::Engine& /*engine*/, const MatchLayout& l) {
     logic.playerPool->SetActive(false);
     logic.enemyPoolArrow = Make("EnemyPoolArrow");
     logic.enemyPoolArrow->SetActive(false);
-    (void)playerGoalTrigger;
 
     BuildPowers(l, logic, hudParts);
     // After the driver, so that the camera's first frame finds the ball the driver spawns.
     BuildCamera(l, hudParts);
+}
+
+}  // namespace
+
+std::vector<engine::SceneManager::Builder> MatchScene::Steps(const MatchLayout& layout) {
+    auto built = std::make_shared<BuiltSoFar>();
+    return {
+        [layout, built](engine::Engine&) {
+            *built = {};
+            BuildGround(layout, *built);
+        },
+        [layout, built](engine::Engine&) { BuildDriver(layout, *built); },
+    };
+}
+
+void MatchScene::Build(engine::Engine& engine, const MatchLayout& layout) {
+    for (const auto& step : Steps(layout)) {
+        step(engine);
+    }
 }

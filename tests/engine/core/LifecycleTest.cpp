@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,90 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsOnly) {
     EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Two");
+}
+
+// A scene built in steps over frames: the old scene runs on until the new one wakes, and what
+// the steps made sleeps (no hook runs) until then.
+TEST_F(LifecycleTest, AStepwiseLoadBuildsAStepPerFrameAndWakesTheSceneAtTheEnd) {
+    engine.scenes().Register(
+        "Old", [](Engine& e) { e.CreateObject("Old").AddComponent<Recorder>("old"); });
+    auto first = std::make_shared<Ref<GameObject>>();
+    std::vector<SceneManager::Builder> steps = {
+        [first](Engine& e) {
+            GameObject& a = e.CreateObject("A");
+            a.AddComponent<Recorder>("a");
+            *first = a;
+        },
+        [first](Engine& e) {
+            // A later step reaches what an earlier one made through its handle.
+            ASSERT_TRUE(*first);
+            GameObject& b = e.CreateObject("B");
+            b.transform().SetParent(&(*first)->transform());
+            b.AddComponent<Recorder>("b");
+        },
+        [](Engine& e) { e.CreateObject("C").AddComponent<Recorder>("c"); },
+    };
+    engine.scenes().Register("New", std::move(steps));
+    int loaded = 0;
+    engine.scenes().sceneLoaded.Add([&](const std::string&) { ++loaded; });
+    ASSERT_TRUE(engine.scenes().LoadScene("Old"));
+    Ref<GameObject> old(engine.Find("Old"));
+    loaded = 0;
+
+    auto op = engine.scenes().LoadSceneAsync("New");
+    std::vector<float> progress;
+    for (int frame = 0; frame < 3; ++frame) {
+        gCalls.clear();
+        engine.Step(0.02f);
+        progress.push_back(op->progress);
+        if (frame < 2) {
+            EXPECT_FALSE(op->isDone);
+            EXPECT_TRUE(engine.scenes().loading());
+            EXPECT_EQ(engine.scenes().activeSceneName(), "Old");
+            EXPECT_TRUE(old) << "the old scene lives while the new one is built";
+            for (const std::string& call : gCalls) {
+                EXPECT_EQ(call.rfind("old", 0), 0u) << call << " ran before the scene woke";
+            }
+        }
+    }
+    EXPECT_EQ(progress, (std::vector<float>{1.0f / 3, 2.0f / 3, 1.0f}));
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(engine.scenes().loading());
+    EXPECT_EQ(engine.scenes().activeSceneName(), "New");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(loaded, 1);
+    for (const char* woke : {"aAwake", "bAwake", "cAwake"}) {
+        EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), woke), gCalls.end()) << woke;
+    }
+    EXPECT_NE(engine.Find("B"), nullptr);
+
+    // Loaded at once, the same scene runs its steps back to back.
+    gCalls.clear();
+    ASSERT_TRUE(engine.scenes().LoadScene("New"));
+    EXPECT_EQ(engine.ObjectCount(), 3u);
+    EXPECT_EQ(loaded, 2);
+}
+
+TEST_F(LifecycleTest, ALoadAskedForDuringAStepwiseBuildAbandonsItUnwoken) {
+    engine.scenes().Register(
+        "Slow", std::vector<SceneManager::Builder>{
+                    [](Engine& e) { e.CreateObject("S1").AddComponent<Recorder>("s"); },
+                    [](Engine& e) { e.CreateObject("S2").AddComponent<Recorder>("s"); },
+                });
+    engine.scenes().Register("Quick", [](Engine& e) { e.CreateObject("Q"); });
+    auto slow = engine.scenes().LoadSceneAsync("Slow");
+    engine.Step(0.02f);
+    ASSERT_TRUE(engine.scenes().loading());
+    auto quick = engine.scenes().LoadSceneAsync("Quick");
+    engine.Step(0.02f);
+    EXPECT_TRUE(quick->isDone);
+    EXPECT_FALSE(slow->isDone) << "an abandoned load never completes";
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Quick");
+    EXPECT_EQ(engine.Find("S1"), nullptr);
+    EXPECT_EQ(engine.ObjectCount(), 1u);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "sOnDestroy"), 0)
+        << "what never woke is not told of its end";
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "sAwake"), 0);
 }
 
 // Leaving the scene from inside an Update (as a button handler does) must be safe.

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The menu state machine and the screen the menus scene comes back to after a match.
 
 #include <gtest/gtest.h>
@@ -186,6 +187,9 @@ protected:
 };
 
 TEST_F(LoadingScreenTest, FromTheMenusItLoadsTheMatchAtOnceAndMarksGamePlay) {
+    const auto empty = [](engine::Engine&) {};
+    engine.scenes().Register("Match",
+                             std::vector<engine::SceneManager::Builder>{empty, empty, empty});
     OpenMenus();
     engine::Time::SetTimeScale(0);  // as a paused screen may have left it
     MenuManager::LoadMenu(MenuState::LoadingMenu);
@@ -193,10 +197,20 @@ TEST_F(LoadingScreenTest, FromTheMenusItLoadsTheMatchAtOnceAndMarksGamePlay) {
     EXPECT_TRUE(
         ScreenLayout::Find(MenuManager::instance()->currentScreen, "LoadingMenu/Strip/Fill"))
         << "the screen's layout is built under it";
-    for (int frame = 0; frame < 4 && engine.scenes().activeSceneName() != "Match"; ++frame) {
+    // The match is built over frames under the screen, whose strip follows the build.
+    const engine::Ref<engine::RectTransform> fill = ScreenLayout::Find<engine::RectTransform>(
+        MenuManager::instance()->currentScreen, "LoadingMenu/Strip/Fill");
+    std::vector<float> shown;
+    for (int frame = 0; frame < 6 && engine.scenes().activeSceneName() != "Match"; ++frame) {
         engine.Step(kFrame);
+        if (fill) {
+            shown.push_back(fill->sizeDelta.x);
+        }
     }
     EXPECT_EQ(engine.scenes().activeSceneName(), "Match");
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](float w) { return w > 0 && w < 900; }))
+        << "the strip showed the load part way";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(session.currentState, MenuState::GamePlay);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "a loading screen always runs the game";
 }
