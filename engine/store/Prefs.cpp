@@ -3,6 +3,11 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 #include "engine/store/KeyValueStore.h"
 
@@ -36,6 +41,26 @@ KeyValueStore& Prefs::Store() {
 
 std::int32_t Prefs::GetInt(std::string_view key, std::int32_t def) {
     return Store().GetInt(key, def);
+}
+
+std::int32_t Prefs::GetIntInRange(std::string_view key, std::int32_t def, std::int32_t lo,
+                                  std::int32_t hi) {
+    const std::int32_t value = Store().GetInt(key, def);
+    if (value >= lo && value <= hi) {
+        return value;
+    }
+    static std::mutex mutex;
+    static std::set<std::pair<std::string, std::int32_t>> warned;
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        first = warned.emplace(std::string(key), value).second;
+    }
+    if (first) {
+        Log::Warning(
+            Str("saved value ", key, " = ", value, " is outside ", lo, "..", hi, "; using ", def));
+    }
+    return def;
 }
 float Prefs::GetFloat(std::string_view key, float def) {
     return Store().GetFloat(key, def);

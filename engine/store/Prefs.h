@@ -18,6 +18,10 @@ public:
     static KeyValueStore& Store();
 
     static std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
+    // A value that must lie in lo..hi: one outside (a damaged or edited save) reads as def,
+    // with one warning per key and value in a run; the stored value is left as it is.
+    static std::int32_t GetIntInRange(std::string_view key, std::int32_t def, std::int32_t lo,
+                                      std::int32_t hi);
     static float GetFloat(std::string_view key, float def = 0);
     static std::string GetString(std::string_view key, std::string_view def = {});
     static bool SetInt(std::string_view key, std::int32_t value);

@@ -1,5 +1,7 @@
 #include "game/state/GameConstants.h"
 
+#include <limits>
+
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "game/state/GameSession.h"
@@ -7,6 +9,9 @@
 using engine::Prefs;
 
 namespace {
+
+// Counts and progress only grow from their start; anything below is damage.
+constexpr int kMax = std::numeric_limits<int>::max();
 
 std::string Indexed(const char* prefix, int index) {
     return prefix + std::to_string(index);
@@ -42,7 +47,7 @@ bool GameConstants::WriteTogether(const std::function<void()>& writes) {
 // --- coins and profile
 
 int GameConstants::GetCoins() {
-    return Prefs::GetInt("Coins", 50);
+    return Prefs::GetIntInRange("Coins", 50, 0, kMax);
 }
 void GameConstants::SetCoins(int amount) {
     WriteCoins(amount);
@@ -68,7 +73,7 @@ void GameConstants::SetPlayerRank(int rank) {
     Prefs::SetInt("PlayerRank", rank);
 }
 int GameConstants::GetPlayerRank() {
-    return Prefs::GetInt("PlayerRank", 1);
+    return Prefs::GetIntInRange("PlayerRank", 1, 1, kMax);
 }
 
 void GameConstants::SetOpponentName(const std::string& name) {
@@ -124,7 +129,7 @@ void GameConstants::SetCardAmountAtIndex(int powerIndex, int amount) {
     Prefs::SetInt(Indexed("CardAmount_", powerIndex), amount);
 }
 int GameConstants::GetCardAmountAtIndex(int powerIndex) {
-    return Prefs::GetInt(Indexed("CardAmount_", powerIndex), 0);
+    return Prefs::GetIntInRange(Indexed("CardAmount_", powerIndex), 0, 0, kMax);
 }
 void GameConstants::SetMySelectedPower(int pointer, int powerIndex) {
     Prefs::SetInt(Indexed("Power_", pointer), powerIndex);
@@ -165,7 +170,7 @@ void GameConstants::SetMaxPowerCollection(int maxIndex) {
     SetFlushed("MaxPowerCollection", maxIndex);
 }
 int GameConstants::GetMaxPowerCollection() {
-    return Prefs::GetInt("MaxPowerCollection", 2);
+    return Prefs::GetIntInRange("MaxPowerCollection", 2, 0, 9);
 }
 void GameConstants::SetPowerCollectionLevel(int levelNum) {
     Prefs::SetInt("PowerLevel", levelNum);
@@ -189,13 +194,13 @@ void GameConstants::Set3rdSlotAdCount(int count) {
     Prefs::SetInt("AdCount_3rdSlot", count);
 }
 int GameConstants::Get3rdSlotAdCount() {
-    return Prefs::GetInt("AdCount_3rdSlot", 0);
+    return Prefs::GetIntInRange("AdCount_3rdSlot", 0, 0, kMax);
 }
 void GameConstants::Set4thSlotAdCount(int count) {
     Prefs::SetInt("AdCount_4thSlot", count);
 }
 int GameConstants::Get4thSlotAdCount() {
-    return Prefs::GetInt("AdCount_4thSlot", 0);
+    return Prefs::GetIntInRange("AdCount_4thSlot", 0, 0, kMax);
 }
 void GameConstants::PowerShopTutrialCompleted() {
     Prefs::SetInt("PowerShopTutorial", 1);
@@ -216,7 +221,7 @@ void GameConstants::SetLevel(int level) {
     SetFlushed("Level", level);
 }
 int GameConstants::GetLevel() {
-    return Prefs::GetInt("Level", 0);
+    return Prefs::GetIntInRange("Level", 0, 0, kMax);
 }
 void GameConstants::SetWonLastMatch(int won) {
     Prefs::SetInt("WonLastMatch", won);
@@ -225,7 +230,7 @@ void GameConstants::SetVSWinCount(int count) {
     Prefs::SetInt("VSWinCount", count);
 }
 int GameConstants::GetVSWinCount() {
-    return Prefs::GetInt("VSWinCount", 0);
+    return Prefs::GetIntInRange("VSWinCount", 0, 0, kMax);
 }
 void GameConstants::SetChallengeNo(int number) {
     Prefs::SetInt("ChallengeNo", number);

@@ -119,7 +119,7 @@ TEST_F(GameConstantsTest, CoinsFlushAndNotifyEvenWhenUnchanged) {
     GameConstants::AddCoinsInTotal(25);
     GameConstants::AddCoinsInTotal(-100);
     EXPECT_EQ(notified, 3);
-    EXPECT_EQ(GameConstants::GetCoins(), -25) << "neither operation clamps";
+    EXPECT_EQ(engine::Prefs::GetInt("Coins"), -25) << "neither operation clamps";
 }
 
 TEST_F(GameConstantsTest, WritesTogetherAreKeptWholeAndTheBalanceIsToldOnlyOfKeptCoins) {
@@ -218,3 +218,31 @@ TEST_F(GameConstantsTest, ACorruptSaveIsSetAsideAndPlayGoesOnFromDefaults) {
 }
 
 }  // namespace
+
+// A hand-edited or damaged save: counts below their start read as the first run's value, each
+// with one warning however often it is read, and the file keeps what it holds.
+TEST_F(GameConstantsTest, CountsOutOfRangeReadAsTheirDefaultWithOneWarning) {
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Level", -5, GameConstants::GetLevel, 0},
+        {"Coins", -1, GameConstants::GetCoins, 50},
+        {"VSWinCount", -2, GameConstants::GetVSWinCount, 0},
+        {"MaxPowerCollection", 12, GameConstants::GetMaxPowerCollection, 2},
+        {"CardAmount_3", -4, [] { return GameConstants::GetCardAmountAtIndex(3); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(engine::Prefs::SetInt(c.key, c.stored));
+        engine::LogCapture log;
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(log.CountAt(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(c.key));
+        EXPECT_EQ(engine::Prefs::GetInt(c.key), c.stored) << "nothing is rewritten by reading";
+    }
+}
