@@ -402,12 +402,18 @@ int GameApp::RunWindow() {
     std::uint64_t frame = 0;
     double played = 0;
     engine::WindowSize shownSize = window_->Size();
-    std::vector<float> frameTimes;
-    while (window_->PumpEvents()) {
-        const Clock::time_point now = Clock::now();
-        if (frame > 0) {
-            frameTimes.push_back(std::chrono::duration<float, std::milli>(now - last).count());
+    FrameStats stats(launch_);
+    const std::uint64_t loadWatch = session_->menuRequested.Add([&](MenuState state) {
+        if (state == MenuState::LoadingMenu && engine_->scenes().activeSceneName() == "Menus") {
+            stats.LoadStarted();
         }
+    });
+    while (true) {
+        stats.BeginFrame(WhatFrameShows());
+        if (!window_->PumpEvents()) {
+            break;
+        }
+        const Clock::time_point now = Clock::now();
         const float realDt =
             std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameDt);
         last = now;
@@ -424,22 +430,32 @@ int GameApp::RunWindow() {
         HandleKeys(dt);
 
         window_->ui().BeginFrame();
+        const std::uint64_t loadsBefore = engine_->scenes().loadsDone();
         engine_->Step(dt);
+        // A scene that landed at the end of this step was not in its 3-D picture, while its
+        // interface is already up: that mixed frame is not shown, the last one stays.
+        const bool mixedFrame = engine_->scenes().loadsDone() != loadsBefore;
         painter_->Paint(*engine_->GetSystem<engine::UISystem>());
         DrawOverlays();
         window_->ui().EndFrame();
         ++frame;
         played += dt;
 
+        // A bot sent through a number of matches stops on the last result screen.
+        const MenuBot* bot = menuBot_.Get();
         const bool lastFrame = (options_.frames && frame >= *options_.frames) ||
-                               (options_.seconds && played >= *options_.seconds);
+                               (options_.seconds && played >= *options_.seconds) ||
+                               (bot != nullptr && bot->done());
         if (lastFrame && !options_.screenshot.empty()) {
             if (!window_->SaveScreenshot(options_.screenshot)) {
                 return 1;
             }
             Log::Debug(Str("screenshot of frame ", frame, " written to ", options_.screenshot));
         }
-        window_->SwapBuffers();
+        if (!mixedFrame || lastFrame) {
+            window_->SwapBuffers();
+        }
+        stats.EndFrame(WhatFrameShows());
         if (frame == 1) {
             Mark("first frame shown");
 #ifdef __GLIBC__
@@ -452,10 +468,26 @@ int GameApp::RunWindow() {
             break;
         }
     }
+    session_->menuRequested.Remove(loadWatch);
     if (options_.frameStats) {
-        PrintFrameStats(frameTimes);
+        PrintFrameStats(stats.frameTimes());
+        stats.Print(stdout);
     }
     return 0;
+}
+
+FrameStats::Shows GameApp::WhatFrameShows() const {
+    const engine::SceneManager& scenes = engine_->scenes();
+    if (scenes.activeSceneName() == "Match") {
+        return FrameStats::Shows::Match;
+    }
+    if (scenes.activeSceneName() != "Menus") {
+        return FrameStats::Shows::Other;
+    }
+    const MenuManager* menus = MenuManager::instance();
+    return session_->currentState == MenuState::MainMenu && menus != nullptr && menus->currentScreen
+               ? FrameStats::Shows::MainMenu
+               : FrameStats::Shows::Menus;
 }
 
 void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -76,6 +77,7 @@ private:
     void OnSceneLoaded(const std::string& name);
     void StartFrontEnd();
     void PrintFrameStats(std::vector<float> frameTimes) const;
+    FrameStats::Shows WhatFrameShows() const;
     bool OpenWindow();
     int RunHeadless();
     int RunWindow();
