@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -134,6 +135,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.seconds = s;
+        } else if (a == "--splash") {
+            if (!value(v)) {
+                return false;
+            }
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(s >= 0 && s <= 10)) {
+                error = "--splash wants 0 to 10 seconds, not '" + v + "'";
+                return false;
+            }
+            o.splashSeconds = s;
         } else if (a == "--seed") {
             std::uint64_t s = 0;
             if (!value(v)) {
@@ -209,6 +221,7 @@ std::string CommandLine::Usage() {
            "  --scene NAME        scene to start in: Splash (default), Menus or Match\n"
            "  --mode NAME         Match, VSMode, Tutorial, Knockout or Challenges\n"
            "  --seconds N         stop after N seconds of play time\n"
+           "  --splash S          the splash stays S seconds (default 1.5; 0 goes straight on)\n"
            "  --seed N            seed the random source so a run can be repeated\n"
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"

@@ -21,6 +21,7 @@ struct Options {
     int matches = 1;  // autoplay from the menus: how many matches to play
     GameModeManager::Mode mode = GameModeManager::Mode::Match;
     std::optional<double> seconds;  // stop after this much time on the game's clock
+    double splashSeconds = 1.5;     // real seconds the splash stays before the menus load
     std::optional<std::uint64_t> seed;
     // Power kinds to stock the four card holders with before the match (up to four).
     std::vector<int> powers;

@@ -186,7 +186,7 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
     MenuScreens::Register();
-    MenuScreens::RegisterScenes(*engine_);
+    MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options.scene != "Match") {
         StartFrontEnd();

@@ -56,11 +56,11 @@ void MenuScreens::Unregister() {
     }
 }
 
-void MenuScreens::RegisterScenes(engine::Engine& engine) {
-    engine.scenes().Register("Splash", [](engine::Engine& e) {
+void MenuScreens::RegisterScenes(engine::Engine& engine, float splashSeconds) {
+    engine.scenes().Register("Splash", [splashSeconds](engine::Engine& e) {
         e.CreateObject("Camera").AddComponent<engine::Camera>().fog = false;
         ScreenLayout::Load("Splash").Build({});
-        e.CreateObject("SceneLoader").AddComponent<SceneLoader>().delay = 1.5f;
+        e.CreateObject("SceneLoader").AddComponent<SceneLoader>().delay = splashSeconds;
     });
     engine.scenes().Register("Menus", [](engine::Engine& e) {
         // The catalog and the state machine outlive the scene; their copies remove themselves.

@@ -13,5 +13,5 @@ class MenuScreens {
 public:
     static void Register();
     static void Unregister();
-    static void RegisterScenes(engine::Engine& engine);
+    static void RegisterScenes(engine::Engine& engine, float splashSeconds = 1.5f);
 };

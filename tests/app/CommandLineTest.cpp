@@ -64,6 +64,8 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--seed", "12abc"}, "whole number"},
         {{"--seconds", "0"}, "above 0"},
         {{"--seconds", "nan"}, "above 0"},
+        {{"--splash", "-1"}, "0 to 10 seconds"},
+        {{"--splash", "2s"}, "0 to 10 seconds"},
         {{"--seconds", "--headless"}, "needs a value"},
         {{"--mode", "Friendly"}, "unknown mode 'Friendly'"},
         {{"--log-level", "loud"}, "debug, warning or error"},
