@@ -297,6 +297,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
                        std::max(1.0f, radius * 0.03f));
         return;
     }
+    if (pattern == "stadium") {
+        DrawStadium(list, t, tint, r);
+        return;
+    }
     if (pattern == "panel" || pattern == "pill" || pattern == "banner") {
         const float rounding = pattern == "pill" ? std::min(r.width, r.height) * 0.5f
                                : pattern == "banner"
@@ -411,6 +415,96 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     if (!glyph.empty()) {
         DrawGlyph(list, glyph, r, {1, 1, 1, tint.a}, Darker(c0, 0.5f));
     }
+}
+
+// A floodlit stadium seen from the stands: the far stand with its crowd under two light banks,
+// and the pitch running towards the viewer in its mown bands with its lines. Colours: grass,
+// second grass, stand, sky.
+void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, const Rect& r) {
+    const Colour grass = Pick(t, 0, {0.12f, 0.42f, 0.2f, 1}, tint);
+    const Colour grass2 = Pick(t, 1, Darker(grass, 0.85f), tint);
+    const Colour stand = Pick(t, 2, {0.08f, 0.1f, 0.16f, 1}, tint);
+    const Colour sky = Pick(t, 3, {0.04f, 0.07f, 0.14f, 1}, tint);
+    const float x0 = r.x, x1 = r.x + r.width, w = r.width, h = r.height;
+    const float roof = r.y + h * 0.16f;     // the stand's roof line
+    const float horizon = r.y + h * 0.42f;  // where the far touchline meets the stand
+    list.AddRectFilledMultiColor(V(x0, r.y), V(x1, roof), U32(sky), U32(sky), U32(stand),
+                                 U32(stand));
+    list.AddRectFilled(V(x0, roof), V(x1, horizon), U32(stand));
+    // The crowd: rows of small figures in shirt colours, fixed by position so they stay put.
+    const Colour shirts[] = {{0.85f, 0.2f, 0.2f, 1},  {0.95f, 0.85f, 0.3f, 1},
+                             {0.9f, 0.9f, 0.92f, 1},  {0.2f, 0.45f, 0.9f, 1},
+                             {0.95f, 0.55f, 0.2f, 1}, {0.35f, 0.75f, 0.4f, 1}};
+    const float cell = std::max(4.0f, w / 96.0f);
+    unsigned seed = 2166136261u;
+    for (float y = roof + cell * 0.6f; y < horizon - cell * 0.8f; y += cell * 0.9f) {
+        for (float x = x0 + cell * 0.3f; x < x1; x += cell) {
+            seed = (seed ^ static_cast<unsigned>(x * 7 + y * 13)) * 16777619u;
+            if (seed % 7 == 0) {
+                continue;  // an empty seat
+            }
+            Colour c = shirts[seed % 6];
+            const float shade = 0.3f + 0.25f * (y - roof) / (horizon - roof);
+            c = {c.r * shade, c.g * shade, c.b * shade, tint.a};
+            const float jitter = static_cast<float>((seed >> 8) % 5) * cell * 0.06f;
+            list.AddRectFilled(V(x + jitter, y), V(x + jitter + cell * 0.55f, y + cell * 0.6f),
+                               U32(c));
+        }
+    }
+    // Advertising boards along the far touchline.
+    const float boards = h * 0.035f;
+    list.AddRectFilledMultiColor(
+        V(x0, horizon - boards), V(x1, horizon), U32({0.1f, 0.35f, 0.75f, tint.a}),
+        U32({0.75f, 0.15f, 0.2f, tint.a}), U32({0.75f, 0.15f, 0.2f, tint.a}),
+        U32({0.1f, 0.35f, 0.75f, tint.a}));
+    // Two banks of floodlights with their glow.
+    for (const float fx : {0.12f, 0.88f}) {
+        const ImVec2 c = V(x0 + w * fx, r.y + h * 0.06f);
+        for (int ring = 8; ring >= 1; --ring) {
+            list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
+                                 U32({1, 0.97f, 0.85f, 0.025f * tint.a}));
+        }
+        list.AddRectFilled(V(c.x - h * 0.05f, c.y - h * 0.018f),
+                           V(c.x + h * 0.05f, c.y + h * 0.018f), U32({1, 0.98f, 0.9f, tint.a}),
+                           h * 0.006f);
+    }
+    // The pitch: depth d runs 0 (far touchline) to 1 (the bottom of the screen); the near end
+    // is wider than the screen, as it would be from a seat high in the stand.
+    const auto yAt = [&](float d) { return horizon + (r.y + h - horizon) * d; };
+    const auto halfWidthAt = [&](float d) { return w * (0.52f + 0.5f * d); };
+    const float cx = x0 + w * 0.5f;
+    const int bands = 9;
+    for (int i = 0; i < bands; ++i) {
+        // Bands grow towards the viewer.
+        const float d0 = std::pow(static_cast<float>(i) / bands, 1.35f);
+        const float d1 = std::pow(static_cast<float>(i + 1) / bands, 1.35f);
+        const Colour c = i % 2 == 0 ? grass : grass2;
+        list.AddQuadFilled(V(cx - halfWidthAt(d0), yAt(d0)), V(cx + halfWidthAt(d0), yAt(d0)),
+                           V(cx + halfWidthAt(d1), yAt(d1)), V(cx - halfWidthAt(d1), yAt(d1)),
+                           U32(c));
+    }
+    const ImU32 line = U32({1, 1, 1, 0.8f * tint.a});
+    const float thick = std::max(1.5f, h * 0.004f);
+    const float touch = 0.03f;  // the far touchline, just short of the boards
+    list.AddLine(V(cx - halfWidthAt(touch) * 0.92f, yAt(touch)),
+                 V(cx + halfWidthAt(touch) * 0.92f, yAt(touch)), line, thick);
+    list.AddLine(V(cx, yAt(touch)), V(cx, r.y + h), line, thick * 1.4f);  // halfway line
+    // The centre circle, flattened by the view.
+    const float circleDepth = 0.45f;
+    const float rx = w * 0.13f, ry = (yAt(circleDepth + 0.2f) - yAt(circleDepth - 0.2f)) * 0.5f;
+    const ImVec2 centreSpot = V(cx, yAt(circleDepth));
+    constexpr int kSegments = 48;
+    ImVec2 points[kSegments];
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+        points[i] = V(centreSpot.x + std::cos(a) * rx, centreSpot.y + std::sin(a) * ry);
+    }
+    list.AddPolyline(points, kSegments, line, ImDrawFlags_Closed, thick * 1.2f);
+    list.AddCircleFilled(centreSpot, thick * 2.2f, line);
+    // Light falls off towards the near end.
+    list.AddRectFilledMultiColor(V(x0, horizon), V(x1, r.y + h), U32({0, 0, 0, 0}),
+                                 U32({0, 0, 0, 0}), U32({0, 0, 0, 0.3f * tint.a}),
+                                 U32({0, 0, 0, 0.3f * tint.a}));
 }
 
 void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour colour,

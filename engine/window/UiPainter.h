@@ -60,6 +60,7 @@ private:
                      float scale);
     void DrawGlyph(ImDrawList& list, std::string_view glyph, Rect box, Colour colour, Colour shade);
     void DrawRadial(ImDrawList& list, const Image& image, const Rect& rect, float scale);
+    void DrawStadium(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r);
     ImFont* FontFor(float pixelSize, bool bold) const;
 
     UiDrawSurface& surface_;
