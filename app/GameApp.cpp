@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/AdSetup.h"
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
@@ -187,6 +188,7 @@ bool GameApp::Init(const Options& options) {
     }
     MenuScreens::Register();
     MenuScreens::RegisterScenes(*engine_);
+    AdSetup::Start(options.ads, options.timeline, *session_);
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options.scene != "Match") {
         StartFrontEnd();
@@ -247,6 +249,8 @@ bool GameApp::OpenWindow() {
     const engine::WindowSize size = window_->Size();
     engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
                                                           static_cast<float>(size.height));
+    // The player left the window or came back: the app-open ad's cue.
+    window_->onBackground = [session = session_](bool away) { session->applicationPause.Raise(away); };
     pointerSink_ = std::make_unique<WindowPointers>(*window_);
     window_->SetPointerSink(pointerSink_.get());
     painter_ = std::make_unique<engine::UiPainter>(window_->ui());
@@ -627,6 +631,7 @@ void GameApp::Shutdown() {
     }
     if (window_) {
         window_->SetPointerSink(nullptr);
+        window_->onBackground = nullptr;
     }
     engine_.reset();
     painter_.reset();

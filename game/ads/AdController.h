@@ -55,6 +55,10 @@ public:
     // The registered controller, or nullptr.
     static AdController* instance();
 
+    AdController() = default;
+    // instanced: registers as instance() (set before Awake runs, so it is a constructor's).
+    explicit AdController(bool instanced) : isInstanced(instanced) {}
+
     // --- scene settings
     std::string SdkKey = "house";
     std::string StaticAdUnitId;  // empty: no static ads; STATIC requests use the interstitial

@@ -36,7 +36,7 @@ int CreativeIndex(const HouseAdConfig& config, const std::string& title) {
 HouseAdConfig HouseAdConfig::Defaults() {
     HouseAdConfig c;
     c.creatives = {
-        {"Knockout Cup", "Sixteen teams, one trophy. Can you lift it?", "PLAY NOW", "cup",
+        {"Knockout Cup", "Sixteen teams, one trophy. Can you lift it?", "PLAY NOW", "ball",
          {"#c2255c", "#ffcc1a"}},
         {"New Character", "A new striker has joined the squad.", "MEET HIM", "star",
          {"#7048e8", "#63e6be"}},

@@ -81,9 +81,11 @@ public:
     HouseAdNetwork(const HouseAdNetwork&) = delete;
     HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
 
-    // Not owned; it must outlive the network or be reset to nullptr first. Without one every
-    // show fails to display and banners stay invisible.
-    void SetPresenter(HouseAdPresenter* presenter) { presenter_ = presenter; }
+    // Without one every show fails to display and banners stay invisible.
+    void SetPresenter(std::unique_ptr<HouseAdPresenter> presenter) {
+        presenter_ = std::move(presenter);
+    }
+    HouseAdPresenter* presenter() const { return presenter_.get(); }
     const HouseAdConfig& config() const { return config_; }
 
     std::string name() const override { return "house"; }
@@ -123,7 +125,7 @@ private:
 
     const HouseAdConfig config_;
     std::function<double()> clock_;
-    HouseAdPresenter* presenter_ = nullptr;
+    std::unique_ptr<HouseAdPresenter> presenter_;
     // Shared with the reports of creatives on screen, which may outlive the network.
     std::shared_ptr<CallbackQueue> queue_ = std::make_shared<CallbackQueue>();
     Slot slots_[6];
