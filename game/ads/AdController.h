@@ -69,7 +69,7 @@ public:
     bool isSmartBanner = false;
     std::string AdaptiveBannerAdUnitId;  // empty: one banner strip is enough
     std::string MRECBannerAdUnitId = "house-mrec";
-    platform::BannerPosition bannerPosition = platform::BannerPosition::BottomCenter;
+    platform::BannerPosition bannerPosition = platform::BannerPosition::BottomRight;
     platform::BannerPosition adaptiveBannerPosition = platform::BannerPosition::BottomCenter;
     platform::BannerPosition NativeBannerPos = platform::BannerPosition::Center;
     bool showAdsOnBecomeActive = false;

@@ -95,6 +95,13 @@ void MenuManager::Start() {
 }
 
 void MenuManager::OnMenuRequested(MenuState state) {
+    if (state == MenuState::GamePlay) {
+        // The HUD needs the whole screen, its corners most: no banner over a match. The next
+        // screen's header asks for it again.
+        if (AdController* ads = AdController::instance()) {
+            ads->HideBannerAd();
+        }
+    }
     if (state != MenuState::GamePlay) {
         if (const engine::Prefab* screen = engine::Resources::Load(ScreenPath(state))) {
             currentScreen = engine::Instantiate(*screen);
