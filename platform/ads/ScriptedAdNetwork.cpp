@@ -34,9 +34,10 @@ void ScriptedAdNetwork::Initialise() {
 void ScriptedAdNetwork::Load(AdFormat format, const std::string& adUnit) {
     ++loads_[Index(format)];
     LoadAnswer answer = LoadAnswer::Fill;
-    if (!loadAnswers.empty()) {
-        answer = loadAnswers.front();
-        loadAnswers.pop_front();
+    std::deque<LoadAnswer>& answers = loadAnswers_[Index(format)];
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
     }
     AdCallback c = Make(Kind::Loaded, format, adUnit);
     switch (answer) {

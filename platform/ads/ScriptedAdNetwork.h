@@ -24,8 +24,8 @@ public:
         Silent,        // displayed, then nothing: the test pushes the rest
     };
 
-    // Empty lists answer Fill and Watched.
-    std::deque<LoadAnswer> loadAnswers;
+    // Each format's loads, and the shows, in order; empty lists answer Fill and Watched.
+    std::deque<LoadAnswer>& loadAnswers(AdFormat f) { return loadAnswers_[Index(f)]; }
     std::deque<ShowScript> showScripts;
     bool initialiseAtOnce = true;  // false: the test pushes Initialised itself
     double revenue = 0;            // what each paid impression reports
@@ -64,6 +64,7 @@ private:
     AdCallback Make(AdCallback::Kind kind, AdFormat format, const std::string& adUnit) const;
 
     CallbackQueue queue_;
+    std::array<std::deque<LoadAnswer>, 6> loadAnswers_;
     std::array<int, 6> loads_{}, shows_{}, bannerShows_{}, bannerHides_{};
     std::array<bool, 6> ready_{}, created_{};
     int initialiseCalls_ = 0;
