@@ -53,12 +53,12 @@ void Start(const std::string& network, bool timeline, GameSession& session) {
 
     if (timeline) {
         AdController::Events& events = AdController::events();
-        events.adShown.Add([](AdController::AdType type, const std::string& net,
-                              const std::string& creative) {
-            std::printf("ad %s %s '%s'\n", AdController::AdTypeName(type), net.c_str(),
-                        creative.c_str());
-            std::fflush(stdout);
-        });
+        events.adShown.Add(
+            [](AdController::AdType type, const std::string& net, const std::string& creative) {
+                std::printf("ad %s %s '%s'\n", AdController::AdTypeName(type), net.c_str(),
+                            creative.c_str());
+                std::fflush(stdout);
+            });
         events.gaveRewardMethod.Add([] {
             std::printf("ad REWARDED reward paid\n");
             std::fflush(stdout);

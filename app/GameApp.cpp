@@ -41,12 +41,12 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/RateDialogListener.h"
-#include "game/presentation/HouseAdScreens.h"
-#include "game/presentation/PluginCallbacksManager.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ResultScreens.h"
 #include "game/presentation/GameSounds.h"
+#include "game/presentation/HouseAdScreens.h"
 #include "game/presentation/MatchSounds.h"
+#include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -253,7 +253,9 @@ bool GameApp::OpenWindow() {
     engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
                                                           static_cast<float>(size.height));
     // The player left the window or came back: the app-open ad's cue.
-    window_->onBackground = [session = session_](bool away) { session->applicationPause.Raise(away); };
+    window_->onBackground = [session = session_](bool away) {
+        session->applicationPause.Raise(away);
+    };
     pointerSink_ = std::make_unique<WindowPointers>(*window_);
     window_->SetPointerSink(pointerSink_.get());
     painter_ = std::make_unique<engine::UiPainter>(window_->ui());
@@ -381,9 +383,13 @@ int GameApp::RunAdScreens() {
     const platform::HouseAdConfig house = platform::HouseAdConfig::Defaults();
     const Shot shots[] = {
         {"AdInterstitial",
-         [&] { screens.PresentFullScreen(house.creatives[0], platform::AdFormat::Interstitial, 0, {}); }},
+         [&] {
+             screens.PresentFullScreen(house.creatives[0], platform::AdFormat::Interstitial, 0, {});
+         }},
         {"AdRewarded",
-         [&] { screens.PresentFullScreen(house.creatives[2], platform::AdFormat::Rewarded, 5, {}); }},
+         [&] {
+             screens.PresentFullScreen(house.creatives[2], platform::AdFormat::Rewarded, 5, {});
+         }},
         {"AdBanner",
          [&] {
              screens.ShowBanner(house.creatives[1], platform::AdFormat::Banner,
@@ -406,7 +412,8 @@ int GameApp::RunAdScreens() {
             DrawFrame(kFrameDt);
         }
         const std::string file =
-            (std::filesystem::path(options_.screensDir) / (std::string(shot.file) + ".png")).string();
+            (std::filesystem::path(options_.screensDir) / (std::string(shot.file) + ".png"))
+                .string();
         if (!window_->SaveScreenshot(file)) {
             return written;
         }

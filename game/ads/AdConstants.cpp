@@ -59,6 +59,5 @@ bool AdConstants::checkPackageAppIsPresent(const std::string& package) {
 }
 
 std::string AdConstants::Colorize(const std::string& text, const std::string& color, bool bold) {
-    return "<color=" + color + ">" + (bold ? "<b>" : "") + text + (bold ? "</b>" : "") +
-           "</color>";
+    return "<color=" + color + ">" + (bold ? "<b>" : "") + text + (bold ? "</b>" : "") + "</color>";
 }

@@ -290,9 +290,9 @@ bool AdController::ReadyToLoad(Kind kind) const {
 }
 
 bool AdController::Available(Kind kind) const {
-    return Configured(UnitOf(kind)) && network_ && network_->IsReady(Of(kind).format, UnitOf(kind)) &&
-           ShowFlag(kind) && Now() >= Of(kind).anchor + AdConstants::Get().adDelay &&
-           isSdkInitialized_;
+    return Configured(UnitOf(kind)) && network_ &&
+           network_->IsReady(Of(kind).format, UnitOf(kind)) && ShowFlag(kind) &&
+           Now() >= Of(kind).anchor + AdConstants::Get().adDelay && isSdkInitialized_;
 }
 
 void AdController::ResetTime(Kind kind) {
@@ -414,8 +414,8 @@ void AdController::Handle(const AdCallback& callback) {
     }
     Kind kind;
     if (!KindOf(callback, kind)) {
-        Log::Debug(Str("ads: a ", platform::AdCallbackName(callback.kind),
-                       " callback for unit '", callback.adUnit, "', which is none of ours"));
+        Log::Debug(Str("ads: a ", platform::AdCallbackName(callback.kind), " callback for unit '",
+                       callback.adUnit, "', which is none of ours"));
         return;
     }
     HandleFullScreen(kind, callback);
@@ -554,7 +554,8 @@ void AdController::PromptRateMenu(bool ratePopUp) {
     }
 }
 
-void AdController::OnRemoteConfigCompleteFetching(const std::map<std::string, std::string>& values) {
+void AdController::OnRemoteConfigCompleteFetching(
+    const std::map<std::string, std::string>& values) {
     events().onRemoteConfigSuccess.Raise(values);
 }
 
@@ -611,9 +612,10 @@ void AdController::StartBanner(BannerAdTypes type) {
     }
     b.started = true;
     b.showing = false;
-    const platform::BannerPosition where = type == BannerAdTypes::BANNER     ? bannerPosition
-                                           : type == BannerAdTypes::ADAPTIVE ? adaptiveBannerPosition
-                                                                             : NativeBannerPos;
+    const platform::BannerPosition where = type == BannerAdTypes::BANNER ? bannerPosition
+                                           : type == BannerAdTypes::ADAPTIVE
+                                               ? adaptiveBannerPosition
+                                               : NativeBannerPos;
     network_->CreateBanner(b.format, UnitOf(type), where);
     if ((type == BannerAdTypes::BANNER && showBannerOnInitialization) ||
         (type == BannerAdTypes::ADAPTIVE && showAdaptiveBannerOnInitialization)) {
@@ -761,8 +763,8 @@ void AdController::HandleBanner(BannerAdTypes type, const AdCallback& c) {
         case CB::Loaded:
             if (GameAnalytics* analytics = GameAnalytics::instance()) {
                 analytics->AdAnalysis(type == BannerAdTypes::BANNER     ? "BANNER"
-                                          : type == BannerAdTypes::ADAPTIVE ? "ADAPTIVE"
-                                                                            : "NATIVE");
+                                      : type == BannerAdTypes::ADAPTIVE ? "ADAPTIVE"
+                                                                        : "NATIVE");
             }
             Say(name + " loaded");
             b.loading = false;

@@ -41,10 +41,10 @@ public:
 
     // The run's framework events.
     struct Events {
-        engine::Event<> gaveRewardMethod;        // a rewarded ad closed after its reward
-        engine::Event<> cancelRewardedAdMethod;  // ... closed without it
-        engine::Event<> noRewardedVideoMethod;   // no rewarded ad to show, or it failed to show
-        engine::Event<> reviewDialogMethod;      // PromptRateMenu while rating is allowed
+        engine::Event<> gaveRewardMethod;           // a rewarded ad closed after its reward
+        engine::Event<> cancelRewardedAdMethod;     // ... closed without it
+        engine::Event<> noRewardedVideoMethod;      // no rewarded ad to show, or it failed to show
+        engine::Event<> reviewDialogMethod;         // PromptRateMenu while rating is allowed
         engine::Event<bool> updateGameSoundMethod;  // false before a full-screen ad, true after
         engine::Event<const std::map<std::string, std::string>&> onRemoteConfigSuccess;
         // A full-screen ad went up: its kind, network and creative (the timeline's line).
@@ -207,7 +207,9 @@ private:
     bool ShowFlag(BannerAdTypes type) const;
     int& RetryOf(Kind kind);
     static bool Configured(const std::string& unit) { return !unit.empty(); }
-    static bool Rewarded(Kind kind) { return kind == Kind::Rewarded || kind == Kind::RewardedInterstitial; }
+    static bool Rewarded(Kind kind) {
+        return kind == Kind::Rewarded || kind == Kind::RewardedInterstitial;
+    }
 
     bool ReadyToLoad(Kind kind) const;
     bool Available(Kind kind) const;

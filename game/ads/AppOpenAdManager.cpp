@@ -93,7 +93,8 @@ void AppOpenAdManager::Handle(const platform::AdCallback& c) {
             LoadAd();
             break;
         case Kind::DisplayFailed:
-            Log::Debug(Str("Failed to present the ad (reason: ", platform::AdErrorName(c.error), ")"));
+            Log::Debug(
+                Str("Failed to present the ad (reason: ", platform::AdErrorName(c.error), ")"));
             Log::Debug("ADDP fail to present ad");
             hasAd_ = false;
             isShowingAd = false;

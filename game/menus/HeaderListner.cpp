@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/match/HudButtonListener.h"
 #include "game/ads/AdController.h"
+#include "game/match/HudButtonListener.h"
 #include "game/menus/MenuManager.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"

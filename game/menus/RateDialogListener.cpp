@@ -13,11 +13,12 @@
 void RateDialogListener::Awake() {
     ScreenLayout::Handlers handlers;
     for (int i = 0; i < 5; ++i) {
-        handlers.Add("OnClick_Star" + std::to_string(i), [ref = engine::Ref<RateDialogListener>(this), i] {
-            if (RateDialogListener* live = ref.Get()) {
-                live->starsClicked(i);
-            }
-        });
+        handlers.Add("OnClick_Star" + std::to_string(i),
+                     [ref = engine::Ref<RateDialogListener>(this), i] {
+                         if (RateDialogListener* live = ref.Get()) {
+                             live->starsClicked(i);
+                         }
+                     });
     }
     handlers.Add("rateInStoreClicked", this, &RateDialogListener::rateInStoreClicked)
         .Add("laterBtnClicked", this, &RateDialogListener::laterBtnClicked);

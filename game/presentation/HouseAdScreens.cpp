@@ -49,8 +49,8 @@ void Paint(const engine::Ref<engine::GameObject>& screen, const char* badge,
                                   ? image->sprite->texture->glyph
                                   : creative.glyph;
     // A sprite of its own: the layout's sprite may be shared with other built copies.
-    image->sprite = ui_build::Sprite(creative.title.c_str(), pattern.c_str(), std::move(parsed),
-                                     glyph.c_str());
+    image->sprite =
+        ui_build::Sprite(creative.title.c_str(), pattern.c_str(), std::move(parsed), glyph.c_str());
 }
 
 void SetText(const engine::Ref<engine::GameObject>& screen, const char* path,
@@ -133,8 +133,8 @@ bool HouseAdScreens::PresentFullScreen(const platform::HouseCreative& creative,
     if (!engine::Engine::HasCurrent()) {
         return false;
     }
-    engine::GameObject& root = engine::CreateObject(std::string("HouseAd ") +
-                                                    platform::AdFormatName(format));
+    engine::GameObject& root =
+        engine::CreateObject(std::string("HouseAd ") + platform::AdFormatName(format));
     engine::DontDestroyOnLoad(root);
     HouseAdCreative& view = root.AddComponent<HouseAdCreative>();
     ScreenLayout::Handlers handlers;
@@ -176,8 +176,8 @@ engine::Rect HouseAdScreens::BannerRect(platform::BannerPosition position) {
     return {(w - kBannerWidth) / 2, h - kBannerHeight, kBannerWidth, kBannerHeight};
 }
 
-void HouseAdScreens::ShowBanner(const platform::HouseCreative& creative,
-                                platform::AdFormat format, platform::BannerPosition position) {
+void HouseAdScreens::ShowBanner(const platform::HouseCreative& creative, platform::AdFormat format,
+                                platform::BannerPosition position) {
     if (!engine::Engine::HasCurrent()) {
         return;
     }
@@ -193,7 +193,8 @@ void HouseAdScreens::ShowBanner(const platform::HouseCreative& creative,
     engine::DontDestroyOnLoad(*built);
     SetText(slot, "Strip/Title", Upper(creative.title));
     Paint(slot, "Strip/Badge", creative);
-    if (engine::RectTransform* strip = ScreenLayout::Find<engine::RectTransform>(slot, "Strip").Get()) {
+    if (engine::RectTransform* strip =
+            ScreenLayout::Find<engine::RectTransform>(slot, "Strip").Get()) {
         // Placed as a rect of the reference canvas, from its top-left corner.
         const engine::Rect r = BannerRect(position);
         strip->anchorMin = strip->anchorMax = engine::Anchor::TopLeft;

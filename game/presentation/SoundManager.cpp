@@ -4,9 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdController.h"
 #include "game/presentation/GameSounds.h"
 #include "game/state/GameConstants.h"
-#include "game/ads/AdController.h"
 #include "game/state/GameSession.h"
 
 using engine::AudioSource;

@@ -36,12 +36,21 @@ int CreativeIndex(const HouseAdConfig& config, const std::string& title) {
 HouseAdConfig HouseAdConfig::Defaults() {
     HouseAdConfig c;
     c.creatives = {
-        {"Knockout Cup", "Sixteen teams, one trophy. Can you lift it?", "PLAY NOW", "ball",
+        {"Knockout Cup",
+         "Sixteen teams, one trophy. Can you lift it?",
+         "PLAY NOW",
+         "ball",
          {"#c2255c", "#ffcc1a"}},
-        {"New Character", "A new striker has joined the squad.", "MEET HIM", "star",
+        {"New Character",
+         "A new striker has joined the squad.",
+         "MEET HIM",
+         "star",
          {"#7048e8", "#63e6be"}},
-        {"Power Shop", "Freeze the keeper, bend the ball: stock up on power cards.", "SHOP",
-         "bolt", {"#f08c00", "#fff3bf"}},
+        {"Power Shop",
+         "Freeze the keeper, bend the ball: stock up on power cards.",
+         "SHOP",
+         "bolt",
+         {"#f08c00", "#fff3bf"}},
     };
     return c;
 }
@@ -112,9 +121,7 @@ bool HouseAdConfig::Parse(std::string_view text, const std::string& source, Hous
 // ---------------------------------------------------------------- network
 
 HouseAdNetwork::HouseAdNetwork(HouseAdConfig config, std::function<double()> clock)
-    : config_(std::move(config)),
-      clock_(std::move(clock)),
-      worker_([this] { WorkerLoop(); }) {}
+    : config_(std::move(config)), clock_(std::move(clock)), worker_([this] { WorkerLoop(); }) {}
 
 HouseAdNetwork::~HouseAdNetwork() {
     {

@@ -25,17 +25,17 @@
 namespace platform {
 
 struct HouseCreative {
-    std::string title;       // "Knockout Cup"
-    std::string text;        // the line under it
-    std::string action;      // the call to action on its button
-    std::string glyph;       // the picture the painter draws in its badge
+    std::string title;                 // "Knockout Cup"
+    std::string text;                  // the line under it
+    std::string action;                // the call to action on its button
+    std::string glyph;                 // the picture the painter draws in its badge
     std::vector<std::string> colours;  // "#rrggbb": the creative's two main colours
 };
 
 struct HouseAdConfig {
     struct Format {
-        float fill = 1;       // share of requests that get an ad, 0..1
-        float errorRate = 0;  // share that fail with a network error, 0..1
+        float fill = 1;        // share of requests that get an ad, 0..1
+        float errorRate = 0;   // share that fail with a network error, 0..1
         float latency = 0.5f;  // seconds from request to answer
     };
     std::uint32_t seed = 1;
@@ -94,8 +94,7 @@ public:
     void Load(AdFormat format, const std::string& adUnit) override;
     bool IsReady(AdFormat format, const std::string& adUnit) const override;
     void Show(AdFormat format, const std::string& adUnit) override;
-    void CreateBanner(AdFormat format, const std::string& adUnit,
-                      BannerPosition position) override;
+    void CreateBanner(AdFormat format, const std::string& adUnit, BannerPosition position) override;
     void ShowBanner(AdFormat format, const std::string& adUnit) override;
     void HideBanner(AdFormat format, const std::string& adUnit) override;
     void Poll(double now, std::vector<AdCallback>& out) override;

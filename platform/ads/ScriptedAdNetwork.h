@@ -51,8 +51,7 @@ public:
     void Load(AdFormat format, const std::string& adUnit) override;
     bool IsReady(AdFormat format, const std::string& adUnit) const override;
     void Show(AdFormat format, const std::string& adUnit) override;
-    void CreateBanner(AdFormat format, const std::string& adUnit,
-                      BannerPosition position) override;
+    void CreateBanner(AdFormat format, const std::string& adUnit, BannerPosition position) override;
     void ShowBanner(AdFormat format, const std::string& adUnit) override;
     void HideBanner(AdFormat format, const std::string& adUnit) override;
     void Poll(double now, std::vector<AdCallback>& out) override;

@@ -25,8 +25,8 @@ TEST_F(AdFixture, StartUpLoadsEachConfiguredAndAllowedKind) {
         {"interstitial switched off by the device profile",
          [](AdController&) { AdConstants::Get().showInterstitialAd = false; }, 0, 1, 1, true},
         {"no rewarded unit", [](AdController& a) { a.RewardedAdUnitId.clear(); }, 1, 0, 1, true},
-        {"banner switched off",
-         [](AdController&) { AdConstants::Get().showBannerAd = false; }, 1, 1, 1, false},
+        {"banner switched off", [](AdController&) { AdConstants::Get().showBannerAd = false; }, 1,
+         1, 1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

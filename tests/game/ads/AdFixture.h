@@ -40,7 +40,7 @@ protected:
             configure(ads);
         }
         ads.StartAdController();
-        Step(3);  // initialised, the kinds started and their first loads answered
+        Step(3);   // initialised, the kinds started and their first loads answered
         Run(1.1);  // past the pacing that starts with each kind
         return ads;
     }

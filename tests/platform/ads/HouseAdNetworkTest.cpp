@@ -25,7 +25,8 @@ public:
         report = std::move(r);
         return accept;
     }
-    void ShowBanner(const platform::HouseCreative& creative, AdFormat, platform::BannerPosition) override {
+    void ShowBanner(const platform::HouseCreative& creative, AdFormat,
+                    platform::BannerPosition) override {
         banners.push_back(creative.title);
     }
     void HideBanner(AdFormat) override { ++hides; }
@@ -79,8 +80,8 @@ platform::HouseAdConfig Config(float fill, float errorRate, float latency) {
 TEST(HouseAdConfigTest, ShippedFileReadsAndBadFieldsAreNamed) {
     platform::HouseAdConfig c;
     std::string error;
-    ASSERT_TRUE(platform::HouseAdConfig::Load(std::string(PD_CONTENT_DIR) + "/ads/house.json", c,
-                                              error))
+    ASSERT_TRUE(
+        platform::HouseAdConfig::Load(std::string(PD_CONTENT_DIR) + "/ads/house.json", c, error))
         << error;
     EXPECT_EQ(c.creatives.size(), 3u);
     EXPECT_EQ(c.creatives[0].title, "Knockout Cup");
@@ -102,7 +103,8 @@ TEST(HouseAdConfigTest, ShippedFileReadsAndBadFieldsAreNamed) {
     for (const Case& k : cases) {
         platform::HouseAdConfig kept = platform::HouseAdConfig::Defaults();
         kept.seed = 99;
-        EXPECT_FALSE(platform::HouseAdConfig::Parse(k.text, "ads/house.json", kept, error)) << k.text;
+        EXPECT_FALSE(platform::HouseAdConfig::Parse(k.text, "ads/house.json", kept, error))
+            << k.text;
         EXPECT_NE(error.find("ads/house.json"), std::string::npos) << error;
         EXPECT_NE(error.find(k.field), std::string::npos) << error;
         EXPECT_EQ(kept.seed, 99u) << "a bad file leaves the settings as they were";
@@ -134,14 +136,15 @@ TEST_F(HouseAdNetworkTest, FillAndErrorRatesDecideTheAnswer) {
         float fill, errorRate;
         platform::AdError expected;
     };
-    for (const Case k : {Case{0, 0, platform::AdError::NoFill},
-                         Case{0, 1, platform::AdError::NetworkError},
-                         Case{1, 0, platform::AdError::None}}) {
+    for (const Case k :
+         {Case{0, 0, platform::AdError::NoFill}, Case{0, 1, platform::AdError::NetworkError},
+          Case{1, 0, platform::AdError::None}}) {
         Make(Config(k.fill, k.errorRate, 0));
         net->Load(AdFormat::Rewarded, "r");
         const auto out = PollUntil(1);
         ASSERT_EQ(out.size(), 1u);
-        EXPECT_EQ(out[0].kind, k.expected == platform::AdError::None ? Kind::Loaded : Kind::LoadFailed);
+        EXPECT_EQ(out[0].kind,
+                  k.expected == platform::AdError::None ? Kind::Loaded : Kind::LoadFailed);
         EXPECT_EQ(out[0].error, k.expected);
         EXPECT_EQ(net->IsReady(AdFormat::Rewarded, "r"), k.expected == platform::AdError::None);
     }
