@@ -328,7 +328,11 @@ void AdController::ShowStep(Kind kind) {
         analytics->AdAnalysis(AdTypeName(k.type));
     }
     UpdateGameSound(false);
-    AppOpenAdManager::Instance().ResumeFromAds = true;
+    // An ad that leaves the window comes back to it as it closes: that return is not the
+    // player's. Ads drawn in the window cause no such return.
+    if (network_->adsLeaveTheGame()) {
+        AppOpenAdManager::Instance().ResumeFromAds = true;
+    }
     k.onScreen = true;
     k.revenueReported = false;
     network_->Show(k.format, UnitOf(kind));

@@ -61,6 +61,9 @@ public:
     // Its name in the log and the timeline ("house").
     virtual std::string name() const = 0;
     virtual void SetSdkKey(const std::string& key) = 0;
+    // Whether a full-screen ad takes the player out of the game's window (a phone's ad
+    // activity), so that its close looks like a return to the game.
+    virtual bool adsLeaveTheGame() const { return true; }
     // Answers with an Initialised callback when ready.
     virtual void Initialise() = 0;
 

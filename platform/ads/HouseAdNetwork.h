@@ -90,6 +90,8 @@ public:
 
     std::string name() const override { return "house"; }
     void SetSdkKey(const std::string&) override {}
+    // Its creatives are drawn in the game's own window.
+    bool adsLeaveTheGame() const override { return false; }
     void Initialise() override;
     void Load(AdFormat format, const std::string& adUnit) override;
     bool IsReady(AdFormat format, const std::string& adUnit) const override;
