@@ -110,6 +110,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 error = "--quality wants VERYLOW, LOW or MEDIUM, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--ads") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "house" && v != "none") {
+                error = "--ads wants house or none, not '" + v + "'";
+                return false;
+            }
+            o.ads = v;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--scene") {
@@ -226,6 +235,7 @@ std::string CommandLine::Usage() {
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
+           "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
            "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
            "  --help              show this text\n";

@@ -33,6 +33,8 @@ struct Options {
     std::string screensDir;   // every menu screen rendered into DIR/<State>.png, then exit
     bool frameStats = false;  // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
+    // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
+    std::string ads = "house";
 };
 
 class CommandLine {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/AdSetup.h"
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
@@ -39,10 +40,13 @@
 #include "game/match/PowerCardManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
+#include "game/menus/RateDialogListener.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ResultScreens.h"
 #include "game/presentation/GameSounds.h"
+#include "game/presentation/HouseAdScreens.h"
 #include "game/presentation/MatchSounds.h"
+#include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -187,6 +191,7 @@ bool GameApp::Init(const Options& options) {
     }
     MenuScreens::Register();
     MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
+    AdSetup::Start(options.ads, options.timeline, *session_);
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options.scene != "Match") {
         StartFrontEnd();
@@ -247,6 +252,10 @@ bool GameApp::OpenWindow() {
     const engine::WindowSize size = window_->Size();
     engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
                                                           static_cast<float>(size.height));
+    // The player left the window or came back: the app-open ad's cue.
+    window_->onBackground = [session = session_](bool away) {
+        session->applicationPause.Raise(away);
+    };
     pointerSink_ = std::make_unique<WindowPointers>(*window_);
     window_->SetPointerSink(pointerSink_.get());
     painter_ = std::make_unique<engine::UiPainter>(window_->ui());
@@ -358,8 +367,73 @@ int GameApp::RunScreens() {
             DrawFrame(kFrameDt);
         }
     }
+    written += RunAdScreens();
     std::printf("%d screens written to %s\n", written, options_.screensDir.c_str());
     return 0;
+}
+
+// The ad framework's pictures over the main menu: a full-screen creative, a rewarded one
+// counting down, the banner strip, the no-video toast and the rating dialog.
+int GameApp::RunAdScreens() {
+    struct Shot {
+        const char* file;
+        std::function<void()> put;
+    };
+    HouseAdScreens screens;
+    const platform::HouseAdConfig house = platform::HouseAdConfig::Defaults();
+    const Shot shots[] = {
+        {"AdInterstitial",
+         [&] {
+             screens.PresentFullScreen(house.creatives[0], platform::AdFormat::Interstitial, 0, {});
+         }},
+        {"AdRewarded",
+         [&] {
+             screens.PresentFullScreen(house.creatives[2], platform::AdFormat::Rewarded, 5, {});
+         }},
+        {"AdBanner",
+         [&] {
+             screens.ShowBanner(house.creatives[1], platform::AdFormat::Banner,
+                                platform::BannerPosition::BottomRight);
+         }},
+        {"AdToast", [] { PluginCallbacksManager::Toast("No Video Ad Available"); }},
+        {"RateDialog", [] { engine::Instantiate(RateDialogListener::kTemplate); }},
+    };
+    int written = 0;
+    for (const Shot& shot : shots) {
+        engine_->scenes().LoadScene("Menus");
+        DrawFrame(kFrameDt);
+        if (MenuManager* menus = MenuManager::instance()) {
+            menus->CleanMenus();
+        }
+        MenuManager::LoadMenu(MenuState::MainMenu);
+        DrawFrame(kFrameDt);
+        shot.put();
+        for (int frame = 0; frame < kScreenFrames; ++frame) {
+            DrawFrame(kFrameDt);
+        }
+        const std::string file =
+            (std::filesystem::path(options_.screensDir) / (std::string(shot.file) + ".png"))
+                .string();
+        if (!window_->SaveScreenshot(file)) {
+            return written;
+        }
+        window_->SwapBuffers();
+        ++written;
+        for (const char* name : {"HouseAd INTERSTITIAL", "HouseAd REWARDED"}) {
+            if (engine::GameObject* ad = engine_->Find(name)) {
+                engine::Destroy(*ad);
+            }
+        }
+        screens.HideBanner(platform::AdFormat::Banner);
+        if (PluginCallbacksManager* toasts = PluginCallbacksManager::instance()) {
+            if (engine::GameObject* toast = toasts->toastShown().Get()) {
+                engine::Destroy(*toast);
+            }
+        }
+        engine::Time::SetTimeScale(1);
+        DrawFrame(kFrameDt);
+    }
+    return written;
 }
 
 int GameApp::RunHeadless() {
@@ -659,6 +733,7 @@ void GameApp::Shutdown() {
     }
     if (window_) {
         window_->SetPointerSink(nullptr);
+        window_->onBackground = nullptr;
     }
     engine_.reset();
     painter_.reset();

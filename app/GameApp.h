@@ -82,6 +82,7 @@ private:
     int RunHeadless();
     int RunWindow();
     int RunScreens();
+    int RunAdScreens();
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);
     void HandleKeys(float realDt);

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/RateDialogListener.h"
+#include "game/presentation/HouseAdScreens.h"
 #include "game/state/GameSession.h"
 
 std::vector<std::string> MenuBot::WayOn(MenuState state) {
@@ -13,7 +15,8 @@ std::vector<std::string> MenuBot::WayOn(MenuState state) {
             return {"PlayBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
-            return {"HomeBtn"};
+            // A rewarded offer first (it shows only where the screen has one), then home.
+            return {"AdButton", "HomeBtn"};
         default:
             return {};
     }
@@ -23,7 +26,54 @@ void MenuBot::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
+bool MenuBot::TapNamed(const char* name) {
+    engine::Engine& engine = engine::Engine::Current();
+    auto* ui = engine.GetSystem<engine::UISystem>();
+    if (ui == nullptr) {
+        return false;
+    }
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
+        if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MenuBot::HandleOverlays() {
+    engine::Engine& engine = engine::Engine::Current();
+    HouseAdCreative* ad = engine.FindObjectOfType<HouseAdCreative>();
+    RateDialogListener* dialog = engine.FindObjectOfType<RateDialogListener>();
+    if (ad == nullptr && dialog == nullptr) {
+        onOverlay_ = 0;
+        return false;
+    }
+    onOverlay_ += engine::Time::unscaledDeltaTime();
+    if (onOverlay_ < lookTime) {
+        return true;
+    }
+    if (ad != nullptr) {
+        // A rewarded ad is watched to its reward before it is closed.
+        if (ad->rewardSeconds > 0 && !ad->rewardEarned()) {
+            return true;
+        }
+        if (TapNamed("AdCloseBtn")) {
+            rewardedWatched_ += ad->rewardSeconds > 0 ? 1 : 0;
+            ++adsClosed_;
+            onOverlay_ = 0;
+        }
+        return true;
+    }
+    if (TapNamed("LaterBtn")) {
+        onOverlay_ = 0;
+    }
+    return true;
+}
+
 void MenuBot::Update() {
+    if (HandleOverlays()) {
+        return;
+    }
     const GameSession& session = GameSession::Current();
     const MenuState state = session.currentState;
     if (state != shown_) {
@@ -32,6 +82,7 @@ void MenuBot::Update() {
         }
         shown_ = state;
         onScreen_ = 0;
+        askedForAd_ = false;
     }
     const bool result = state == MenuState::MatchEndMenu || state == MenuState::LoseSummaryMenu;
     if (result && matchesStarted_ >= matchesWanted) {
@@ -51,9 +102,13 @@ void MenuBot::Update() {
     }
     // The button a person would look for, among those showing now.
     for (const std::string& name : WayOn(state)) {
+        if (name == "AdButton" && askedForAd_) {
+            continue;  // one try: no fill leaves the offer there, and the bot goes on
+        }
         for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
             if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
                 onScreen_ = 0;  // one tap per look
+                askedForAd_ = askedForAd_ || name == "AdButton";
                 return;
             }
         }

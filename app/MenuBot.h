@@ -26,8 +26,20 @@ protected:
     void Awake() override;
     void Update() override;
 
+    // Rewarded ads watched to their reward, ads closed.
+    int rewardedWatched() const { return rewardedWatched_; }
+    int adsClosed() const { return adsClosed_; }
+
 private:
+    // What stands over the screens (an ad, the rating dialog) is dealt with first, as a person
+    // would; true while something was in the way.
+    bool HandleOverlays();
+    bool TapNamed(const char* name);
     MenuState shown_ = MenuState::GamePlay;
+    float onOverlay_ = 0;
+    bool askedForAd_ = false;  // this screen's rewarded offer was tried once
+    int rewardedWatched_ = 0;
+    int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
     bool done_ = false;

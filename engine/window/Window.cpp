@@ -172,6 +172,15 @@ bool Window::PumpEvents() {
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
                    e.window.windowID == SDL_GetWindowID(window_)) {
             quitRequested_ = true;
+        } else if (onBackground) {
+            if ((e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+                e.type == SDL_APP_WILLENTERBACKGROUND) {
+                onBackground(true);
+            } else if ((e.type == SDL_WINDOWEVENT &&
+                        e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+                       e.type == SDL_APP_DIDENTERFOREGROUND) {
+                onBackground(false);
+            }
         }
     }
     input_.ApplyAxes();

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/render/Bitmap.h"
@@ -75,6 +76,9 @@ public:
 
     // Not owned; set it to nullptr before the sink goes away.
     void SetPointerSink(PointerSink* sink) { pointers_ = sink; }
+    // Called from PumpEvents when the window loses (true) or regains (false) the player:
+    // focus, or the system's background and foreground events.
+    std::function<void(bool)> onBackground;
     UiDrawSurface& ui() { return ui_; }
 
     // Reads the back buffer as drawn so far this frame (call before SwapBuffers).

@@ -35,3 +35,15 @@ void GameAnalytics::PowerCardReport(PowerCardState state) {
         analytics->SendMatchPowerCardAnalysis(state);
     }
 }
+
+void GameAnalytics::AdAnalysis(const std::string& adType) {
+    ++adsReported_;
+    engine::Log::Debug("analytics: ad shown " + adType);
+}
+
+void GameAnalytics::PaidAdAnalytics(const platform::AdInfo& info) {
+    ++paidImpressions_;
+    revenue_ += info.revenue;
+    engine::Log::Debug(engine::Str("analytics: paid impression ", info.adFormat, " from ",
+                                   info.networkName, ", revenue ", info.revenue));
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "platform/ads/AdNetwork.h"
 
 class GameAnalytics : public engine::Component {
 public:
@@ -19,10 +20,22 @@ public:
 
     void SendMathcAnalysis(MatchType type, MatchState state);
     void SendMatchPowerCardAnalysis(PowerCardState state);
+    // An ad of this kind ("INTERSTITIAL", "BANNER" ...) was shown or loaded on screen.
+    void AdAnalysis(const std::string& adType);
+    // A paid impression, with the revenue the network reported.
+    void PaidAdAnalytics(const platform::AdInfo& info);
+    int adsReported() const { return adsReported_; }
+    int paidImpressions() const { return paidImpressions_; }
+    double revenue() const { return revenue_; }
     // Report through the instance when there is one.
     static void ReportMatch(MatchType type, MatchState state);
     static void PowerCardReport(PowerCardState state);
 
 protected:
     void Awake() override;
+
+private:
+    int adsReported_ = 0;
+    int paidImpressions_ = 0;
+    double revenue_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdController.h"
 #include "game/match/HudButtonListener.h"
 #include "game/menus/MenuManager.h"
 #include "game/presentation/ButtonFocus.h"
@@ -118,6 +119,9 @@ void HeaderListner::OnEnable() {
     }
     ShowCoins(GameConstants::GetCoins());
     session.coinsAdded.Add(this, &HeaderListner::UpdateCoins);
+    if (AdController* ads = AdController::instance()) {
+        ads->ShowBannerAd();
+    }
     if (MenuManager* menus = MenuManager::instance()) {
         menus->menuChanged.Add(this, &HeaderListner::OnMenuChange);
     }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/ads/AdController.h"
 #include "game/menus/MenuManager.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -44,7 +45,12 @@ engine::Routine LoadingListner::LoadNext() {
     if (scenes.activeSceneName() == "Match" && !session.loadKOScene && !session.VSModeRematch) {
         co_await engine::WaitForSecondsRealtime(delayTime);
         loading_ = scenes.LoadSceneAsync("Menus");
-        // The interstitial after a match is the ad framework's, when there is one.
+        // The interstitial after a match, but not after a challenge attempt.
+        if (session.gameMode != GameMode::Challenges) {
+            if (AdController* ads = AdController::instance()) {
+                ads->ShowAd(AdController::AdType::INTERSTITIAL);
+            }
+        }
         co_return;
     }
     if (session.VSModeRematch) {

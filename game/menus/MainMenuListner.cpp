@@ -5,6 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Tween.h"
+#include "game/ads/AdConstants.h"
+#include "game/ads/AdController.h"
+#include "game/ads/AppOpenAdManager.h"
+#include "game/ads/InappReviewManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/NetworkReachability.h"
 #include "game/presentation/AlertMsg.h"
@@ -93,9 +97,16 @@ void MainMenuListner::OnceARun() {
     if (session.sessionStartFlag != 0) {
         return;
     }
-    // The review prompt goes through the ad framework, which this build does not have.
+    // Every other run may ask for a rating. A desktop has no review prompt of its own, so
+    // the ask opens the game's rating dialog.
     if (GameConstants::GetGameSession() % 2 == 0) {
-        engine::Log::Debug("not showing native rate us");
+        AdController* ads = AdController::instance();
+        if (ads != nullptr && AdConstants::shouldDisplayRateMenu() && ads->iapInstance) {
+            engine::Log::Debug("showing native rate us");
+            ads->PromptRateMenu(false);
+        } else {
+            engine::Log::Debug("not showing native rate us");
+        }
     }
     session.sessionStartFlag = 1;
     CleanPowerShopData();
@@ -122,8 +133,10 @@ void MainMenuListner::ShowLevel() {
 }
 
 void MainMenuListner::LoadAOA() {
-    // No app-open ad manager in this build: the request is only noted for the return.
     GameSession::Current().shouldLoadAOA = true;
+    if (AdController::instance() != nullptr) {
+        AppOpenAdManager::Instance().LoadAd();
+    }
 }
 
 void MainMenuListner::LeaveFor(std::initializer_list<MenuState> route) {

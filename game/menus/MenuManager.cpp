@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "game/ads/AdConstants.h"
+#include "game/ads/AdController.h"
+#include "game/menus/RateDialogListener.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameConstants.h"
 
@@ -29,9 +32,39 @@ void MenuManager::Awake() {
     session.screenExists = &MenuManager::HasScreen;
     session.menuRequested.Add(this, &MenuManager::OnMenuRequested);
     subscribed_ = true;
+    SubscribeReview(true);
+}
+
+void MenuManager::OnDisable() {
+    SubscribeReview(false);
+}
+
+void MenuManager::SubscribeReview(bool on) {
+    if (on == reviewSubscribed_ || GameSession::Find() == nullptr) {
+        return;
+    }
+    engine::Event<>& review = AdController::events().reviewDialogMethod;
+    if (on) {
+        review.Add(this, &MenuManager::promptReviewDialog);
+    } else {
+        review.Remove(this, &MenuManager::promptReviewDialog);
+    }
+    reviewSubscribed_ = on;
+}
+
+void MenuManager::promptReviewDialog() {
+    if (!AdConstants::shouldDisplayRateMenu()) {
+        return;
+    }
+    engine::Log::Debug("Rate event called");
+    engine::Instantiate(RateDialogListener::kTemplate);
+    if (AdController* ads = AdController::instance()) {
+        ads->DestroyBannerAd(AdController::BannerAdTypes::NATIVE);
+    }
 }
 
 void MenuManager::OnDestroy() {
+    SubscribeReview(false);
     GameSession* session = GameSession::Find();
     if (session == nullptr || !subscribed_) {
         return;
@@ -47,6 +80,9 @@ void MenuManager::Start() {
     if (SoundManager* sound = SoundManager::instance()) {
         sound->Play_BackGroundMusic();
     }
+    if (AdController* ads = AdController::instance()) {
+        ads->ShowBannerAd();
+    }
     GameSession& session = GameSession::Current();
     MenuState first = session.currentState;
     if (session.gameMode == GameMode::Challenges) {
@@ -59,6 +95,13 @@ void MenuManager::Start() {
 }
 
 void MenuManager::OnMenuRequested(MenuState state) {
+    if (state == MenuState::GamePlay) {
+        // The HUD needs the whole screen, its corners most: no banner over a match. The next
+        // screen's header asks for it again.
+        if (AdController* ads = AdController::instance()) {
+            ads->HideBannerAd();
+        }
+    }
     if (state != MenuState::GamePlay) {
         if (const engine::Prefab* screen = engine::Resources::Load(ScreenPath(state))) {
             currentScreen = engine::Instantiate(*screen);

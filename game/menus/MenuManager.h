@@ -40,6 +40,8 @@ public:
 
     // Destroys currentScreen.
     void CleanMenus();
+    // The ad framework asks for a review: the game's rating dialog, while rating is allowed.
+    void promptReviewDialog();
 
 protected:
     // Becomes the instance (a second copy removes itself) and survives scene loads.
@@ -47,8 +49,11 @@ protected:
     // Once per run: the background music and the first screen.
     void Start() override;
     void OnDestroy() override;
+    void OnDisable() override;
 
 private:
+    void SubscribeReview(bool on);
+    bool reviewSubscribed_ = false;
     void OnMenuRequested(MenuState state);
     bool subscribed_ = false;
 };

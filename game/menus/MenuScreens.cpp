@@ -12,6 +12,7 @@
 #include "game/menus/MainMenuListner.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
+#include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
@@ -32,6 +33,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<HeaderListner>(); }},
         {LoadingListner::kLayout, MenuManager::ScreenPath(MenuState::LoadingMenu),
          [](engine::GameObject& root) { root.AddComponent<LoadingListner>(); }},
+        {RateDialogListener::kLayout, RateDialogListener::kTemplate,
+         [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {nullptr, {}, nullptr},
     };
     return screens;

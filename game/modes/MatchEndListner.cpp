@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/presentation/GameSFX.h"
+#include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/RoyalCollectingController.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameConstants.h"
@@ -82,7 +84,8 @@ bool MatchEndListner::BuildInterface(ScreenLayout& layout) {
         .Add("OnClick_NextChallenge", this, &MatchEndListner::OnClick_NextChallenge)
         .Add("OnClick_RestartChallenge", this, &MatchEndListner::OnClick_RestartChallenge)
         .Add("OnClick_Restart", this, &MatchEndListner::OnClick_Restart)
-        .Add("OnClick_SkipLevel", this, &MatchEndListner::OnClick_SkipLevel);
+        .Add("OnClick_SkipLevel", this, &MatchEndListner::OnClick_SkipLevel)
+        .Add("OnClick_ClaimBtn", this, &MatchEndListner::OnClick_ClaimBtn);
     screen = layout.Build(handlers);
     if (!screen) {
         return false;
@@ -127,6 +130,19 @@ void MatchEndListner::Awake() {
         return;
     }
     published_ = true;
+    RewardedAdRequest& ad = gameObject().AddComponent<RewardedAdRequest>();
+    const engine::Ref<MatchEndListner> self(this);
+    ad.onReward = [self] {
+        if (MatchEndListner* live = self.Get()) {
+            live->OnCompleteRW();
+        }
+    };
+    ad.onNoAd = [self] {
+        if (MatchEndListner* live = self.Get()) {
+            live->OnFailRW();
+        }
+    };
+    rewardedAd_ = ad;
 }
 
 void MatchEndListner::Start() {
@@ -150,7 +166,7 @@ void MatchEndListner::Start() {
          {&winUI, &loseUI, &homebtn, &win_restartBtn, &win_nextBtn, &win_replayBtn, &win_homeBtn}) {
         Show(*hidden, false);
     }
-    // The doubled reward waits for a rewarded advertisement this build cannot show.
+    // The doubled reward is offered once the payout is made.
     Show(adButton, false);
 
     const bool challenges = session.gameMode == GameMode::Challenges;
@@ -204,7 +220,8 @@ void MatchEndListner::OpenLose() {
         Show(skilLevelBtn, true);
         if (engine::Button* skip =
                 skilLevelBtn ? skilLevelBtn->GetComponent<engine::Button>() : nullptr) {
-            skip->SetInteractable(false);  // a skip is bought with an advertisement
+            // A skip is bought with an advertisement, so it needs the ad framework.
+            skip->SetInteractable(AdController::instance() != nullptr);
         }
     } else {
         Show(skilLevelBtn, false);
@@ -254,6 +271,8 @@ void MatchEndListner::ShowWinButtons() {
     Show(win_nextBtn, goesOn);
     Show(win_replayBtn, !goesOn);
     Show(win_homeBtn, !goesOn);
+    const GameMode mode = GameSession::Current().gameMode;
+    Show(adButton, RewardFor(mode) > 0 && !hasTakenReward && AdController::instance() != nullptr);
 }
 
 void MatchEndListner::OnDestroy() {
@@ -393,5 +412,60 @@ engine::Routine MatchEndListner::ReplayAfterOverlay() {
 }
 
 void MatchEndListner::OnClick_SkipLevel() {
-    // A skip is bought with a rewarded advertisement; without the framework it does nothing.
+    RewardedAdRequest* ad = rewardedAd_.Get();
+    if (leaving_ || ad == nullptr || AdController::instance() == nullptr) {
+        return;  // without the framework a skip cannot be bought
+    }
+    GameSFX::PlayerButtonSound();
+    skipLevel = true;
+    ad->Ask();
+}
+
+void MatchEndListner::OnClick_ClaimBtn() {
+    RewardedAdRequest* ad = rewardedAd_.Get();
+    if (leaving_ || hasTakenReward || ad == nullptr) {
+        return;
+    }
+    GameSFX::PlayerButtonSound();
+    skipLevel = false;
+    ad->Ask();
+}
+
+void MatchEndListner::OnCompleteRW() {
+    if (leaving_) {
+        return;
+    }
+    const GameMode mode = GameSession::Current().gameMode;
+    hasTakenReward = true;
+    if (skipLevel) {
+        skipLevel = false;
+        // The failed challenge counts as done: on to the next one.
+        GameConstants::SetChallengeNo(GameConstants::GetChallengeNo() + 1);
+        OnClick_NextChallenge();
+        return;
+    }
+    const int doubled = 2 * RewardFor(mode);
+    if (doubled <= 0) {
+        return;
+    }
+    SetText(coinText, mode == GameMode::Knockout ? "2000" : "400");
+    Show(adButton, false);
+    StartCoroutine(PayDouble(doubled));
+}
+
+engine::Routine MatchEndListner::PayDouble(int coins) {
+    if (RoyalCollectingController* burst = RoyalCollectingController::_instance()) {
+        burst->popPosition = mainCoinPos;
+        burst->itemDisplayer = GameSession::Current().coinDisplay;
+        burst->CollectItemByRewardedAd(kBurstCoins);
+    }
+    // Paid at once: a screen left while the coins fly must not lose what the ad earned.
+    GameConstants::AddCoinsInTotal(coins);
+    GameSFX::PlayCoinSound();
+    co_return;
+}
+
+void MatchEndListner::OnFailRW() {
+    skipLevel = false;
+    PluginCallbacksManager::Toast(kNoVideoText);
 }

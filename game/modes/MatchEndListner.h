@@ -10,8 +10,9 @@
 // once: a second press, in the same frame or while the first one's transition runs, does
 // nothing.
 //
-// The doubled reward and the skip of a challenge are bought with a rewarded advertisement; this
-// build has no advertisement framework, so the doubled-reward offer stays hidden and the skip
+// The doubled reward and the skip of a challenge are bought with a rewarded advertisement. The
+// reward pays once, and only for the ad this screen asked for; no ad shows the toast "No Video
+// Ad Available". Without an ad framework the doubled-reward offer stays hidden and the skip
 // button is shown disabled.
 
 #include "engine/core/Component.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/RewardedAdRequest.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/SessionTypes.h"
 
@@ -71,6 +73,12 @@ public:
     void OnClick_RestartChallenge();
     void OnClick_Restart();
     void OnClick_SkipLevel();
+    void OnClick_ClaimBtn();
+
+    // --- ad outcomes, for the ad this screen asked for
+    void OnCompleteRW();
+    void OnFailRW();
+    static constexpr const char* kNoVideoText = "No Video Ad Available";
 
 protected:
     // A second result screen removes itself here.
@@ -99,6 +107,8 @@ private:
     void BackToChallenge();
     void Close();
 
+    engine::Routine PayDouble(int coins);
+    engine::Ref<RewardedAdRequest> rewardedAd_;
     bool published_ = false;
     bool paid_ = false;
     bool payoutDue_ = false;

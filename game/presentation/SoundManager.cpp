@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdController.h"
 #include "game/presentation/GameSounds.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -77,11 +78,26 @@ void SoundManager::Awake() {
     // A match started straight from the command line (no main menu first) still honours the
     // saved mute.
     ApplySavedMute();
+    AdController::events().updateGameSoundMethod.Add(this, &SoundManager::OnGameSound);
+    listensToAds_ = true;
 }
 
 void SoundManager::OnDestroy() {
     if (GameSession* session = GameSession::Find()) {
         session->Withdraw(*this);
+        if (listensToAds_) {
+            AdController::events().updateGameSoundMethod.Remove(this, &SoundManager::OnGameSound);
+        }
+    }
+}
+
+void SoundManager::OnGameSound(bool on) {
+    // A full-screen ad has the screen: the game goes quiet under it and comes back as the
+    // player left it (muted stays muted).
+    if (on) {
+        ApplySavedMute();
+    } else {
+        PauseAllAudio(true);
     }
 }
 

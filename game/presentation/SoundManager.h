@@ -96,7 +96,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnGameSound(bool on);
     engine::Ref<engine::AudioSource> MakeChannel(Channel channel);
+    bool listensToAds_ = false;
     void FillMissingClips();
 
     Clip bgMusic;

@@ -374,6 +374,22 @@ void GameConstants::UpdateGameSession() {
 int GameConstants::GetGameSession() {
     return Prefs::GetInt("GameSession", 1);
 }
+int GameConstants::GetRateKey() {
+    return Prefs::GetInt("RATE_KEY", 1);
+}
+void GameConstants::SetRateKey(int value) {
+    Prefs::SetInt("RATE_KEY", value);
+    Prefs::Save();
+}
+int GameConstants::GetCPMenu() {
+    return Prefs::GetInt("CP_Menu", 1);
+}
+int GameConstants::GetGameSessionCount() {
+    return Prefs::GetInt("GameSession", 0);
+}
+void GameConstants::SetGameSessionCount(int count) {
+    Prefs::SetInt("GameSession", count);
+}
 void GameConstants::SetSettingMenuCount(int count) {
     Prefs::SetInt("SettingMenuCount", count);
 }

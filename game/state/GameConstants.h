@@ -139,6 +139,15 @@ public:
     static int GetSoundMute();  // the stored integer; muted when it is 1
     static void UpdateGameSession();
     static int GetGameSession();
+
+    // --- the ad framework's keys (read through AdConstants): "RATE_KEY" (1 = the rating
+    // prompt may be offered), "CP_Menu", and "GameSession" read with the framework's own
+    // default of 0
+    static int GetRateKey();
+    static void SetRateKey(int value);  // flushes
+    static int GetCPMenu();
+    static int GetGameSessionCount();
+    static void SetGameSessionCount(int count);
     static void SetSettingMenuCount(int count);
     static int GetSettingMenuCount();
     static void SetCustomizationMenuCount(int count);

@@ -9,6 +9,7 @@
 // menus), and the one live instance of each component that publishes itself.
 
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -79,6 +80,25 @@ public:
     // False when the state was refused.
     bool RequestMenu(MenuState state);
 
+    // --- the window went to the background (true) or came back (false): focus lost or gained,
+    // or the system's background and foreground events. Raised by the app's window.
+    engine::Event<bool> applicationPause;
+
+    // --- records owned by the run: a layer above this one keeps its run-wide state here (the
+    // ad framework's switchboard, for one), made on first use and gone with the session.
+    template <class T>
+    T& Own() {
+        for (const auto& [type, record] : owned_) {
+            if (type == &typeid(T)) {
+                return *static_cast<T*>(record.get());
+            }
+        }
+        auto record = std::make_shared<T>();
+        T& ref = *record;
+        owned_.emplace_back(&typeid(T), std::move(record));
+        return ref;
+    }
+
     // --- published instances
     // Makes component the instance of its type; false when a live one is there already (the
     // caller, a second copy, then removes itself).
@@ -115,4 +135,5 @@ private:
 
     // Few types publish themselves; a short list beats a map here.
     std::vector<std::pair<const std::type_info*, engine::Ref<engine::Component>>> instances_;
+    std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> owned_;
 };

@@ -25,6 +25,9 @@ TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
+    EXPECT_EQ(o.ads, "house") << "the house network is the default";
+    ASSERT_TRUE(CommandLine::Parse({"--ads", "none"}, o, error)) << error;
+    EXPECT_EQ(o.ads, "none");
 }
 
 TEST(CommandLineTest, AcceptsTheWindowOptions) {
@@ -71,6 +74,7 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--log-level", "loud"}, "debug, warning or error"},
         {{"--quality", "ULTRA"}, "VERYLOW, LOW or MEDIUM"},
         {{"--quality"}, "needs a value"},
+        {{"--ads", "other"}, "house or none"},
         {{"--frames", "0"}, "above 0"},
         {{"--frames", "ten"}, "above 0"},
         {{"--screenshot", "x.png"}, "needs --frames"},
@@ -207,6 +211,29 @@ TEST(GameProcessTest, FromTheSplashTheBotPlaysMatchAfterMatchThroughTheMenus) {
         }
     }
     EXPECT_NE(r.output.find("Menu", at), std::string::npos) << "ends on a result screen";
+}
+
+// The interstitial after each match that goes back to the menus, or, with --ads none, no ad
+// and the same trips.
+TEST(GameProcessTest, TheBotClosesTheAdsThatFollowAMatchAndPlaysOnWithoutThem) {
+    for (const char* ads : {"house", "none"}) {
+        SCOPED_TRACE(ads);
+        testing_support::TempDir dir;
+        const RunResult r =
+            RunGame(std::string("--headless --autoplay --matches 3 --seed 2 --ads ") + ads +
+                    " --data-dir " + dir.path().string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+        std::size_t results = 0;
+        for (std::size_t at = r.output.find(" result "); at != std::string::npos;
+             at = r.output.find(" result ", at + 1)) {
+            ++results;
+        }
+        EXPECT_EQ(results, 3u) << r.output;
+        const bool anyAd = r.output.find("ad INTERSTITIAL house '") != std::string::npos;
+        EXPECT_EQ(anyAd, std::string(ads) == "house") << r.output;
+    }
 }
 
 }  // namespace

@@ -17,13 +17,17 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
+#include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
 #include "game/modes/MatchEndListner.h"
 #include "game/modes/ResultScreens.h"
+#include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "platform/ads/ScriptedAdNetwork.h"
 #include "tests/engine/store/StoreTestSupport.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/support/TestSupport.h"
@@ -553,3 +557,77 @@ TEST_F(ResultAfterMatchTest, AWonSingleMatchOpensTheResultAndItsReplayStartsTheM
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- rewarded offers
+
+class ResultAdsTest : public ResultScreenTest {
+protected:
+    void StartAds() {
+        engine::GameObject& holder = engine.CreateObject("AdController");
+        AdController& ads = holder.AddComponent<AdController>(true);
+        auto scripted = std::make_unique<platform::ScriptedAdNetwork>();
+        net = scripted.get();
+        ads.SetNetwork(std::move(scripted));
+        ads.StartAdController();
+        PluginCallbacksManager::Create();
+        engine.RunFor(1.2, kFrame);  // initialised, loaded, past the first pacing
+    }
+    platform::ScriptedAdNetwork* net = nullptr;
+};
+
+TEST_F(ResultAdsTest, TheDoubledRewardPaysOnceForTheAdThisScreenAskedFor) {
+    StartAds();
+    GameConstants::SetChallengeNo(2);
+    Open(GameMode::Challenges, true);
+    AfterPayout();
+    const int paid = GameConstants::GetCoins();
+    ASSERT_TRUE(Shown("WinUI/AdButton"));
+    // Another screen's ad closing with a reward is not this screen's.
+    AdController::events().gaveRewardMethod.Raise();
+    EXPECT_EQ(GameConstants::GetCoins(), paid);
+
+    ASSERT_TRUE(Press("WinUI/AdButton"));
+    engine.RunFor(0.2, kFrame);
+    EXPECT_EQ(GameConstants::GetCoins(), paid + 2 * MatchEndListner::kChallengeReward);
+    EXPECT_EQ(Label("WinUI/Reward/CoinText"), "400");
+    EXPECT_FALSE(Shown("WinUI/AdButton")) << "granted once per screen";
+    AdController::events().gaveRewardMethod.Raise();
+    EXPECT_EQ(GameConstants::GetCoins(), paid + 2 * MatchEndListner::kChallengeReward);
+}
+
+TEST_F(ResultAdsTest, NoFillShowsOneToastAndTheOfferStays) {
+    StartAds();
+    Open(GameMode::Challenges, true);
+    AfterPayout();
+    net->SetReady(platform::AdFormat::Rewarded, false);
+    ASSERT_TRUE(Press("WinUI/AdButton"));
+    ASSERT_TRUE(Press("WinUI/AdButton"));  // again within the toast's life: still one toast
+    PluginCallbacksManager* toasts = PluginCallbacksManager::instance();
+    ASSERT_NE(toasts, nullptr);
+    ASSERT_TRUE(toasts->toastShown());
+    EXPECT_EQ(ScreenLayout::Find<engine::Text>(toasts->toastShown(), "Box/Label")->text,
+              "No Video Ad Available");
+    engine.RunFor(PluginCallbacksManager::kToastSeconds + 0.05, kFrame);
+    EXPECT_FALSE(toasts->toastShown()) << "gone after its life";
+    EXPECT_TRUE(Shown("WinUI/AdButton"));
+}
+
+TEST_F(ResultAdsTest, ASkipBoughtWithAnAdMovesToTheNextChallenge) {
+    StartAds();
+    GameConstants::SetChallengeNo(3);
+    Open(GameMode::Challenges, false);
+    ASSERT_TRUE(Press("LoseUI/SkipBtn"));
+    engine.RunFor(0.2, kFrame);
+    EXPECT_EQ(GameConstants::GetChallengeNo(), 4);
+    EXPECT_TRUE(Screen() == nullptr || Screen()->leaving());
+}
+
+TEST_F(ResultScreenTest, WithoutAnAdFrameworkTheOffersStayOutOfTheWay) {
+    Open(GameMode::Challenges, true);
+    AfterPayout();
+    EXPECT_FALSE(Shown("WinUI/AdButton"));
+    const int coins = GameConstants::GetCoins();
+    Screen()->OnClick_ClaimBtn();
+    EXPECT_EQ(GameConstants::GetCoins(), coins);
+    EXPECT_EQ(Screen()->leaving(), false);
+}
