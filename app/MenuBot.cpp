@@ -15,8 +15,9 @@ std::vector<std::string> MenuBot::WayOn(MenuState state) {
             return {"PlayBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
-            // A rewarded offer first (it shows only where the screen has one), then home.
-            return {"AdButton", "HomeBtn"};
+            // A rewarded offer first (it shows only where the screen has one), then home, or on
+            // to the next challenge.
+            return {"AdButton", "HomeBtn", "NextBtn"};
         default:
             return {};
     }

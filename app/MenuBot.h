@@ -21,14 +21,13 @@ public:
 
     // The names of the buttons that lead on from a screen, first choice first.
     static std::vector<std::string> WayOn(MenuState state);
+    // Rewarded ads watched to their reward, ads closed.
+    int rewardedWatched() const { return rewardedWatched_; }
+    int adsClosed() const { return adsClosed_; }
 
 protected:
     void Awake() override;
     void Update() override;
-
-    // Rewarded ads watched to their reward, ads closed.
-    int rewardedWatched() const { return rewardedWatched_; }
-    int adsClosed() const { return adsClosed_; }
 
 private:
     // What stands over the screens (an ad, the rating dialog) is dealt with first, as a person
