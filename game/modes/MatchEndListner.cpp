@@ -108,6 +108,8 @@ bool MatchEndListner::BuildInterface(ScreenLayout& layout) {
     if (const Ref<GameObject> coinPos = node("WinUI/Reward/CoinPos")) {
         mainCoinPos = &coinPos->transform();
     }
+    winScore = text("WinUI/Score");
+    loseScore = text("LoseUI/Score");
     matchTag = node("WinUI/MatchTag");
     matchDesc = node("WinUI/MatchDesc");
     win_restartBtn = node("WinUI/RestartBtn");
@@ -179,6 +181,7 @@ void MatchEndListner::Start() {
         }
     }
     Show(rewardRow, RewardFor(session.gameMode) > 0);
+    ShowScore(!challenges && RewardFor(session.gameMode) == 0);
     if (session.gameMode == GameMode::Knockout) {
         SetUpKnockout();
     }
@@ -186,6 +189,19 @@ void MatchEndListner::Start() {
         OpenWin();
     } else {
         OpenLose();
+    }
+}
+
+// Where the screen pays nothing, it shows how the match ended instead: the panel would be empty.
+void MatchEndListner::ShowScore(bool wanted) {
+    const GameLogic* match = GameLogic::instance();
+    for (const Ref<engine::Text>* label : {&winScore, &loseScore}) {
+        if (engine::Text* t = label->Get()) {
+            t->gameObject().SetActive(wanted && match != nullptr);
+            if (match != nullptr) {
+                t->text = engine::Str(match->playerGoals, " - ", match->enemyGoals);
+            }
+        }
     }
 }
 

@@ -57,6 +57,8 @@ public:
     engine::Ref<engine::Image> win_homeBtnImage;
     engine::SpriteRef homeIcon;
     engine::Ref<engine::GameObject> matchTag, matchDesc, rewardRow;
+    // The final score, on the panels of the modes that pay nothing here.
+    engine::Ref<engine::Text> winScore, loseScore;
     engine::Ref<engine::Transform> mainCoinPos;
 
     // --- run time
@@ -91,6 +93,7 @@ protected:
 
 private:
     void SetUpKnockout();
+    void ShowScore(bool wanted);
     void OpenWin();
     void OpenLose();
     engine::Routine SpawnCoins();
