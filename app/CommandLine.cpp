@@ -91,6 +91,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             o.matches = static_cast<int>(n);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--diagnostics") {
+            o.diagnostics = true;
         } else if (a == "--screenshot") {
             if (!value(v)) {
                 return false;
@@ -238,5 +240,6 @@ std::string CommandLine::Usage() {
            "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
            "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
+           "  --diagnostics       with a window: open the diagnostics overlay (I toggles it)\n"
            "  --help              show this text\n";
 }

@@ -29,9 +29,10 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Warning;  // a player sees warnings and errors
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;
-    std::string screenshot;   // PNG of the last of those frames
-    std::string screensDir;   // every menu screen rendered into DIR/<State>.png, then exit
-    bool frameStats = false;  // print frame-time percentiles, first frame and peak memory
+    std::string screenshot;    // PNG of the last of those frames
+    std::string screensDir;    // every menu screen rendered into DIR/<State>.png, then exit
+    bool diagnostics = false;  // the diagnostics overlay open from the start
+    bool frameStats = false;   // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";

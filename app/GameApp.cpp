@@ -259,6 +259,10 @@ bool GameApp::OpenWindow() {
     pointerSink_ = std::make_unique<WindowPointers>(*window_);
     window_->SetPointerSink(pointerSink_.get());
     painter_ = std::make_unique<engine::UiPainter>(window_->ui());
+    diagnostics_ = std::make_unique<DiagnosticsOverlay>(*engine_);
+    if (options_.diagnostics) {
+        diagnostics_->Toggle();
+    }
     return true;
 }
 
@@ -620,6 +624,9 @@ void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& o
 }
 
 void GameApp::HandleKeys(float realDt) {
+    if (diagnostics_ && AnyKeyDown({"i"})) {
+        diagnostics_->Toggle();
+    }
     // In the menus Esc goes back (the header's keys); only a match pauses.
     const bool inMatch = engine_->scenes().activeSceneName() == "Match";
     if (inMatch && AnyKeyDown({"escape", "pad_start"})) {
@@ -708,6 +715,9 @@ void GameApp::PlayAgain() {
 }
 
 void GameApp::DrawOverlays() {
+    if (diagnostics_) {
+        diagnostics_->Draw();
+    }
     const engine::WindowSize size = window_->Size();
     const float w = static_cast<float>(size.width);
     const float h = static_cast<float>(size.height);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DiagnosticsOverlay.h"
 #include "app/FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
@@ -105,7 +106,8 @@ private:
     engine::Ref<MenuBot> menuBot_;  // plays through the menus (autoplay from the splash)
 
     KeyHold shootHold_, slideHold_;
-    engine::Ref<PowerCardManager> cardManager_;  // the match's card set, found once per match
+    engine::Ref<PowerCardManager> cardManager_;        // the match's card set, found once per match
+    std::unique_ptr<DiagnosticsOverlay> diagnostics_;  // in a window only
     bool paused_ = false;
     float timeScaleBeforePause_ = 1;
     int menuRequestsAtLoad_ = 0;

@@ -96,6 +96,22 @@ void UiDrawSurface::ProcessEvent(const SDL_Event& event) {
     }
 }
 
+bool UiDrawSurface::WantsPointer() const {
+    if (context_ == nullptr) {
+        return false;
+    }
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetIO().WantCaptureMouse;
+}
+
+bool UiDrawSurface::WantsKeys() const {
+    if (context_ == nullptr) {
+        return false;
+    }
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetIO().WantTextInput;
+}
+
 float UiDrawSurface::WantedFontScale() const {
     if (window_ == nullptr) {
         return 1;
@@ -215,7 +231,7 @@ ImDrawList* UiDrawSurface::foreground() const {
         return nullptr;
     }
     ImGui::SetCurrentContext(context_);
-    return ImGui::GetForegroundDrawList();
+    return ImGui::GetBackgroundDrawList();
 }
 
 ImFont* UiDrawSurface::Font(float pixelSize, bool bold) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The 2-D layer over the scene, on Dear ImGui's draw lists: the interface tree draws shapes,
-// pictures and text into the foreground list each frame, and EndFrame puts it on screen over
-// the 3-D picture. Coordinates are window coordinates (Window::Size()).
+// pictures and text into the list under ImGui's own windows each frame, and EndFrame puts it on
+// screen over the 3-D picture; the few panels that are ImGui windows (the diagnostics) come on
+// top of it. Coordinates are window coordinates (Window::Size()).
 //
 // Fonts are DejaVu Sans and DejaVu Sans Bold, rasterised at a ladder of sizes scaled to the
 // window (its height against 720 and the pixel density), so text stays crisp; when the window's
@@ -36,12 +37,17 @@ public:
     void Shutdown();
     bool ready() const { return context_ != nullptr; }
     void ProcessEvent(const SDL_Event& event);
+    // A panel of its own (the diagnostics) is under the pointer, or takes typed text: the
+    // game should not also act on that input.
+    bool WantsPointer() const;
+    bool WantsKeys() const;
 
     void BeginFrame();
     void EndFrame();
     bool inFrame() const { return inFrame_; }
 
-    // Valid between BeginFrame and EndFrame; nullptr otherwise.
+    // The game interface's list (under ImGui's windows). Valid between BeginFrame and
+    // EndFrame; nullptr otherwise.
     ImDrawList* foreground() const;
     // The loaded font best suited to drawing text pixelSize tall (window units): the smallest
     // rasterised at least that large on screen, else the largest. Never null once ready.

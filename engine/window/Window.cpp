@@ -166,7 +166,16 @@ bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         ui_.ProcessEvent(e);
-        input_.Handle(e, pointers_, size.width, size.height);
+        const bool pointerEvent = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                  e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
+        const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+        // What a panel of the interface's own takes does not reach the game as well; a
+        // release still does, so no button stays held.
+        const bool taken = (pointerEvent && e.type != SDL_MOUSEBUTTONUP && ui_.WantsPointer()) ||
+                           (keyEvent && e.type != SDL_KEYUP && ui_.WantsKeys());
+        if (!taken) {
+            input_.Handle(e, pointers_, size.width, size.height);
+        }
         if (e.type == SDL_QUIT) {
             quitRequested_ = true;
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&

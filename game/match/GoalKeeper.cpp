@@ -11,6 +11,7 @@
 #include "game/match/MatchEffects.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchRules.h"
+#include "game/match/Testing.h"
 #include "game/state/GameConstants.h"
 
 using engine::Vec3;
@@ -49,6 +50,12 @@ engine::Transform* GoalKeeper::Ball() {
 }
 
 void GoalKeeper::Update() {
+    if (const Testing* tuning = Testing::instance(); tuning != nullptr && tuning->enableTesting) {
+        gkMoveSpeed = isPlayerGk ? tuning->GkOwnSpeed : tuning->GkAiSpeed;
+        gkRotateSpeed = isPlayerGk ? tuning->GkOwnRotationSpeed : tuning->GkAiRotationSpeed;
+        ballShootDistance = isPlayerGk ? tuning->GkOwnShootDistance : tuning->GkAiShootDistance;
+        ballShootForce = isPlayerGk ? tuning->GkOwnShootForce : tuning->GkAiShootForce;
+    }
     if (isFrozen) {
         return;
     }

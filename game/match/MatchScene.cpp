@@ -29,6 +29,7 @@
 #include "game/match/PlayerGoalBoundary.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/PowerUpSpawner.h"
+#include "game/match/Testing.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PlayerProfile.h"
 
@@ -441,6 +442,8 @@ void BuildDriver(const MatchLayout& l, const BuiltSoFar& built) {
     manager.playerNameText = hudParts.playerNameText;
     manager.opponentNameText = hudParts.opponentNameText;
 
+    // Off for play; the diagnostics overlay turns it on.
+    Make("Testing").AddComponent<Testing>();
     GameObject& logicObject = Make("GameLogic");
     auto& logic = logicObject.AddComponent<GameLogic>();
     logic.timePassed = l.matchSeconds;

@@ -14,6 +14,7 @@
 #include "game/match/MatchEffects.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchRules.h"
+#include "game/match/Testing.h"
 #include "game/match/UserInput.h"
 #include "game/state/GameSession.h"
 
@@ -99,6 +100,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
+    TakeTuning();
     const float dt = engine::Time::deltaTime();
     const MatchEvents* match = Match();
     const UserInput* input = match != nullptr ? match->userInput() : nullptr;
@@ -131,6 +133,19 @@ void PlayerController::Update() {
     if (canDetect && ball && !stopMoving) {
         CheckDiscDistance();
     }
+}
+
+void PlayerController::TakeTuning() {
+    const Testing* tuning = Testing::instance();
+    if (tuning == nullptr || !tuning->enableTesting) {
+        return;
+    }
+    const bool slowed = moveSpeed == slowDownSpeed && moveSpeed != normalSpeed;
+    normalSpeed = tuning->PlayerSpeed;
+    slowDownSpeed = tuning->PlayerSlowDownSpeed;
+    rotationSpeed = tuning->PlayerRotationSpeed;
+    shootForce = tuning->PlayerShootForce;
+    moveSpeed = slowed ? slowDownSpeed : normalSpeed;
 }
 
 void PlayerController::FixedUpdate() {

@@ -118,6 +118,8 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // The tuning panel's values, every frame while it is on.
+    void TakeTuning();
 
 protected:
     // A time bomb knocks a held ball loose for all to see.
