@@ -112,6 +112,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 error = "--quality wants VERYLOW, LOW or MEDIUM, not '" + v + "'";
                 return false;
             }
+            o.qualityGiven = true;
         } else if (a == "--ads") {
             if (!value(v)) {
                 return false;

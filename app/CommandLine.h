@@ -34,6 +34,7 @@ struct Options {
     bool diagnostics = false;  // the diagnostics overlay open from the start
     bool frameStats = false;   // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
+    bool qualityGiven = false;  // --quality wins over the level chosen in the settings
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
 };

@@ -41,6 +41,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/RateDialogListener.h"
+#include "game/menus/SettingMenu.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ResultScreens.h"
 #include "game/presentation/GameSounds.h"
@@ -247,8 +248,14 @@ bool GameApp::OpenWindow() {
     window_ = std::move(window);
     Mark("window open");
     const engine::WindowSize drawable = window_->DrawableSize();
+    // The level chosen in the settings, unless the command line names one.
+    engine::RenderQuality quality = options_.quality;
+    if (SettingMenu::MyGraphics chosen{};
+        !options_.qualityGiven && SettingMenu::SavedChoice(chosen)) {
+        quality = static_cast<engine::RenderQuality>(static_cast<int>(chosen));
+    }
     engine_->AddSystem<engine::Renderer>(engine::Window::GlProcLoader(), drawable.width,
-                                         drawable.height, options_.quality);
+                                         drawable.height, quality);
     const engine::WindowSize size = window_->Size();
     engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
                                                           static_cast<float>(size.height));

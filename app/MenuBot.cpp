@@ -12,7 +12,10 @@
 std::vector<std::string> MenuBot::WayOn(MenuState state) {
     switch (state) {
         case MenuState::MainMenu:
-            return {"PlayBtn"};
+            // The settings once, as a new player looks around, then on to a match.
+            return {"SettingBtn", "PlayBtn"};
+        case MenuState::SettingsMenu:
+            return {"BackBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
             // A rewarded offer first (it shows only where the screen has one), then home, or on
@@ -106,10 +109,14 @@ void MenuBot::Update() {
         if (name == "AdButton" && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }
+        if (name == "SettingBtn" && settingsSeen_) {
+            continue;
+        }
         for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
             if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
                 onScreen_ = 0;  // one tap per look
                 askedForAd_ = askedForAd_ || name == "AdButton";
+                settingsSeen_ = settingsSeen_ || name == "SettingBtn";
                 return;
             }
         }

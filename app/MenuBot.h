@@ -37,6 +37,7 @@ private:
     MenuState shown_ = MenuState::GamePlay;
     float onOverlay_ = 0;
     bool askedForAd_ = false;  // this screen's rewarded offer was tried once
+    bool settingsSeen_ = false;
     int rewardedWatched_ = 0;
     int adsClosed_ = 0;
     float onScreen_ = 0;

@@ -14,6 +14,7 @@
 #include "game/menus/MenuSceneHandler.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
+#include "game/menus/SettingListner.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
 
@@ -33,6 +34,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<HeaderListner>(); }},
         {LoadingListner::kLayout, MenuManager::ScreenPath(MenuState::LoadingMenu),
          [](engine::GameObject& root) { root.AddComponent<LoadingListner>(); }},
+        {SettingListner::kLayout, MenuManager::ScreenPath(MenuState::SettingsMenu),
+         [](engine::GameObject& root) { root.AddComponent<SettingListner>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {nullptr, {}, nullptr},

@@ -241,8 +241,7 @@ TEST_F(MainMenuTest, ALockPopupShowsForOneSecondOfRealTimeAndASecondPressDoesNot
 TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
     OpenMenus();
     const Ref<GameObject> root = Menus().currentScreen;
-    for (const char* button :
-         {"Tabs/SettingBtn", "Tabs/ShopBtn", "Tabs/PlayerProfileBtn", "Tabs/CustomizationBtn"}) {
+    for (const char* button : {"Tabs/ShopBtn", "Tabs/PlayerProfileBtn", "Tabs/CustomizationBtn"}) {
         SCOPED_TRACE(button);
         engine::LogCapture log;
         ASSERT_TRUE(Tap(Main()->screen, button));
@@ -255,8 +254,7 @@ TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
     }
     EXPECT_EQ(session.currentState, MenuState::MainMenu);
 
-    // Once the screen exists the button opens it in place of the menu.
-    StandIns({MenuState::SettingsMenu});
+    // A screen that exists opens in place of the menu.
     ASSERT_TRUE(Tap(Main()->screen, "Tabs/SettingBtn"));
     Step();
     EXPECT_EQ(session.currentState, MenuState::SettingsMenu);
