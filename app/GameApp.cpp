@@ -33,6 +33,7 @@
 #include "engine/window/PointerSink.h"
 #include "engine/window/UiPainter.h"
 #include "engine/window/Window.h"
+#include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchScene.h"
 #include "game/match/MatchTemplates.h"
@@ -40,10 +41,12 @@
 #include "game/match/PowerCardManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
+#include "game/menus/PauseMenuListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ResultScreens.h"
+#include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/HouseAdScreens.h"
 #include "game/presentation/MatchSounds.h"
@@ -260,8 +263,12 @@ bool GameApp::OpenWindow() {
     engine_->GetSystem<engine::UISystem>()->SetScreenSize(static_cast<float>(size.width),
                                                           static_cast<float>(size.height));
     // The player left the window or came back: the app-open ad's cue.
-    window_->onBackground = [session = session_](bool away) {
-        session->applicationPause.Raise(away);
+    window_->onBackground = [this](bool away) {
+        session_->applicationPause.Raise(away);
+        // A person who leaves the window finds the match waiting; a bot never leaves.
+        if (away && !options_.autoplay) {
+            PauseMatch(false);
+        }
     };
     pointerSink_ = std::make_unique<WindowPointers>(*window_);
     window_->SetPointerSink(pointerSink_.get());
@@ -357,6 +364,8 @@ int GameApp::RunScreens() {
         DrawFrame(kFrameDt);
         // The result screen shows the panel of the result it follows.
         session_->isPlayerWon = state != MenuState::LoseSummaryMenu;
+        // The versus pause is the one over a versus match.
+        session_->gameMode = state == MenuState::VSModePauseMenu ? GameMode::VSMode : options_.mode;
         MenuManager::LoadMenu(state);
         // Half a second for its entrance, or until it leaves by itself.
         for (int frame = 0; frame < kScreenFrames; ++frame) {
@@ -635,9 +644,8 @@ void GameApp::HandleKeys(float realDt) {
         diagnostics_->Toggle();
     }
     // In the menus Esc goes back (the header's keys); only a match pauses.
-    const bool inMatch = engine_->scenes().activeSceneName() == "Match";
-    if (inMatch && AnyKeyDown({"escape", "pad_start"})) {
-        TogglePause();
+    if (AnyKeyDown({"escape", "pad_start"})) {
+        PauseMatch(true);
     }
     if (HudButtonListener* hud = HudButtonListener::instance();
         hud != nullptr && hud->PowerCollectChest && hud->PowerCollectChest->activeInHierarchy() &&
@@ -701,6 +709,32 @@ void GameApp::TapPowerKeys(HudButtonListener& hud) {
     }
     if (AnyKeyDown({"c", "pad_back"})) {
         tap(engine_->Find("CameraBtn"));  // a rare key: looking it up then is fine
+    }
+}
+
+// Esc, Start and leaving the window pause a match that is playing; Esc and Start resume it.
+// Where the menus run it is their pause screen, for a match started on its own the overlay.
+void GameApp::PauseMatch(bool orResume) {
+    if (engine_->scenes().activeSceneName() != "Match") {
+        return;
+    }
+    if (MenuManager::instance() == nullptr) {
+        if (orResume || !paused_) {
+            TogglePause();
+        }
+        return;
+    }
+    if (PauseMenuListner* up = PauseMenuListner::Current()) {
+        if (orResume) {
+            up->OnClick_ResumeBtn();
+        }
+        return;
+    }
+    const GameLogic* match = GameLogic::instance();
+    if (session_->currentState == MenuState::GamePlay && match != nullptr &&
+        match->phase() != GameLogic::Phase::Over) {
+        GameSFX::PlayerButtonSound();
+        PauseMenuListner::PauseMatch();
     }
 }
 

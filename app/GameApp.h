@@ -90,6 +90,7 @@ private:
     void HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
                     int pointerId);
     void TogglePause();
+    void PauseMatch(bool orResume);
     void PlayAgain();
     void DrawOverlays();
 

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdController.h"
-#include "game/match/HudButtonListener.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/PauseMenuListner.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -289,16 +289,5 @@ void HeaderListner::OnClick_PauseBtn() {
         return;
     }
     GameSFX::PlayerButtonSound();
-    if (GameSession::Current().gameMode == GameMode::VSMode) {
-        if (MenuManager::LoadMenu(MenuState::VSModePauseMenu)) {
-            // The versus match runs on behind its pause screen.
-            if (HudButtonListener* hud = HudButtonListener::instance()) {
-                hud->HideUI(false);
-            }
-        }
-        return;
-    }
-    if (MenuManager::LoadMenu(MenuState::PauseMenu)) {
-        engine::Time::SetTimeScale(0);
-    }
+    PauseMenuListner::PauseMatch();
 }

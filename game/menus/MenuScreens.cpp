@@ -12,6 +12,7 @@
 #include "game/menus/MainMenuListner.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
+#include "game/menus/PauseMenuListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
@@ -36,6 +37,10 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<LoadingListner>(); }},
         {SettingListner::kLayout, MenuManager::ScreenPath(MenuState::SettingsMenu),
          [](engine::GameObject& root) { root.AddComponent<SettingListner>(); }},
+        {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::PauseMenu),
+         [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
+        {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::VSModePauseMenu),
+         [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {nullptr, {}, nullptr},

@@ -1,0 +1,213 @@
+#include "game/menus/PauseMenuListner.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/ads/AdController.h"
+#include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
+#include "game/match/MatchEvents.h"
+#include "game/menus/MenuManager.h"
+#include "game/presentation/GameSFX.h"
+#include "game/presentation/ScreenLayout.h"
+#include "game/presentation/SoundManager.h"
+#include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.Get()) {
+        o->SetActive(on);
+    }
+}
+
+engine::AudioSource* Audience() {
+    SoundManager* sound = SoundManager::instance();
+    return sound != nullptr ? sound->audienceSource.Get() : nullptr;
+}
+
+engine::AudioSource* Ambience() {
+    SoundManager* sound = SoundManager::instance();
+    return sound != nullptr ? sound->ambienceSource.Get() : nullptr;
+}
+
+bool InVersus() {
+    return GameSession::Current().gameMode == GameMode::VSMode;
+}
+
+void ShowInterstitialOutsideVersus() {
+    if (AdController* ads = AdController::instance(); ads != nullptr && !InVersus()) {
+        ads->ShowAd(AdController::AdType::INTERSTITIAL);
+    }
+}
+
+}  // namespace
+
+bool PauseMenuListner::PauseMatch() {
+    const MenuState now = GameSession::Current().currentState;
+    // Either pause screen up already: another would stack over it.
+    if (now == MenuState::PauseMenu || now == MenuState::VSModePauseMenu) {
+        return false;
+    }
+    if (InVersus()) {
+        if (!MenuManager::LoadMenu(MenuState::VSModePauseMenu)) {
+            return false;
+        }
+        // The versus match runs on behind its pause screen.
+        if (HudButtonListener* hud = HudButtonListener::instance()) {
+            hud->HideUI(false);
+        }
+        return true;
+    }
+    if (!MenuManager::LoadMenu(MenuState::PauseMenu)) {
+        return false;
+    }
+    engine::Time::SetTimeScale(0);
+    return true;
+}
+
+PauseMenuListner* PauseMenuListner::Current() {
+    if (!engine::Engine::HasCurrent()) {
+        return nullptr;
+    }
+    return engine::Engine::Current().FindObjectOfType<PauseMenuListner>();
+}
+
+void PauseMenuListner::Awake() {
+    ScreenLayout::Handlers handlers;
+    handlers.Add("OnClick_ResumeBtn", this, &PauseMenuListner::OnClick_ResumeBtn)
+        .Add("OnClick_RestartBtn", this, &PauseMenuListner::OnClick_RestartBtn)
+        .Add("OnClick_HomeBtn", this, &PauseMenuListner::OnClick_HomeBtn);
+    screen = ScreenLayout::Load(kLayout).Build(handlers);
+    if (!screen) {
+        return;
+    }
+    screen->transform().SetParent(&transform(), false);
+    backPanel = ScreenLayout::Find(screen, "BackPanel");
+    restartBtn = ScreenLayout::Find(screen, "Panel/RestartBtn");
+    homeBtn = ScreenLayout::Find(screen, "Panel/HomeBtn");
+    homeBtnText = ScreenLayout::Find<engine::Text>(screen, "Panel/HomeBtn/Label");
+    headingText = ScreenLayout::Find<engine::Text>(screen, "Panel/Heading");
+}
+
+void PauseMenuListner::OnEnable() {
+    if (MatchEvents* match = MatchEvents::Of(); match != nullptr && !subscribed_) {
+        match->vsmodeEnd.Add(this, &PauseMenuListner::OnVSModeEnd);
+        subscribed_ = true;
+    }
+}
+
+void PauseMenuListner::OnDisable() {
+    if (MatchEvents* match = MatchEvents::Of(); match != nullptr && subscribed_) {
+        match->vsmodeEnd.Remove(this, &PauseMenuListner::OnVSModeEnd);
+    }
+    subscribed_ = false;
+}
+
+void PauseMenuListner::Start() {
+    const GameMode mode = GameSession::Current().gameMode;
+    if (mode == GameMode::VSMode) {
+        // Versus time does not stop: say so.
+        Show(ScreenLayout::Find(screen, "Panel/VersusNote"), true);
+        return;
+    }
+    if (engine::AudioSource* audience = Audience()) {
+        audience->Pause();
+    }
+    if (engine::AudioSource* ambience = Ambience()) {
+        ambience->Pause();
+    }
+    GameSFX::SetBGMusic(true);
+    GameSFX::ClockTickSound(false);
+    if (mode == GameMode::Knockout || mode == GameMode::Challenges) {
+        engine::Time::SetTimeScale(0);
+        Show(backPanel, true);
+        Show(restartBtn, false);
+        if (engine::Text* label = homeBtnText.Get()) {
+            label->text = mode == GameMode::Challenges ? "HOME" : "QUIT";
+        }
+        if (engine::Text* heading = headingText.Get()) {
+            heading->text = "PAUSED";
+        }
+    } else if (mode == GameMode::Tutorial) {
+        Show(homeBtn, false);
+        Show(restartBtn, false);
+    }
+}
+
+void PauseMenuListner::OnClick_ResumeBtn() {
+    if (leaving_) {
+        return;
+    }
+    leaving_ = true;
+    engine::Time::SetTimeScale(1);
+    ShowInterstitialOutsideVersus();
+    GameSFX::PlayerButtonSound();
+    MenuManager::LoadMenu(MenuState::GamePlay);
+    if (engine::AudioSource* ambience = Ambience()) {
+        ambience->Play();
+    }
+    if (HudButtonListener* hud = HudButtonListener::instance()) {
+        hud->TurnOnUI();
+    }
+    engine::Destroy(gameObject());
+}
+
+void PauseMenuListner::OnClick_RestartBtn() {
+    if (leaving_) {
+        return;
+    }
+    leaving_ = true;
+    if (GameLogic* logic = GameLogic::instance()) {
+        logic->SetLoadingCanvas(true);
+    }
+    engine::Time::SetTimeScale(1);
+    GameSFX::PlayerButtonSound();
+    MenuManager::LoadMenu(MenuState::GamePlay);
+    Invoke(&PauseMenuListner::DelayRestart, 2);
+}
+
+void PauseMenuListner::DelayRestart() {
+    GameSession& session = GameSession::Current();
+    if (!GameConstants::GetPlayedTutorial()) {
+        session.gameMode = GameMode::Tutorial;
+    }
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    scenes.LoadScene(scenes.activeSceneName());
+    engine::Destroy(gameObject());
+}
+
+void PauseMenuListner::OnClick_HomeBtn() {
+    if (leaving_) {
+        return;
+    }
+    leaving_ = true;
+    if (GameLogic* logic = GameLogic::instance()) {
+        logic->SetLoadingCanvas(true);
+    }
+    engine::Time::SetTimeScale(1);
+    ShowInterstitialOutsideVersus();
+    GameSFX::PlayerButtonSound();
+    if (engine::AudioSource* audience = Audience()) {
+        audience->Stop();
+    }
+    if (engine::AudioSource* ambience = Ambience()) {
+        ambience->Stop();
+    }
+    GameSession::Current().loadKOScene = false;
+    MenuManager::LoadMenu(MenuState::LoadingMenu);
+}
+
+void PauseMenuListner::OnVSModeEnd() {
+    vsMatchEnded = true;
+    engine::Destroy(gameObject());
+}
+
+void PauseMenuListner::OnDestroy() {
+    GameSFX::SetBGMusic(false);
+    const GameLogic* logic = GameLogic::instance();
+    if (logic != nullptr && logic->clockTickStarted && !vsMatchEnded) {
+        GameSFX::ClockTickSound(true);
+    }
+}

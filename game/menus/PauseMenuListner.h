@@ -1,0 +1,41 @@
+#pragma once
+// The pause screen over a match (states PauseMenu and VSModePauseMenu): resume, restart and
+// home. Outside versus the match stands still behind it; a versus match runs on, and closes
+// the screen when it ends. Opened by the header's pause button, the HUD's, Esc, a controller's
+// Start and the window losing focus, all through PauseMatch.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+class PauseMenuListner : public engine::Component {
+public:
+    static constexpr const char* kLayout = "PauseMenu";
+
+    engine::Ref<engine::GameObject> restartBtn, homeBtn, backPanel;
+    engine::Ref<engine::Text> homeBtnText, headingText;
+    bool vsMatchEnded = false;
+    engine::Ref<engine::GameObject> screen;
+
+    // Opens the mode's pause screen (nothing while one is up); true when one opened.
+    static bool PauseMatch();
+    // The pause screen that is up, or nullptr.
+    static PauseMenuListner* Current();
+
+    void OnClick_ResumeBtn();
+    void OnClick_RestartBtn();
+    void OnClick_HomeBtn();
+    void DelayRestart();
+    void OnVSModeEnd();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    bool leaving_ = false;  // one button's way out at a time
+    bool subscribed_ = false;
+};

@@ -1,0 +1,123 @@
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/MenuScreens.h"
+#include "game/menus/PauseMenuListner.h"
+#include "game/presentation/ScreenLayout.h"
+#include "game/state/GameConstants.h"
+#include "tests/game/match/MatchFixture.h"
+
+namespace {
+
+// A real match with the menus' screens created as the state machine would create them.
+class PauseMenuTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        MenuScreens::Register();
+        session->menuRequested.Add([](MenuState state) {
+            if (const engine::Prefab* screen =
+                    engine::Resources::Load(std::string("Menus/") + MenuStateName(state))) {
+                engine::Instantiate(*screen);
+            }
+        });
+        session->screenExists = [](MenuState state) {
+            return state == MenuState::GamePlay ||
+                   engine::Resources::Load(std::string("Menus/") + MenuStateName(state)) != nullptr;
+        };
+        GameConstants::TutorialCompleted(1);
+    }
+    void TearDown() override {
+        MenuScreens::Unregister();
+        MatchFixture::TearDown();
+    }
+    // A match past its countdown, being played.
+    GameLogic& Playing(GameMode mode) {
+        session->gameMode = mode;
+        GameLogic& logic = LoadMatch();
+        MenuManager::LoadMenu(MenuState::GamePlay);
+        Run(3.2);
+        return logic;
+    }
+    static bool Up(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+};
+
+TEST_F(PauseMenuTest, APausedMatchStandsStillUntilResumeAndASecondPauseStacksNothing) {
+    Playing(GameMode::Match);
+    ASSERT_TRUE(PauseMenuListner::PauseMatch());
+    engine.Step(kFrame);
+    PauseMenuListner* pause = PauseMenuListner::Current();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(session->currentState, MenuState::PauseMenu);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_FALSE(PauseMenuListner::PauseMatch()) << "one pause screen at a time";
+    EXPECT_EQ(engine.FindObjectsOfType<PauseMenuListner>().size(), 1u);
+
+    pause->OnClick_ResumeBtn();
+    pause->OnClick_ResumeBtn();  // a double tap leaves once
+    engine.Step(kFrame);
+    EXPECT_EQ(PauseMenuListner::Current(), nullptr);
+    EXPECT_EQ(session->currentState, MenuState::GamePlay);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(Up(HudButtonListener::instance()->pauseBtn)) << "the HUD is back";
+}
+
+TEST_F(PauseMenuTest, AVersusMatchRunsOnBehindItsPauseAndItsEndClosesTheScreen) {
+    Playing(GameMode::VSMode);
+    ASSERT_TRUE(PauseMenuListner::PauseMatch());
+    engine.Step(kFrame);
+    PauseMenuListner* pause = PauseMenuListner::Current();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(session->currentState, MenuState::VSModePauseMenu);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(Up(ScreenLayout::Find(pause->screen, "Panel/VersusNote")));
+    Events().vsmodeEnd.Raise();
+    engine.Step(kFrame);
+    EXPECT_EQ(PauseMenuListner::Current(), nullptr);
+}
+
+TEST_F(PauseMenuTest, EachModeShowsItsButtonsAndHomeLeavesThroughTheLoadingScreen) {
+    struct Case {
+        GameMode mode;
+        bool restart, home;
+        const char* homeLabel;
+    };
+    for (const Case c :
+         {Case{GameMode::Match, true, true, "HOME"}, Case{GameMode::Knockout, false, true, "QUIT"},
+          Case{GameMode::Challenges, false, true, "HOME"},
+          Case{GameMode::Tutorial, false, false, "HOME"}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Playing(c.mode);
+        ASSERT_TRUE(PauseMenuListner::PauseMatch());
+        engine.Step(kFrame);
+        PauseMenuListner* pause = PauseMenuListner::Current();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(Up(pause->restartBtn), c.restart);
+        EXPECT_EQ(Up(pause->homeBtn), c.home);
+        EXPECT_EQ(pause->homeBtnText->text, c.homeLabel);
+        if (c.mode == GameMode::Knockout) {
+            session->loadKOScene = true;
+            pause->OnClick_HomeBtn();
+            EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
+            EXPECT_FALSE(session->loadKOScene);
+            EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+        }
+    }
+}
+
+TEST_F(PauseMenuTest, RestartingBeforeTheTutorialWasPlayedTurnsTheMatchIntoTheTutorial) {
+    GameConstants::TutorialCompleted(0);
+    Playing(GameMode::Match);
+    ASSERT_TRUE(PauseMenuListner::PauseMatch());
+    engine.Step(kFrame);
+    PauseMenuListner::Current()->OnClick_RestartBtn();
+    Run(1.9);
+    EXPECT_EQ(session->gameMode, GameMode::Match) << "the restart waits 2 s";
+    Run(0.2);
+    EXPECT_EQ(session->gameMode, GameMode::Tutorial);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Match");
+}
+
+}  // namespace
