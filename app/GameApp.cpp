@@ -270,6 +270,11 @@ bool GameApp::OpenWindow() {
             PauseMatch(false);
         }
     };
+    // Typing goes to the focused input field.
+    auto* ui = engine_->GetSystem<engine::UISystem>();
+    window_->onText = [ui](std::string_view text) { ui->TypeText(text); };
+    window_->onBackspace = [ui] { ui->Backspace(); };
+    window_->onSubmit = [ui] { ui->Submit(); };
     pointerSink_ = std::make_unique<WindowPointers>(*window_);
     window_->SetPointerSink(pointerSink_.get());
     painter_ = std::make_unique<engine::UiPainter>(window_->ui());
@@ -529,6 +534,7 @@ int GameApp::RunWindow() {
         // A scene that landed at the end of this step was not in its 3-D picture, while its
         // interface is already up: that mixed frame is not shown, the last one stays.
         const bool mixedFrame = engine_->scenes().loadsDone() != loadsBefore;
+        window_->SetTextInput(engine_->GetSystem<engine::UISystem>()->focused() != nullptr);
         painter_->Paint(*engine_->GetSystem<engine::UISystem>());
         DrawOverlays();
         window_->ui().EndFrame();
@@ -640,6 +646,9 @@ void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& o
 }
 
 void GameApp::HandleKeys(float realDt) {
+    if (window_->textInput()) {
+        return;  // letters are being typed into a field, not played
+    }
     if (diagnostics_ && AnyKeyDown({"i"})) {
         diagnostics_->Toggle();
     }

@@ -91,6 +91,9 @@ bool Window::Open(const WindowOptions& options) {
     gWindowOpen = true;
     quitRequested_ = false;
     firstFrameSeconds_ = -1;
+    // SDL starts with text input on; it is on only while a field is being typed into.
+    SDL_StopTextInput();
+    textInput_ = false;
     if (options.interfaceLayer && !ui_.Init(window_, context_, options.fontDirectory)) {
         Log::Warning("window: running without the interface layer");
     }
@@ -173,6 +176,9 @@ bool Window::PumpEvents() {
         // release still does, so no button stays held.
         const bool taken = (pointerEvent && e.type != SDL_MOUSEBUTTONUP && ui_.WantsPointer()) ||
                            (keyEvent && e.type != SDL_KEYUP && ui_.WantsKeys());
+        if (textInput_ && HandleTextEvent(e)) {
+            continue;  // typed into a field: not a game key
+        }
         if (!taken) {
             input_.Handle(e, pointers_, size.width, size.height);
         }
@@ -196,6 +202,47 @@ bool Window::PumpEvents() {
     // Every frame rather than on resize events only: a Renderer added later learns it too.
     PushOutputSize();
     return !quitRequested_;
+}
+
+void Window::SetTextInput(bool on) {
+    if (on == textInput_ || window_ == nullptr) {
+        return;
+    }
+    textInput_ = on;
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool Window::HandleTextEvent(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) {
+        if (onText) {
+            onText(e.text.text);
+        }
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN) {
+        return false;  // releases reach the game, so no key it saw go down stays held
+    }
+    switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            if (onBackspace) {
+                onBackspace();
+            }
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (onSubmit) {
+                onSubmit();
+            }
+            return true;
+        case SDLK_ESCAPE:
+            return false;  // the game's back key still works while typing
+        default:
+            return true;  // a letter typed is text, not a game key
+    }
 }
 
 void Window::SwapBuffers() {

@@ -79,6 +79,14 @@ public:
     // Called from PumpEvents when the window loses (true) or regains (false) the player:
     // focus, or the system's background and foreground events.
     std::function<void(bool)> onBackground;
+    // Typed text (UTF-8, any script, from the keyboard's input method) and the editing keys,
+    // delivered while text input is on.
+    std::function<void(std::string_view)> onText;
+    std::function<void()> onBackspace, onSubmit;
+    // Text input on (an input field has focus): SDL composes typed text and, where the device
+    // has one, shows its on-screen keyboard.
+    void SetTextInput(bool on);
+    bool textInput() const { return textInput_; }
     UiDrawSurface& ui() { return ui_; }
 
     // Reads the back buffer as drawn so far this frame (call before SwapBuffers).
@@ -99,6 +107,8 @@ public:
 
 private:
     void PushOutputSize() const;
+    // While text input is on: true when e was typing (text or an editing key).
+    bool HandleTextEvent(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -110,6 +120,7 @@ private:
     Clock::time_point launch_{};
     bool launchSet_ = false;
     double firstFrameSeconds_ = -1;
+    bool textInput_ = false;
 };
 
 }  // namespace engine

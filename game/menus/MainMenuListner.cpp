@@ -11,6 +11,7 @@
 #include "game/ads/InappReviewManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/NetworkReachability.h"
+#include "game/menus/PlayerSetter.h"
 #include "game/presentation/AlertMsg.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -68,6 +69,10 @@ void MainMenuListner::BuildScreen() {
     KO_LockPopup = ScreenLayout::Find(screen, "Modes/KO_LockPopup");
     challengesThumb = ScreenLayout::Find(screen, "ChallengesThumb");
     comingSoonPopup = ScreenLayout::Find(screen, "SoonPopup");
+    // The profile button wears the player's avatar.
+    if (const auto avatar = ScreenLayout::Find<engine::Image>(screen, "Tabs/PlayerProfileBtn")) {
+        avatar->gameObject().AddComponent<PlayerSetter>().playerImage = avatar;
+    }
     levelNoText = ScreenLayout::Find<engine::Text>(screen, "Level/LevelNo");
     alertMsg = ScreenLayout::Find(screen, "Alert");
     if (engine::GameObject* box = alertMsg.Get()) {

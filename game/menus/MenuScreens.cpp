@@ -13,6 +13,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
 #include "game/menus/PauseMenuListner.h"
+#include "game/menus/PlayerProfileListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
@@ -37,6 +38,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<LoadingListner>(); }},
         {SettingListner::kLayout, MenuManager::ScreenPath(MenuState::SettingsMenu),
          [](engine::GameObject& root) { root.AddComponent<SettingListner>(); }},
+        {PlayerProfileListner::kLayout, MenuManager::ScreenPath(MenuState::PlayerProfileMenu),
+         [](engine::GameObject& root) { root.AddComponent<PlayerProfileListner>(); }},
         {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::PauseMenu),
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::VSModePauseMenu),

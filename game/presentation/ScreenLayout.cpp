@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/UiBuild.h"
@@ -143,6 +144,12 @@ struct ScreenLayout::Node {
         Handler on[std::size(kButtonEvents)];
         bool interactable = true;
     };
+    struct Entry {
+        int limit = 0;
+        engine::InputField::ContentType content = engine::InputField::ContentType::Standard;
+        std::string placeholder;
+        float size = 44;
+    };
 
     std::string name;
     bool active = true;
@@ -150,6 +157,7 @@ struct ScreenLayout::Node {
     std::optional<Picture> image;
     std::optional<Label> text;
     std::optional<Press> button;
+    std::optional<Entry> input;
     std::vector<Node> children;
 };
 
@@ -165,6 +173,7 @@ public:
     static void ReadImage(const DataReader& n, Node& out);
     static void ReadText(const DataReader& n, Node& out);
     static void ReadButton(const DataReader& n, const std::string& path, Node& out);
+    static void ReadInput(const DataReader& n, Node& out);
 
     // The first button handler that handlers lacks, or null.
     static const Node::Handler* Unbound(const Node& node, const Handlers& handlers);
@@ -204,7 +213,7 @@ void ScreenLayout::Tree::ReadChildren(const DataReader& parent, const std::strin
 
 void ScreenLayout::Tree::ReadNode(const DataReader& n, const std::string& path, Node& out) {
     n.Only({"name", "anchor", "anchorMin", "anchorMax", "pivot", "size", "position", "insets",
-            "active", "image", "text", "button", "children"});
+            "active", "image", "text", "button", "input", "children"});
     n.Text("name", out.name, Need::Required);
     n.Bool("active", out.active);
     ReadRect(n, out);
@@ -214,6 +223,7 @@ void ScreenLayout::Tree::ReadNode(const DataReader& n, const std::string& path, 
         n.Fail("text", "a node shows an image or a text, not both; put the label in a child");
     }
     ReadButton(n, path, out);
+    ReadInput(n, out);
 }
 
 void ScreenLayout::Tree::ReadRect(const DataReader& n, Node& out) {
@@ -325,6 +335,33 @@ void ScreenLayout::Tree::ReadText(const DataReader& n, Node& out) {
     out.text = std::move(label);
 }
 
+// A text entry over its node's picture: the typed text and the placeholder are made as its
+// children ("Text", "Placeholder").
+void ScreenLayout::Tree::ReadInput(const DataReader& n, Node& out) {
+    if (!n.Has("input")) {
+        return;
+    }
+    static constexpr struct {
+        std::string_view word;
+        engine::InputField::ContentType type;
+    } kContents[] = {{"standard", engine::InputField::ContentType::Standard},
+                     {"alphanumeric", engine::InputField::ContentType::Alphanumeric},
+                     {"name", engine::InputField::ContentType::Name}};
+    const DataReader r = n.Object("input");
+    r.Only({"limit", "content", "placeholder", "size"});
+    Node::Entry entry;
+    r.Int("limit", entry.limit, 0, 256);
+    if (const auto* content = Choose(r, "content", kContents)) {
+        entry.content = content->type;
+    }
+    r.Text("placeholder", entry.placeholder);
+    r.Float("size", entry.size, 8, 400);
+    if (!out.image || out.text || out.button) {
+        r.Fail("expected an image on its node (the area to tap) and no text or button there");
+    }
+    out.input = std::move(entry);
+}
+
 void ScreenLayout::Tree::ReadButton(const DataReader& n, const std::string& path, Node& out) {
     if (!n.Has("button")) {
         return;
@@ -392,6 +429,27 @@ void ScreenLayout::Tree::Build(const Node& node, GameObject& parent, const Handl
         text.color = l->colour;
         text.effect = l->effect;
         text.raycastTarget = node.button.has_value();
+    }
+    if (const auto& e = node.input) {
+        auto& field = o.AddComponent<engine::InputField>();
+        field.characterLimit = e->limit;
+        field.contentType = e->content;
+        const auto label = [&](const char* name, const std::string& shown, engine::Colour colour) {
+            GameObject& child = ui_build::Node(name, o);
+            engine::RectTransform& r = engine::RectTransform::Of(child);
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta = {-48, 0};  // a margin inside the box
+            auto& text = child.AddComponent<Text>();
+            text.text = shown;
+            text.fontSize = e->size;
+            text.alignment = Text::Alignment::MiddleLeft;
+            text.color = colour;
+            text.raycastTarget = false;
+            return engine::Ref<Text>(text);
+        };
+        field.textComponent = label("Text", "", {1, 1, 1, 1});
+        field.placeholder = label("Placeholder", e->placeholder, {1, 1, 1, 0.45f});
     }
     if (const auto& b = node.button) {
         auto& button = o.AddComponent<engine::Button>();

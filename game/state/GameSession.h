@@ -53,6 +53,8 @@ public:
 
     // --- GameConstants.coinsAdded: "Coins" changed and was flushed
     engine::Event<> coinsAdded;
+    // The profile's picture changed (the profile screen, or a character applied).
+    engine::Event<> playerImageUpdate;
 
     // --- the menus' shared points
     // HeaderListner.coinDisplay: the coin display of the most recently enabled header, where

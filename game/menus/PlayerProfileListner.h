@@ -1,0 +1,43 @@
+#pragma once
+// The player profile (state PlayerProfileMenu): a display name typed into a text field (any
+// script; kept only when the player leaves through DONE or to the characters) and an avatar
+// picked from the catalog's pictures (kept at once). PlayerImageButton is one avatar choice.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+
+class PlayerProfileListner : public engine::Component {
+public:
+    static constexpr const char* kLayout = "PlayerProfileMenu";
+
+    engine::Ref<engine::Image> playerImage;
+    std::string playerName;
+    engine::Ref<engine::InputField> nameInput;
+    std::vector<engine::Ref<engine::Image>> profileImages;
+    std::vector<engine::SpriteRef> sprites;
+    engine::Ref<engine::GameObject> screen;
+
+    void SetNameText();
+    void SetPlayerImage(const engine::Image& imageBtn);
+    void OnClick_Exit();
+    void OnClick_CustomizationMenu();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    bool leaving_ = false;
+};
+
+// One avatar choice on the profile screen.
+class PlayerImageButton : public engine::Component {
+public:
+    engine::Ref<PlayerProfileListner> profileListner;
+    void OnClick_ImageBtn();
+};
