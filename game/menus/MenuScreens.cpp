@@ -12,6 +12,7 @@
 #include "game/menus/MainMenuListner.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuSceneHandler.h"
+#include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/presentation/ScreenLayout.h"
@@ -33,6 +34,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<HeaderListner>(); }},
         {LoadingListner::kLayout, MenuManager::ScreenPath(MenuState::LoadingMenu),
          [](engine::GameObject& root) { root.AddComponent<LoadingListner>(); }},
+        {PowerShopMenu::kLayout, MenuManager::ScreenPath(MenuState::PowerShopMenu),
+         [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {nullptr, {}, nullptr},

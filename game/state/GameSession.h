@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ public:
 
     // --- GameConstants.coinsAdded: "Coins" changed and was flushed
     engine::Event<> coinsAdded;
+    // A shop sold something: one line for the run's story ("buy Magnet 40 coins -> 3 owned").
+    engine::Event<const std::string&> purchaseMade;
 
     // --- the menus' shared points
     // HeaderListner.coinDisplay: the coin display of the most recently enabled header, where
