@@ -1,7 +1,5 @@
 #include "game/menus/CardDrag.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,51 +10,51 @@ namespace {
 
 constexpr float kGhostSize = 150;
 
-}  // namespace
-
-bool CardDrag::Usable() const {
-    const engine::Transform* parent = transform().parent();
-    const engine::Button* button =
-        parent != nullptr ? parent->gameObject().GetComponent<engine::Button>() : nullptr;
-    return button != nullptr && button->interactable() && shop;
+bool Contains(engine::GameObject* object, engine::Vec2 at) {
+    return object != nullptr && object->activeInHierarchy() &&
+           engine::RectTransform::Of(*object).WorldRect().Contains(at);
 }
 
-bool CardDrag::OnPointerDown(const engine::PointerEvent& /*event*/) {
-    dragging_ = false;
-    return Usable();
+}  // namespace
+
+int CardDrag::CardAt(engine::Vec2 canvasAt) const {
+    const PowerShopMenu* menu = shop.Get();
+    if (menu == nullptr) {
+        return -1;
+    }
+    for (int p = 0; p < PowerShopMenu::kPowers; ++p) {
+        engine::GameObject* card = menu->powerCardBtn[static_cast<std::size_t>(p)].button.Get();
+        const engine::Button* button =
+            card != nullptr ? card->GetComponent<engine::Button>() : nullptr;
+        if (button != nullptr && button->interactable() && Contains(card, canvasAt)) {
+            return p;
+        }
+    }
+    return -1;
+}
+
+bool CardDrag::OnPointerDown(const engine::PointerEvent& event) {
+    power_ = CardAt(ScreenToCanvas(event.pressScreenPosition));
+    return power_ != -1;
 }
 
 void CardDrag::OnPointerDrag(const engine::PointerEvent& event) {
-    const engine::Vec2 moved = event.screenPosition - event.pressScreenPosition;
-    if (!dragging_ && std::hypot(moved.x, moved.y) >= kSlop) {
-        dragging_ = true;
-    }
-    if (dragging_) {
+    if (power_ != -1) {
         Ghost(true, ScreenToCanvas(event.screenPosition));
     }
 }
 
 void CardDrag::OnPointerUp(const engine::PointerEvent& event) {
-    PowerShopMenu* menu = shop.Get();
-    if (menu == nullptr || !Usable()) {
-        Ghost(false, {});
-        dragging_ = false;
-        return;
-    }
-    if (!dragging_) {
-        if (event.overTarget) {
-            // A tap: what the card's own button does.
-            transform().parent()->gameObject().GetComponent<engine::Button>()->onClick.Raise();
-        }
-        return;
-    }
-    dragging_ = false;
+    const int power = power_;
+    power_ = -1;
     Ghost(false, {});
+    PowerShopMenu* menu = shop.Get();
+    if (menu == nullptr || power == -1) {
+        return;
+    }
     const engine::Vec2 at = ScreenToCanvas(event.screenPosition);
     for (int h = 0; h < PowerShopMenu::kHolders; ++h) {
-        engine::GameObject* holder = menu->cardHolder[static_cast<std::size_t>(h)].button.Get();
-        if (holder != nullptr && holder->activeInHierarchy() &&
-            engine::RectTransform::Of(*holder).WorldRect().Contains(at)) {
+        if (Contains(menu->cardHolder[static_cast<std::size_t>(h)].button.Get(), at)) {
             menu->DropCard(power, h);
             return;
         }
@@ -64,7 +62,7 @@ void CardDrag::OnPointerUp(const engine::PointerEvent& event) {
 }
 
 void CardDrag::OnPointerCancel(const engine::PointerEvent& /*event*/) {
-    dragging_ = false;
+    power_ = -1;
     Ghost(false, {});
 }
 
@@ -75,15 +73,9 @@ void CardDrag::Ghost(bool show, engine::Vec2 canvasAt) {
         return;
     }
     if (show && !ghost->activeSelf()) {
-        const engine::Transform* parent = transform().parent();
-        const engine::GameObject* icon = parent != nullptr && parent->Find("Icon") != nullptr
-                                             ? &parent->Find("Icon")->gameObject()
-                                             : nullptr;
-        auto* picture = ghost->GetComponent<engine::Image>();
-        if (icon != nullptr && picture != nullptr) {
-            if (const auto* from = icon->GetComponent<engine::Image>()) {
-                picture->sprite = from->sprite;
-            }
+        const engine::Image* from = menu->powerCardBtn[static_cast<std::size_t>(power_)].icon.Get();
+        if (auto* picture = ghost->GetComponent<engine::Image>(); picture != nullptr && from) {
+            picture->sprite = from->sprite;
         }
     }
     ghost->SetActive(show);

@@ -1,7 +1,9 @@
 #pragma once
-// A power card of the shop under a finger: a tap buys it as its button would, and a drag
-// carries its picture to a holder and drops it there. It lies over the card (the card's last
-// child), so it takes the card's pointers; a card whose button is switched off does neither.
+// Dragging a power card of the shop onto a holder. It sits on the card grid: a press on a card
+// is the card's button's (a tap buys, as the button says), and once the finger moves past the
+// drag threshold the interface hands the drag up here. The card's picture then follows the
+// finger, and a release over a holder places the card there. A card whose button is switched
+// off cannot be dragged.
 
 #include "engine/core/Object.h"
 #include "engine/ui/PointerTarget.h"
@@ -10,12 +12,9 @@ class PowerShopMenu;
 
 class CardDrag : public engine::PointerTarget {
 public:
-    // Screen pixels a pointer must travel before a press becomes a drag.
-    static constexpr float kSlop = 12;
-
     engine::Ref<PowerShopMenu> shop;
-    int power = -1;
-    bool dragging() const { return dragging_; }
+    // The card being dragged, or -1.
+    int dragged() const { return power_; }
 
 protected:
     bool OnPointerDown(const engine::PointerEvent& event) override;
@@ -25,7 +24,8 @@ protected:
     bool HandlesDrag() const override { return true; }
 
 private:
-    bool Usable() const;
+    // The usable card under a canvas point, or -1.
+    int CardAt(engine::Vec2 canvasAt) const;
     void Ghost(bool show, engine::Vec2 canvasAt);
-    bool dragging_ = false;
+    int power_ = -1;
 };

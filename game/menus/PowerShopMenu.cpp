@@ -200,6 +200,10 @@ bool PowerShopMenu::BuildScreen() {
     powerDecBox = node("PowerDesc");
     powerDescText = text("PowerDesc/Text");
     dragGhost = node("DragGhost");
+    if (GameObject* grid = baseGrid.Get()) {
+        // A press on a card that turns into a drag is handed up to the grid.
+        grid->AddComponent<CardDrag>().shop = this;
+    }
     for (int p = 0; p < kPowers; ++p) {
         const std::string at = "Grid/Card" + std::to_string(p);
         Card& c = powerCardBtn[static_cast<std::size_t>(p)];
@@ -219,14 +223,9 @@ bool PowerShopMenu::BuildScreen() {
         }
         SetText(c.name, PowerName(p));
         const ShopCatalog::PowerCard& price = Prices().Power(p);
-        SetText(c.price, price.rewardedAd ? "WATCH AD" : std::to_string(price.price));
+        SetText(c.price, price.rewardedAd ? "1 AD" : std::to_string(price.price));
         Show(node(at + "/PriceTag/Coin"), !price.rewardedAd);
         Show(c.marker, price.rewardedAd);
-        if (GameObject* card = c.button.Get()) {
-            CardDrag& drag = card->AddComponent<CardDrag>();
-            drag.shop = this;
-            drag.power = p;
-        }
     }
     for (int h = 0; h < kHolders; ++h) {
         const std::string at = "Holders/Holder" + std::to_string(h);
