@@ -275,7 +275,7 @@ TEST_F(PowerShopTest, TheFirstVisitIsGuidedUntilTheFirstCardTap) {
     EXPECT_TRUE(Shown(ScreenLayout::Find(shop.screen, "Tutorial/GkThumb")));
     EXPECT_LT(shop.backdrop->GetComponent<engine::Image>()->color.r, 0.6f) << "the shop greyed";
     int completed = 0;
-    testing_support::ScopedListener counting(tutorial->ftfPSCompleted, [&] { ++completed; });
+    tutorial->ftfPSCompleted.Add([&] { ++completed; });  // gone with the overlay
 
     ASSERT_TRUE(TapCard(shop, kFreezeKeeper));
     EXPECT_EQ(completed, 1);
