@@ -36,6 +36,8 @@ constexpr int kMax = std::numeric_limits<int>::max();
 const engine::Colour kAffordable{1, 0.88f, 0.4f, 1};
 const engine::Colour kTooDear{1, 0.42f, 0.42f, 1};
 constexpr int kBurstCoins = 6;
+// The description box's height, the card's, and the top of the screen the header takes.
+constexpr float kDescHeight = 150, kCardHeight = 220, kClearOfHeader = 140;
 
 void Show(const Ref<GameObject>& object, bool on) {
     if (GameObject* o = object.Get()) {
@@ -367,7 +369,8 @@ void PowerShopMenu::ShowLocks() {
     const bool unlocked[2] = {GameConstants::GetSlot1Unlocked(), GameConstants::GetSlot2Unlocked()};
     const int counts[2] = {GameConstants::Get3rdSlotAdCount(), GameConstants::Get4thSlotAdCount()};
     for (std::size_t i = 0; i < 2; ++i) {
-        SetInteractable(slotLock[i], !unlocked[i] && TutorialDone());
+        // The locks open only by ads, so without an ad framework they stay shut.
+        SetInteractable(slotLock[i], !unlocked[i] && TutorialDone() && AdController::instance());
         Show(slotLock[i], !unlocked[i]);
         if (RewardAdBtn* counter = slotRwAdBtn[i].Get()) {
             counter->myAdCount = counts[i];
@@ -387,8 +390,11 @@ void PowerShopMenu::ShowDescription(int power) {
     if (GameObject* anchor = c.descAnchor.Get()) {
         const engine::Rect at = engine::RectTransform::Of(*anchor).WorldRect();
         // Above the card, kept on the screen.
-        engine::RectTransform::Of(*box).SetFixed(engine::Anchor::TopLeft, {440, 150},
-                                                 {std::max(10.0f, at.x - 220), at.y - 150});
+        // Above the card, or below it where the header would cover it.
+        const float above = at.y - kDescHeight;
+        const float y = above < kClearOfHeader ? at.y + kCardHeight + 10 : above;
+        engine::RectTransform::Of(*box).SetFixed(engine::Anchor::TopLeft, {440, kDescHeight},
+                                                 {std::max(10.0f, at.x - 220), y});
     }
     const ShopCatalog::PowerCard& price = Prices().Power(power);
     SetText(powerDescText, PowerDescription(power) + "\n" +

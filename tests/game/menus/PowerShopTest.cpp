@@ -282,7 +282,7 @@ TEST_F(PowerShopTest, TheFirstVisitIsGuidedUntilTheFirstCardTap) {
     EXPECT_TRUE(GameConstants::GetPowerShopTutrialComp());
     EXPECT_TRUE(Shown(shop.playBtn));
     EXPECT_TRUE(ButtonAt(shop.screen, "Grid/Card1")->interactable());
-    EXPECT_TRUE(ButtonAt(shop.screen, "Holders/Slot1Lock")->interactable());
+    EXPECT_FALSE(ButtonAt(shop.screen, "Holders/Slot1Lock")->interactable()) << "no ad framework";
     EXPECT_FALSE(Shown(ScreenLayout::Find(shop.screen, "Tutorial")));
     EXPECT_FLOAT_EQ(shop.backdrop->GetComponent<engine::Image>()->color.r, 1.0f);
     EXPECT_EQ(shop.gameObject().GetComponent<PowerShopTutorial>(), nullptr)
