@@ -297,6 +297,10 @@ void GameApp::StartFrontEnd() {
             std::printf("coins %d\n", GameConstants::GetCoins());
             std::fflush(stdout);
         });
+        session_->purchaseMade.Add([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
     }
     if (options_.autoplay) {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
@@ -790,6 +794,7 @@ void GameApp::Shutdown() {
     if (session_ != nullptr) {
         session_->menuRequested.Clear();
         session_->coinsAdded.Clear();
+        session_->purchaseMade.Clear();
     }
     if (window_) {
         window_->SetPointerSink(nullptr);

@@ -5,9 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/presentation/HouseAdScreens.h"
+#include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "game/state/ShopCatalog.h"
 
 std::vector<std::string> MenuBot::WayOn(MenuState state) {
     switch (state) {
@@ -16,6 +19,9 @@ std::vector<std::string> MenuBot::WayOn(MenuState state) {
             return {"SettingBtn", "PlayBtn"};
         case MenuState::SettingsMenu:
             return {"BackBtn"};
+        case MenuState::PowerShopMenu:
+            // Its cards first (ShopStep), then on to the match.
+            return {"PlayBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
             // A rewarded offer first (it shows only where the screen has one), then home, or on
@@ -87,6 +93,8 @@ void MenuBot::Update() {
         shown_ = state;
         onScreen_ = 0;
         askedForAd_ = false;
+        shopTaps_ = 0;
+        shopGaveUp_ = false;
     }
     const bool result = state == MenuState::MatchEndMenu || state == MenuState::LoseSummaryMenu;
     if (result && matchesStarted_ >= matchesWanted) {
@@ -102,6 +110,10 @@ void MenuBot::Update() {
     engine::Engine& engine = engine::Engine::Current();
     auto* ui = engine.GetSystem<engine::UISystem>();
     if (ui == nullptr) {
+        return;
+    }
+    if (state == MenuState::PowerShopMenu && ShopStep()) {
+        onScreen_ = 0;
         return;
     }
     // The button a person would look for, among those showing now.
@@ -121,4 +133,47 @@ void MenuBot::Update() {
             }
         }
     }
+}
+
+// A person in the shop: an alert in the way is closed; then, holder by holder, the first card
+// it can have (cards owned from before, an ad card, one its coins pay for) goes in, one tap a
+// look; a locked holder's ad is tried once a visit. True while it still had something to do.
+bool MenuBot::ShopStep() {
+    PowerShopMenu* shop = engine::Engine::Current().FindObjectOfType<PowerShopMenu>();
+    if (shop == nullptr || !shop->screen) {
+        return false;
+    }
+    if (engine::GameObject* alert = shop->alertMsg.Get(); alert != nullptr && alert->activeSelf()) {
+        shopGaveUp_ = true;  // refused (coins short, holders full): it plays with what it has
+        return TapNamed("CloseBtn");
+    }
+    if (shopGaveUp_ || shopTaps_ >= kShopTapsPerVisit) {
+        return false;
+    }
+    if (!askedForAd_ && !GameConstants::GetSlot1Unlocked() && TapNamed("Slot1Lock")) {
+        askedForAd_ = true;
+        ++shopTaps_;
+        return true;
+    }
+    if (!shop->HasEmptySlot()) {
+        return false;
+    }
+    const ShopCatalog& prices = ShopCatalog::Shared();
+    const int coins = GameConstants::GetCoins();
+    for (int p = 0; p < PowerShopMenu::kPowers; ++p) {
+        bool held = false;
+        for (int h = 0; h < PowerShopMenu::kHolders; ++h) {
+            held = held || shop->HolderPower(h) == p;
+        }
+        const ShopCatalog::PowerCard& card = prices.Power(p);
+        const bool mayHave = shop->OwnedUnplaced(p) || card.rewardedAd || card.price <= coins;
+        if (held || !mayHave) {
+            continue;
+        }
+        if (TapNamed(("Card" + std::to_string(p)).c_str())) {
+            ++shopTaps_;
+            return true;
+        }
+    }
+    return false;
 }

@@ -34,6 +34,11 @@ private:
     // would; true while something was in the way.
     bool HandleOverlays();
     bool TapNamed(const char* name);
+    // One step in the power shop: fill the holders with what it can have; false when done.
+    bool ShopStep();
+    static constexpr int kShopTapsPerVisit = 12;
+    int shopTaps_ = 0;
+    bool shopGaveUp_ = false;
     MenuState shown_ = MenuState::GamePlay;
     float onOverlay_ = 0;
     bool askedForAd_ = false;  // this screen's rewarded offer was tried once

@@ -14,6 +14,7 @@
 #include "game/menus/MenuSceneHandler.h"
 #include "game/menus/PauseMenuListner.h"
 #include "game/menus/PlayerProfileListner.h"
+#include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
@@ -44,6 +45,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::VSModePauseMenu),
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
+        {PowerShopMenu::kLayout, MenuManager::ScreenPath(MenuState::PowerShopMenu),
+         [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {nullptr, {}, nullptr},

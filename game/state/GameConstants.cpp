@@ -408,3 +408,9 @@ void GameConstants::SetKOMenuCount(int count) {
 int GameConstants::GetKOMenuCount() {
     return Prefs::GetInt("KOMenuCount", 0);
 }
+void GameConstants::SetRewardAdCount(const std::string& name, int count) {
+    Prefs::SetInt("AdCount_" + name, count);
+}
+int GameConstants::GetRewardAdCount(const std::string& name) {
+    return Prefs::GetIntInRange("AdCount_" + name, 0, 0, kMax);
+}

@@ -154,4 +154,7 @@ public:
     static int GetCustomizationMenuCount();
     static void SetKOMenuCount(int count);
     static int GetKOMenuCount();
+    // A rewarded-ad offer's progress, "AdCount_" + name (0 when absent or damaged).
+    static void SetRewardAdCount(const std::string& name, int count);
+    static int GetRewardAdCount(const std::string& name);
 };

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     engine::Event<> coinsAdded;
     // The profile's picture changed (the profile screen, or a character applied).
     engine::Event<> playerImageUpdate;
+    // A shop sold something: one line for the run's story ("buy Magnet 40 coins -> 3 owned").
+    engine::Event<const std::string&> purchaseMade;
 
     // --- the menus' shared points
     // HeaderListner.coinDisplay: the coin display of the most recently enabled header, where

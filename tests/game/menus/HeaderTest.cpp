@@ -275,7 +275,7 @@ TEST_F(HeaderTest, KeysMoveThroughTheScreenAndTheHeaderEnterPressesEscGoesBack) 
     Key("escape");
     EXPECT_EQ(session.currentState, MenuState::MainMenu) << "no back on the main menu";
     Key("return");
-    EXPECT_EQ(session.currentState, MenuState::LoadingMenu);
+    EXPECT_EQ(session.currentState, MenuState::PowerShopMenu) << "Play leads through the shop";
 
     MenuManager::LoadMenu(MenuState::SettingsMenu);
     Step();

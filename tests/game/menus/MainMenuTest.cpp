@@ -282,8 +282,9 @@ TEST_F(MainMenuTest, AButtonPressedTwiceInOneFrameLoadsOneScreen) {
 }
 
 TEST_F(MainMenuTest, WithNoScreenOnTheWayToAMatchTheMenuStaysAndSaysWhy) {
-    // A build whose loading screen did not register (its layout file damaged, say).
+    // A build whose shop and loading screen did not register (their layout files damaged, say).
     engine::Resources::Unregister(MenuManager::ScreenPath(MenuState::LoadingMenu));
+    engine::Resources::Unregister(MenuManager::ScreenPath(MenuState::PowerShopMenu));
     OpenMenus();
     const Ref<GameObject> root = Menus().currentScreen;
     engine::LogCapture log;
