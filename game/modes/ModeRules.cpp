@@ -103,7 +103,7 @@ void KnockoutRules::OnCardsStart() const {
     if (GameConstants::GetKORound() > 1 && !session.resumingKO) {
         // The user restocks before every later round. Only an open shop stops the match: a
         // build without one plays on rather than standing still.
-        const bool shop = session.screenExists && session.screenExists(MenuState::PowerShopMenu);
+        const bool shop = !session.screenExists || session.screenExists(MenuState::PowerShopMenu);
         if (shop && session.RequestMenu(MenuState::PowerShopMenu)) {
             Log::Debug("openning power shop");
             session.fromPowerCardManager = true;
