@@ -13,7 +13,6 @@
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,7 +93,6 @@ std::string TeamName(int team) {
 void CheckRun(const Saved& before, const Saved& after, const std::string& output, int run) {
     ASSERT_NE(after.state, KnockoutBracket::Saved::Impossible)
         << "run " << run << " left " << after.problem;
-    static const std::regex kResult(R"(knockout round (\d): (.+) v (.+), (won|lost))");
     int due = before.state == KnockoutBracket::Saved::Ok ? before.bracket.round : 1;
     bool first = true;
     std::istringstream lines(output);
@@ -105,14 +103,19 @@ void CheckRun(const Saved& before, const Saved& after, const std::string& output
             first = false;
             continue;
         }
-        std::smatch m;
-        if (!std::regex_match(line, m, kResult)) {
+        // "knockout round N: <user's team> v <opponent>, won|lost"
+        const std::string head = "knockout round ";
+        const std::size_t versus = line.find(" v ");
+        const std::size_t comma = line.rfind(", ");
+        if (line.rfind(head, 0) != 0 || versus == std::string::npos || comma == std::string::npos ||
+            comma < versus) {
             continue;
         }
-        const int round = std::stoi(m[1]);
+        const int round = line[head.size()] - '0';
+        const std::string opponent = line.substr(versus + 3, comma - versus - 3);
         EXPECT_EQ(round, due) << "run " << run << ": " << line;
         if (first && before.state == KnockoutBracket::Saved::Ok) {
-            EXPECT_EQ(m[3].str(), TeamName(before.bracket.Opponent()))
+            EXPECT_EQ(opponent, TeamName(before.bracket.Opponent()))
                 << "run " << run << " played another pairing than the saved bracket's";
         }
         first = false;
