@@ -45,6 +45,7 @@
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
 #include "game/modes/ModeRules.h"
+#include "game/modes/ModeStory.h"
 #include "game/modes/ResultScreens.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
@@ -301,10 +302,15 @@ void GameApp::StartFrontEnd() {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
+        session_->Own<ModeStory>().line.Add([](std::string line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
     }
     if (options_.autoplay) {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
         bot.matchesWanted = options_.matches;
+        bot.modeWanted = options_.mode;
         menuBot_ = bot;
     }
 }
@@ -477,7 +483,11 @@ int GameApp::RunHeadless() {
     }
     if (MenuBot* bot = menuBot_.Get()) {
         // Through the menus, match after match, until the last result screen is up.
-        const double limit = (kMatchTimeLimit + 60.0) * options_.matches;
+        // Versus and knockout runs unlock their mode on the way and play a series or a
+        // whole tournament.
+        const bool wholeMode =
+            options_.mode == GameMode::VSMode || options_.mode == GameMode::Knockout;
+        const double limit = (kMatchTimeLimit + 60.0) * (wholeMode ? 40 : options_.matches);
         if (!engine_->RunUntil([bot] { return bot->done(); }, limit, kFrameDt)) {
             Log::Error(Str("the bot did not get through ", options_.matches, " matches"));
             return 1;

@@ -12,16 +12,45 @@
 #include "game/state/GameSession.h"
 #include "game/state/ShopCatalog.h"
 
-std::vector<std::string> MenuBot::WayOn(MenuState state) {
+namespace {
+
+// The main menu's button towards the wanted mode, unlocking it on the way.
+std::string ModeButton(GameMode wanted) {
+    if (wanted != GameMode::VSMode && wanted != GameMode::Knockout) {
+        return "PlayBtn";
+    }
+    if (!GameConstants::GetChallengesCompleted()) {
+        return "ChallengesBtn";
+    }
+    if (wanted == GameMode::Knockout && GameConstants::GetVSWinCount() > 0) {
+        return "KnockoutBtn";
+    }
+    return "VSModeBtn";
+}
+
+}  // namespace
+
+std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
     switch (state) {
         case MenuState::MainMenu:
-            // The settings once, as a new player looks around, then on to a match.
-            return {"SettingBtn", "PlayBtn"};
+            // The settings once, as a new player looks around, then on to the mode wanted.
+            return {"SettingBtn", ModeButton(wanted)};
         case MenuState::SettingsMenu:
             return {"BackBtn"};
         case MenuState::PowerShopMenu:
             // Its cards first (ShopStep), then on to the match.
             return {"PlayBtn"};
+        case MenuState::TeamSelectionMenu:
+            // Play once a flag is chosen; until then the first flag.
+            return {"PlayBtn", "FlagBtn_0"};
+        case MenuState::KOAlertMsg:
+            return {"ResumeBtn"};
+        case MenuState::KnockoutMenu:
+            return {"ContinueBtn"};  // the final alert; the bracket itself leads on alone
+        case MenuState::VSModeMenu:
+            return {"CloseBtn"};  // the coins alert, when the stake cannot be paid
+        case MenuState::VSModeSummary:
+            return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
             // A rewarded offer first (it shows only where the screen has one), then home, or on
@@ -97,7 +126,14 @@ void MenuBot::Update() {
         shopGaveUp_ = false;
     }
     const bool result = state == MenuState::MatchEndMenu || state == MenuState::LoseSummaryMenu;
-    if (result && matchesStarted_ >= matchesWanted) {
+    const GameMode mode = session.gameMode;
+    seriesPlayed_ =
+        seriesPlayed_ || (state == MenuState::VSModeSummary && mode == GameMode::VSMode);
+    if (modeWanted == GameMode::Knockout) {
+        done_ = done_ || (result && mode == GameMode::Knockout);
+    } else if (modeWanted == GameMode::VSMode) {
+        done_ = done_ || (seriesPlayed_ && state == MenuState::MainMenu);
+    } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
     }
     if (done_ || state == MenuState::GamePlay) {
@@ -117,7 +153,7 @@ void MenuBot::Update() {
         return;
     }
     // The button a person would look for, among those showing now.
-    for (const std::string& name : WayOn(state)) {
+    for (const std::string& name : WayOn(state, modeWanted)) {
         if (name == "AdButton" && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }

@@ -13,6 +13,10 @@
 class MenuBot : public engine::Component {
 public:
     int matchesWanted = 1;
+    // The way of playing the bot is after. Versus and knockout are unlocked on the way (the
+    // challenges, then a versus win) and played to their end: the versus series back to the
+    // main menu, the knockout tournament to its result screen.
+    GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
 
     int matchesStarted() const { return matchesStarted_; }
@@ -20,7 +24,7 @@ public:
     bool done() const { return done_; }
 
     // The names of the buttons that lead on from a screen, first choice first.
-    static std::vector<std::string> WayOn(MenuState state);
+    static std::vector<std::string> WayOn(MenuState state, GameMode wanted = GameMode::Match);
     // Rewarded ads watched to their reward, ads closed.
     int rewardedWatched() const { return rewardedWatched_; }
     int adsClosed() const { return adsClosed_; }
@@ -47,5 +51,6 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
+    bool seriesPlayed_ = false;  // a versus summary was shown
     bool done_ = false;
 };

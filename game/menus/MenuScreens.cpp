@@ -18,6 +18,8 @@
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
+#include "game/menus/TeamSelectionListner.h"
+#include "game/modes/KnockoutModeListner.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
 
@@ -49,6 +51,14 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
+        {TeamSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::TeamSelectionMenu),
+         [](engine::GameObject& root) { root.AddComponent<TeamSelectionListner>(); }},
+        {KnockoutModeListner::kLayout, MenuManager::ScreenPath(MenuState::KnockoutMenu),
+         [](engine::GameObject& root) { root.AddComponent<KnockoutModeListner>(); }},
+        {KOAlertMsg::kLayout, MenuManager::ScreenPath(MenuState::KOAlertMsg),
+         [](engine::GameObject& root) { root.AddComponent<KOAlertMsg>(); }},
+        {KOFinalAlert::kLayout, KOFinalAlert::kTemplate,
+         [](engine::GameObject& root) { root.AddComponent<KOFinalAlert>(); }},
         {nullptr, {}, nullptr},
     };
     return screens;

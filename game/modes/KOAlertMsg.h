@@ -1,5 +1,4 @@
 #pragma once
-// The dialog offered when the user comes back to a knockout tournament in progress. Resuming
-// sets the session's resumingKO: that match starts without the power shop.
+// The resume dialog lives with the bracket screen it leads to.
 
-class KOAlertMsg {};
+#include "game/modes/KnockoutModeListner.h"

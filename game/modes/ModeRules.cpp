@@ -7,7 +7,10 @@
 #include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/modes/KnockoutBracket.h"
+#include "game/modes/ModeStory.h"
 #include "game/modes/TutorialManger.h"
+#include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 
 using engine::Log;
@@ -98,24 +101,59 @@ int KnockoutRules::KeeperConfusionBonus() const {
 void KnockoutRules::OnCardsStart() const {
     GameSession& session = GameSession::Current();
     if (GameConstants::GetKORound() > 1 && !session.resumingKO) {
-        Log::Debug("openning power shop");
-        session.fromPowerCardManager = true;
-        session.RequestMenu(MenuState::PowerShopMenu);
-        engine::Time::SetTimeScale(0);  // the user restocks before every later round
+        // The user restocks before every later round. Only an open shop stops the match: a
+        // build without one plays on rather than standing still.
+        const bool shop = !session.screenExists || session.screenExists(MenuState::PowerShopMenu);
+        if (shop && session.RequestMenu(MenuState::PowerShopMenu)) {
+            Log::Debug("openning power shop");
+            session.fromPowerCardManager = true;
+            engine::Time::SetTimeScale(0);
+        }
     }
 }
 
+namespace {
+
+std::string TeamName(int team) {
+    const Catalog& catalog = Catalog::Shared();
+    return team >= 0 && team < static_cast<int>(catalog.teams.size())
+               ? catalog.teams[static_cast<std::size_t>(team)].name
+               : engine::Str("team ", team);
+}
+
+}  // namespace
+
 void KnockoutRules::AfterResult(bool win) const {
-    const int round = GameConstants::GetKORound() + 1;
-    GameConstants::SetKORound(round);
+    // The round's result, the other pairings' coin tosses, the next round and the rank are one
+    // write: a process killed now keeps the round whole or not at all.
+    KnockoutBracket bracket;
+    std::string problem;
+    const bool tracked =
+        KnockoutBracket::Load(bracket, problem) == KnockoutBracket::Saved::Ok && !bracket.Over();
+    const int played = tracked ? bracket.round : GameConstants::GetKORound();
+    const int opponent = tracked ? bracket.Opponent() : GameConstants::GetOpponentTeam();
+    const int round = played + 1;
+    GameConstants::WriteTogether([&] {
+        if (tracked) {
+            bracket.RecordRound(win);
+            bracket.Write();
+        } else {
+            GameConstants::SetKORound(round);
+        }
+        if (win && round % 2 == 0) {
+            GameConstants::SetPlayerRank(GameConstants::GetPlayerRank() + 1);
+        }
+    });
+    if (win && round % 2 == 0) {
+        Log::Debug("increasing player rank");
+    }
+    ModeStory::Tell(engine::Str("knockout round ", played, ": ",
+                                TeamName(GameConstants::GetPlayerSelectedTeam()), " v ",
+                                TeamName(opponent), ", ", win ? "won" : "lost"));
     GameSession& session = GameSession::Current();
     session.fromKOMatch = true;
     session.playerWonKOMatch = win;
     session.RequestMenu(MenuState::KnockoutMenu);
-    if (win && round % 2 == 0) {
-        Log::Debug("increasing player rank");
-        GameConstants::SetPlayerRank(GameConstants::GetPlayerRank() + 1);
-    }
 }
 
 // ---------------------------------------------------------------- challenges

@@ -356,6 +356,15 @@ void GameConstants::DeleteThirdRound(int index) {
 void GameConstants::SetFourthRoundWin(int index) {
     Prefs::SetInt(Indexed("Round4_", index), 1);
 }
+bool GameConstants::GetFourthRoundWin(int index) {
+    return Flag(Indexed("Round4_", index));
+}
+void GameConstants::DeleteFourthRound(int index) {
+    Prefs::DeleteKey(Indexed("Round4_", index));
+}
+bool GameConstants::HasRoundKey(int round, int slot) {
+    return Prefs::HasKey("Round" + std::to_string(round) + "_" + std::to_string(slot));
+}
 void GameConstants::SetPlayerWin(int value) {
     Prefs::SetInt("PlayerWin", value);
 }

@@ -132,6 +132,11 @@ public:
     static bool GetThirdRoundWin(int index);
     static void DeleteThirdRound(int index);
     static void SetFourthRoundWin(int index);
+    static bool GetFourthRoundWin(int index);
+    static void DeleteFourthRound(int index);
+    // Whether anything at all is stored under "Round<round>_<slot>" (a damaged save may hold
+    // results for slots a row does not have).
+    static bool HasRoundKey(int round, int slot);
     static void SetPlayerWin(int value);
 
     // --- menus, sound and sessions
