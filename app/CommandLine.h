@@ -35,6 +35,10 @@ struct Options {
     engine::RenderQuality quality = engine::RenderQuality::LOW;
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
+    std::string remoteConfig;   // remote settings address; empty: the setting in ads/remote.json
+    std::string analyticsUrl;   // collector address; empty: the setting in ads/remote.json
+    std::string deviceProfile;  // a JSON file of device facts that replaces the machine's
+    bool analyticsReport = false;
 };
 
 class CommandLine {

@@ -408,3 +408,9 @@ void GameConstants::SetKOMenuCount(int count) {
 int GameConstants::GetKOMenuCount() {
     return Prefs::GetInt("KOMenuCount", 0);
 }
+std::string GameConstants::GetRemoteSettingsCache() {
+    return Prefs::GetString("RemoteSettings", "");
+}
+void GameConstants::SetRemoteSettingsCache(const std::string& document) {
+    Prefs::SetString("RemoteSettings", document);
+}

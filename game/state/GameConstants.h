@@ -154,4 +154,9 @@ public:
     static int GetCustomizationMenuCount();
     static void SetKOMenuCount(int count);
     static int GetKOMenuCount();
+
+    // --- the last remote settings document that was fetched and found good ("RemoteSettings"),
+    // used when a later fetch fails; empty when there never was one
+    static std::string GetRemoteSettingsCache();
+    static void SetRemoteSettingsCache(const std::string& document);
 };
