@@ -9,7 +9,16 @@ class GameSession;
 
 namespace AdSetup {
 
+// Where the remote settings, the analytics and the device facts come from. Empty addresses
+// take the settings of data/ads/remote.json; an empty profile, the machine itself.
+struct Remote {
+    std::string remoteConfig;
+    std::string analyticsUrl;
+    std::string deviceProfile;
+};
+
 // Before the first scene loads. timeline: print every ad shown and every reward paid.
-void Start(const std::string& network, bool timeline, GameSession& session);
+void Start(const std::string& network, bool timeline, GameSession& session,
+           const Remote& remote = {});
 
 }  // namespace AdSetup

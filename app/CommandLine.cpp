@@ -122,6 +122,23 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.ads = v;
+        } else if (a == "--remote-config" || a == "--analytics-url") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0 &&
+                v.rfind("file://", 0) != 0) {
+                error = a + " wants an http://, https:// or file:// address, not '" + v + "'";
+                return false;
+            }
+            (a == "--remote-config" ? o.remoteConfig : o.analyticsUrl) = v;
+        } else if (a == "--device-profile") {
+            if (!value(v)) {
+                return false;
+            }
+            o.deviceProfile = v;
+        } else if (a == "--analytics-report") {
+            o.analyticsReport = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--scene") {
@@ -239,6 +256,10 @@ std::string CommandLine::Usage() {
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
            "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
+           "  --remote-config URL the remote settings document (http://, https:// or file://)\n"
+           "  --analytics-url URL where the analytics events are uploaded (none: kept locally)\n"
+           "  --device-profile FILE  play as the device a JSON profile describes\n"
+           "  --analytics-report  print the stored analytics events by name and count, and exit\n"
            "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
            "  --diagnostics       with a window: open the diagnostics overlay (I toggles it)\n"

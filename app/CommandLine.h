@@ -37,6 +37,10 @@ struct Options {
     bool qualityGiven = false;  // --quality wins over the level chosen in the settings
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
+    std::string remoteConfig;   // remote settings address; empty: the setting in ads/remote.json
+    std::string analyticsUrl;   // collector address; empty: the setting in ads/remote.json
+    std::string deviceProfile;  // a JSON file of device facts that replaces the machine's
+    bool analyticsReport = false;
 };
 
 class CommandLine {

@@ -196,7 +196,8 @@ bool GameApp::Init(const Options& options) {
     }
     MenuScreens::Register();
     MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
-    AdSetup::Start(options.ads, options.timeline, *session_);
+    AdSetup::Start(options.ads, options.timeline, *session_,
+                   {options.remoteConfig, options.analyticsUrl, options.deviceProfile});
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options.scene != "Match") {
         StartFrontEnd();

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsReport.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/core/Paths.h"
 #include "engine/window/ThirdPartyLeaks.h"
+#include "platform/device/DeviceFacts.h"
 
 int main(int argc, char** argv) {
     const auto launch = std::chrono::steady_clock::now();
@@ -19,6 +22,19 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    if (options.analyticsReport) {
+        if (!options.dataDir.empty()) {
+            engine::Paths::SetDataDir(options.dataDir);
+        }
+        return AnalyticsReport::Print();
+    }
+    if (!options.deviceProfile.empty()) {
+        platform::DeviceFacts facts;
+        if (!platform::DeviceFacts::LoadProfile(options.deviceProfile, facts, error)) {
+            std::fprintf(stderr, "pitch-duel: --device-profile: %s\n", error.c_str());
+            return 2;
+        }
     }
     GameApp app;
     app.SetLaunchTime(launch);

@@ -8,8 +8,9 @@
 #include "engine/core/Time.h"
 #include "game/ads/AdConstants.h"
 #include "game/ads/AppOpenAdManager.h"
-#include "game/ads/GameAnalytics.h"
+#include "game/ads/DeviceSettingsManager.h"
 #include "game/ads/InappReviewManager.h"
+#include "game/ads/VantorAnalysisManager.h"
 #include "game/state/GameSession.h"
 
 using engine::Log;
@@ -95,6 +96,10 @@ void AdController::StartAdController() {
     }
     iapInstance = review;
     Log::Debug("iapInstance: " + gameObject().name());
+    // The device profile writes the switches every kind then starts against.
+    if (DeviceSettingsManager* device = gameObject().GetComponent<DeviceSettingsManager>()) {
+        device->ApplyDeviceSettings();
+    }
     if (!network_) {
         Log::Warning("ads: the controller has no network; no ad will be shown");
         return;
@@ -324,8 +329,8 @@ void AdController::ShowStep(Kind kind) {
         LoadStep(kind);
         return;
     }
-    if (GameAnalytics* analytics = GameAnalytics::instance()) {
-        analytics->AdAnalysis(AdTypeName(k.type));
+    if (VantorAnalysisManager* analytics = VantorAnalysisManager::Instance()) {
+        analytics->AdAnalysis(k.type);
     }
     UpdateGameSound(false);
     // An ad that leaves the window comes back to it as it closes: that return is not the
@@ -506,9 +511,9 @@ void AdController::HandleFullScreen(Kind kind, const AdCallback& c) {
     }
 }
 
-void AdController::TrackAdRevenue(const char*, const platform::AdInfo& info) {
-    if (GameAnalytics* analytics = GameAnalytics::instance()) {
-        analytics->PaidAdAnalytics(info);
+void AdController::TrackAdRevenue(const char* adString, const platform::AdInfo& info) {
+    if (VantorAnalysisManager* analytics = VantorAnalysisManager::Instance()) {
+        analytics->PaidAdAnalytics(adString, info);
     }
 }
 
@@ -765,10 +770,8 @@ void AdController::HandleBanner(BannerAdTypes type, const AdCallback& c) {
     const std::string name = b.name;
     switch (c.kind) {
         case CB::Loaded:
-            if (GameAnalytics* analytics = GameAnalytics::instance()) {
-                analytics->AdAnalysis(type == BannerAdTypes::BANNER     ? "BANNER"
-                                      : type == BannerAdTypes::ADAPTIVE ? "ADAPTIVE"
-                                                                        : "NATIVE");
+            if (VantorAnalysisManager* analytics = VantorAnalysisManager::Instance()) {
+                analytics->AdAnalysis(type);
             }
             Say(name + " loaded");
             b.loading = false;

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdController.h"
-#include "game/ads/GameAnalytics.h"
+#include "game/ads/VantorAnalysisManager.h"
 #include "game/state/GameSession.h"
 
 using engine::Log;
@@ -51,8 +51,8 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     if (ads == nullptr || ads->network() == nullptr) {
         return;
     }
-    if (GameAnalytics* analytics = GameAnalytics::instance()) {
-        analytics->AdAnalysis("OPEN_AD");
+    if (VantorAnalysisManager* analytics = VantorAnalysisManager::Instance()) {
+        analytics->AdAnalysis(AdController::AdType::OPEN_AD);
     }
     isShowingAd = true;  // until presented, failed or dismissed: no second show meanwhile
     ads->network()->Show(platform::AdFormat::AppOpen, adUnit_);

@@ -128,7 +128,7 @@ void PowerCard::OnClick() {
         if (!logic->rules().ExhaustedCardOffersAd() || !AdFrameworkPresent()) {
             return;
         }
-        GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::clicked);
+        GameAnalytics::PowerCardReport(GameAnalytics::State::clicked);
         ++myRWAdFlag;
         return;
     }
@@ -162,7 +162,7 @@ void PowerCard::OnCompleteRW() {
     if (myRWAdFlag == 0) {
         return;
     }
-    GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::successfull);
+    GameAnalytics::PowerCardReport(GameAnalytics::State::successfull);
     ShowAdTag(false);
     SetFill(1);
     isPowerOn = true;
@@ -178,7 +178,7 @@ void PowerCard::OnFailRW() {
     if (myRWAdFlag == 0) {
         return;
     }
-    GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::fail);
+    GameAnalytics::PowerCardReport(GameAnalytics::State::fail);
     Log::Debug("--- Showing alert");
     // Without a toast layer the message goes to the log.
     Log::Warning("No Video Ad Available");

@@ -39,7 +39,7 @@ void PowerCardManager::Start() {
     GameSession::Current().resumingKO = false;
     Invoke(&PowerCardManager::SpawnPowerCardsInMatch, 0.5f);
     if (rules.ReportsCardsShown() && HolderHasCards()) {
-        GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::shown);
+        GameAnalytics::PowerCardReport(GameAnalytics::State::shown);
     }
 }
 
@@ -137,7 +137,7 @@ void PowerCardManager::SetCardProperties(GameObject& cardObject, int powerIndex,
 
 void PowerCardManager::SpawnPower2Card() {
     if (!HolderHasCards()) {
-        GameAnalytics::PowerCardReport(GameAnalytics::PowerCardState::shown);
+        GameAnalytics::PowerCardReport(GameAnalytics::State::shown);
     }
     Log::Debug("Spawing card at power 2");
     GameObject* card = CreateCard();

@@ -33,7 +33,7 @@ void SingleMatchRules::AfterResult(bool win) const {
     }
     GameAnalytics::ReportMatch(
         GameAnalytics::MatchType::vsmatch_mode,
-        win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose);
+        win ? GameAnalytics::GameState::win : GameAnalytics::GameState::lose);
 }
 
 void SingleMatchRules::AfterPowerChest(HudButtonListener& hud) const {

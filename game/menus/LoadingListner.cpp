@@ -1,5 +1,7 @@
 #include "game/menus/LoadingListner.h"
 
+#include "game/ads/GameAnalytics.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -21,6 +23,7 @@ float LoadingListner::progress() const {
 }
 
 void LoadingListner::Awake() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::loading_menu);
     engine::Time::SetTimeScale(1);
     screen_ = ScreenLayout::Load(kLayout).Build({});
     if (engine::GameObject* built = screen_.Get()) {

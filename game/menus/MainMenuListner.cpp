@@ -1,5 +1,7 @@
 #include "game/menus/MainMenuListner.h"
 
+#include "game/ads/GameAnalytics.h"
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -35,6 +37,7 @@ bool Exists(MenuState state) {
 
 void MainMenuListner::Awake() {
     networkReachable = &NetworkReachability::IsReachable;
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::main_menu);
     BuildScreen();
     GameSFX::ClockTickSound(false);
     ShowThumb();

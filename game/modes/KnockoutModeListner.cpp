@@ -26,7 +26,7 @@ constexpr engine::Colour kDefeated{0.5f, 0.5f, 0.5f, 1};
 // The user's way through the bracket stands out in gold.
 constexpr engine::Colour kUserPath{1, 0.82f, 0.25f, 1};
 
-void ReportKnockout(GameAnalytics::MatchState state) {
+void ReportKnockout(GameAnalytics::GameState state) {
     GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode, state);
 }
 
@@ -222,14 +222,14 @@ void KOFinalAlert::Start() {
     if (engine::GameObject* lose = ScreenLayout::Find(screen, "Panel/Lose").Get()) {
         lose->SetActive(!trophy);
     }
-    ReportKnockout(GameAnalytics::MatchState::completed);
+    ReportKnockout(GameAnalytics::GameState::completed);
     GameSFX::SetBGMusic(true);
     if (trophy) {
         GameSFX::CrowdCheeringSound();
         GameConstants::UpdateDiffculty();
-        ReportKnockout(GameAnalytics::MatchState::win);
+        ReportKnockout(GameAnalytics::GameState::win);
     } else {
-        ReportKnockout(GameAnalytics::MatchState::lose);
+        ReportKnockout(GameAnalytics::GameState::lose);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/modes/MatchEndListner.h"
 
+#include "game/ads/GameAnalytics.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -219,6 +221,12 @@ void MatchEndListner::SetUpKnockout() {
 }
 
 void MatchEndListner::OpenWin() {
+    if (GameAnalytics* analytics = GameAnalytics::instance()) {
+        analytics->SendChallengesAnalysis(GameAnalytics::GameState::completed,
+                                          GameConstants::GetChallengeNo() - 1);
+        analytics->SendDoubleRewardAnalysis(GameAnalytics::State::shown);
+        analytics->SendMenusAnalysis(GameAnalytics::MenuState::match_end_menu);
+    }
     Show(winUI, true);
     payoutDue_ = true;
     StartCoroutine(SpawnCoins());
@@ -227,6 +235,13 @@ void MatchEndListner::OpenWin() {
 
 void MatchEndListner::OpenLose() {
     const GameMode mode = GameSession::Current().gameMode;
+    if (GameAnalytics* analytics = GameAnalytics::instance()) {
+        if (mode == GameMode::Challenges) {
+            analytics->SendChallengesAnalysis(GameAnalytics::GameState::completed,
+                                              GameConstants::GetChallengeNo());
+        }
+        analytics->SendMenusAnalysis(GameAnalytics::MenuState::lose_summary_menu);
+    }
     engine::Time::SetTimeScale(1);
     Show(loseUI, true);
     Show(homebtn, true);
@@ -347,7 +362,15 @@ void MatchEndListner::BackToChallenge() {
     }
 }
 
+// The double-reward offer was passed over: sent by each button that leaves the screen.
+void MatchEndListner::ReportClosed() const {
+    if (!hasTakenReward && !leaving_) {
+        GameAnalytics::DoubleRewardReport(GameAnalytics::State::closed);
+    }
+}
+
 void MatchEndListner::OnClick_HomeBtn() {
+    ReportClosed();
     if (!BeginLeaving()) {
         return;
     }
@@ -363,6 +386,7 @@ void MatchEndListner::OnClick_HomeBtn() {
 }
 
 void MatchEndListner::OnClick_NextChallenge() {
+    ReportClosed();
     const GameMode mode = GameSession::Current().gameMode;
     if (!GoesOn(mode) || !BeginLeaving()) {
         return;
@@ -380,6 +404,7 @@ void MatchEndListner::OnClick_NextChallenge() {
 }
 
 void MatchEndListner::OnClick_RestartChallenge() {
+    ReportClosed();
     GameSession& session = GameSession::Current();
     if (!GoesOn(session.gameMode) || !BeginLeaving()) {
         return;
@@ -401,10 +426,13 @@ void MatchEndListner::OnClick_RestartChallenge() {
 }
 
 void MatchEndListner::OnClick_Restart() {
+    ReportClosed();
     if (!BeginLeaving()) {
         return;
     }
     GameSFX::PlayerButtonSound();
+    GameAnalytics::ReportMatch(GameAnalytics::MatchType::vsmatch_mode,
+                               GameAnalytics::GameState::restarted);
     // With power cards collected the replay goes through the power shop; without them, or
     // while this build has no shop, the match starts again at once.
     const GameSession& session = GameSession::Current();
@@ -443,6 +471,7 @@ void MatchEndListner::OnClick_ClaimBtn() {
         return;
     }
     GameSFX::PlayerButtonSound();
+    GameAnalytics::DoubleRewardReport(GameAnalytics::State::clicked);
     skipLevel = false;
     ad->Ask();
 }
@@ -460,6 +489,7 @@ void MatchEndListner::OnCompleteRW() {
         OnClick_NextChallenge();
         return;
     }
+    GameAnalytics::DoubleRewardReport(GameAnalytics::State::successfull);
     const int doubled = 2 * RewardFor(mode);
     if (doubled <= 0) {
         return;

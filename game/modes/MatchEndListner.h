@@ -71,6 +71,7 @@ public:
 
     // --- buttons
     void OnClick_HomeBtn();
+    void ReportClosed() const;
     void OnClick_NextChallenge();
     void OnClick_RestartChallenge();
     void OnClick_Restart();

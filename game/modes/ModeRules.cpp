@@ -22,12 +22,12 @@ const KnockoutRules kKnockout;
 const ChallengeRules kChallenges;
 const TutorialRules kTutorial;
 
-void ReportVersus(GameAnalytics::MatchState state) {
+void ReportVersus(GameAnalytics::GameState state) {
     GameAnalytics::ReportMatch(GameAnalytics::MatchType::vsmatch_mode, state);
 }
 
-GameAnalytics::MatchState Outcome(bool win) {
-    return win ? GameAnalytics::MatchState::win : GameAnalytics::MatchState::lose;
+GameAnalytics::GameState Outcome(bool win) {
+    return win ? GameAnalytics::GameState::win : GameAnalytics::GameState::lose;
 }
 
 void OpenVersusSummary(HudButtonListener* hud) {
@@ -64,14 +64,14 @@ void ModeRules::Install(GameSession& session) {
 // ---------------------------------------------------------------- versus
 
 void VersusRules::OnMatchStart() const {
-    ReportVersus(GameAnalytics::MatchState::started);
+    ReportVersus(GameAnalytics::GameState::started);
 }
 
 void VersusRules::AfterResult(bool win) const {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->vsmodeEnd.Raise();
     }
-    ReportVersus(GameAnalytics::MatchState::completed);
+    ReportVersus(GameAnalytics::GameState::completed);
     Log::Debug("yz: vsmode end");
     if (win) {
         GameConstants::SetLevel(GameConstants::GetLevel() + 1);

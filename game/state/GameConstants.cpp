@@ -423,3 +423,9 @@ void GameConstants::SetRewardAdCount(const std::string& name, int count) {
 int GameConstants::GetRewardAdCount(const std::string& name) {
     return Prefs::GetIntInRange("AdCount_" + name, 0, 0, kMax);
 }
+std::string GameConstants::GetRemoteSettingsCache() {
+    return Prefs::GetString("RemoteSettings", "");
+}
+void GameConstants::SetRemoteSettingsCache(const std::string& document) {
+    Prefs::SetString("RemoteSettings", document);
+}

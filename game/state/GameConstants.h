@@ -162,4 +162,9 @@ public:
     // A rewarded-ad offer's progress, "AdCount_" + name (0 when absent or damaged).
     static void SetRewardAdCount(const std::string& name, int count);
     static int GetRewardAdCount(const std::string& name);
+
+    // --- the last remote settings document that was fetched and found good ("RemoteSettings"),
+    // used when a later fetch fails; empty when there never was one
+    static std::string GetRemoteSettingsCache();
+    static void SetRemoteSettingsCache(const std::string& document);
 };

@@ -5,7 +5,9 @@
 
 #include "game/ads/AdController.h"
 #include "game/ads/GameAnalytics.h"
+#include "game/ads/VantorAnalysisManager.h"
 #include "tests/game/ads/AdFixture.h"
+#include "tests/game/ads/RecordingAnalytics.h"
 #include "tests/support/TestSupport.h"
 
 using platform::AdFormat;
@@ -211,23 +213,36 @@ TEST_F(AdFixture, GameSoundGoesOffBeforeAFullScreenAdAndOnAfterIt) {
 }
 
 TEST_F(AdFixture, PaidImpressionsReachTheAnalyticsOncePerAd) {
-    GameAnalytics& analytics = engine.CreateObject("GameAnalytics").AddComponent<GameAnalytics>();
+    auto sdk = std::make_shared<RecordingAnalytics>();
+    GameAnalytics::UseSdk(sdk);
+    VantorAnalysisManager& manager =
+        engine.CreateObject("Analytics").AddComponent<VantorAnalysisManager>(true);
+    manager.fetchOnStart = false;
     AdController& ads = Start([this](AdController&) { net->revenue = 0.25; });
     net->showScripts.push_back(platform::ScriptedAdNetwork::ShowScript::Silent);
+    sdk->events.clear();
     ads.ShowAd(AdType::INTERSTITIAL);
     Push(Kind::RevenuePaid, AdFormat::Interstitial, ads.InterstitialAdUnitId);  // a duplicate
     Push(Kind::Hidden, AdFormat::Interstitial, ads.InterstitialAdUnitId);
     Step(2);
-    EXPECT_EQ(analytics.paidImpressions(), 1);
-    EXPECT_DOUBLE_EQ(analytics.revenue(), 0.25);
-    EXPECT_EQ(analytics.adsReported(), 1);
+    ASSERT_EQ(sdk->Count("paid_ad_impressions_new"), 1);
+    EXPECT_EQ(sdk->Count("ad_interstitial"), 1);
+    for (const RecordedEvent& e : sdk->events) {
+        if (e.name == "paid_ad_impressions_new") {
+            EXPECT_EQ(e.Line(), "paid_ad_impressions_new ad_platform=house ad_source=" +
+                                    net->name() + " ad_unit_name=" + ads.InterstitialAdUnitId +
+                                    " ad_format=INTERSTITIAL value=0.25 currency=USD");
+        }
+    }
 
-    // Without analytics the same flow simply reports nothing.
-    engine::Destroy(analytics.gameObject());
+    // Without the manager the same flow reports nothing.
+    engine::Destroy(manager.gameObject());
     Run(1.5);
+    sdk->events.clear();
     ads.ShowAd(AdType::INTERSTITIAL);
     Step(2);
-    EXPECT_EQ(GameAnalytics::instance(), nullptr);
+    EXPECT_EQ(VantorAnalysisManager::Instance(), nullptr);
+    EXPECT_TRUE(sdk->events.empty());
 }
 
 TEST_F(AdFixture, BannersFollowTheirShowAndHideRequests) {
