@@ -39,6 +39,7 @@
 #include "game/match/MatchTemplates.h"
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
+#include "game/menus/GameQualityManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/PauseMenuListner.h"
@@ -56,6 +57,7 @@
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "platform/device/DeviceFacts.h"
 #if __has_include("game/presentation/MatchView.h")
 #include "game/presentation/MatchView.h"
 #define PD_HAS_MATCH_VIEW 1
@@ -223,6 +225,7 @@ bool GameApp::Init(const Options& options) {
     if (window_ && SoundManager::instance()) {
         SoundManager::instance()->Play_BackGroundMusic();
     }
+    ChooseQuality();
     Mark("sound ready");
 #ifdef __GLIBC__
     malloc_trim(0);  // the synthesis scratch, before the first frame adds the driver's
@@ -347,6 +350,21 @@ int GameApp::Run() {
     }
     Mark("scene loaded");
     return window_ ? RunWindow() : RunHeadless();
+}
+
+// The device rule picks the level unless the command line or the player's own choice did.
+void GameApp::ChooseQuality() {
+    SettingMenu::MyGraphics chosen{};
+    if (!window_ || options_.qualityGiven || SettingMenu::SavedChoice(chosen)) {
+        return;
+    }
+    platform::DeviceFacts device = platform::DeviceFacts::Query();
+    if (std::string error;
+        !options_.deviceProfile.empty() &&
+        !platform::DeviceFacts::LoadProfile(options_.deviceProfile, device, error)) {
+        device = platform::DeviceFacts::Query();
+    }
+    GameQualityManager::SetGraphicsAPI(device, engine::Renderer::Software());
 }
 
 void GameApp::DrawFrame(float dt) {

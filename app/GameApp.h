@@ -91,6 +91,7 @@ private:
                     int pointerId);
     void TogglePause();
     void PauseMatch(bool orResume);
+    void ChooseQuality();
     void PlayAgain();
     void DrawOverlays();
 

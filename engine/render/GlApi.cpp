@@ -70,6 +70,20 @@ std::string VersionString() {
            (renderer != nullptr ? renderer : "?");
 }
 
+bool SoftwareRenderer() {
+    if (!gLoaded) {
+        return false;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(GetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "";
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (name.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CheckErrors(const char* where) {
     if (!gLoaded) {
         return false;

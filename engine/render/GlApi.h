@@ -105,6 +105,8 @@ bool Loaded();
 void Unload();
 // "major.minor" of the current context, e.g. "4.5 (Core Profile) Mesa 22.3.6".
 std::string VersionString();
+// The context draws on the CPU (a software rasteriser such as llvmpipe).
+bool SoftwareRenderer();
 // Logs and clears pending GL errors; true when there were none.
 bool CheckErrors(const char* where);
 

@@ -73,6 +73,8 @@ public:
 
     void SetQuality(RenderQuality quality);
     RenderQuality quality() const { return quality_; }
+    // The pictures are drawn on the CPU: every pixel costs the game's own cores.
+    static bool Software() { return gl::SoftwareRenderer(); }
     // Fine-tuning beyond the three levels (keeps quality() as it was).
     void SetQualitySettings(const RenderQualitySettings& settings) { settings_ = settings; }
     const RenderQualitySettings& qualitySettings() const { return settings_; }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/store/Prefs.h"
+#include "game/menus/GameQualityManager.h"
 #include "game/menus/SettingListner.h"
 #include "game/menus/SettingMenu.h"
 #include "game/presentation/SoundManager.h"
@@ -84,3 +85,37 @@ TEST_F(SettingsTest, AGraphicsChoiceIsKeptAndADamagedOneIsIgnoredWithAWarning) {
 }
 
 }  // namespace
+
+TEST(GameQualityTest, TheFirstMatchingDeviceRulePicksTheLevel) {
+    using L = SettingMenu::MyGraphics;
+    struct Case {
+        const char* what;
+        float battery;
+        const char* os;
+        int graphicsMB, systemMB;
+        bool software;
+        L level;
+    };
+    const Case cases[] = {
+        {"low battery", 0.19f, "Android OS 12", 4096, 8192, false, L::VERYLOW},
+        {"a fifth left is not low", 0.2f, "Android OS 12", 4096, 8192, false, L::MEDIUM},
+        {"old system", 0.9f, "Android OS 7.0 / API-24", 4096, 8192, false, L::VERYLOW},
+        {"7.1 is not on the list", 0.9f, "Android OS 7.1 / API-25", 4096, 8192, false, L::MEDIUM},
+        {"small graphics memory", 0.9f, "Linux", 512, 8192, false, L::VERYLOW},
+        {"2 GB of memory", 0.9f, "Linux", 4096, 2048, false, L::VERYLOW},
+        {"just under 3048 MB", 0.9f, "Linux", 4096, 3047, false, L::LOW},
+        {"3048 MB", 0.9f, "Linux", 4096, 3048, false, L::MEDIUM},
+        {"nothing known", -1, "", -1, -1, false, L::LOW},
+        {"a desktop on mains, graphics unknown", -1, "Linux 6.1", -1, 16000, false, L::MEDIUM},
+        {"drawn on the CPU", -1, "Linux 6.1", -1, 16000, true, L::LOW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::DeviceFacts device;
+        device.batteryLevel = c.battery;
+        device.operatingSystem = c.os;
+        device.graphicsMemoryMB = c.graphicsMB;
+        device.systemMemoryMB = c.systemMB;
+        EXPECT_EQ(GameQualityManager::Choose(device, c.software), c.level);
+    }
+}
