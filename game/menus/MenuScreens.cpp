@@ -18,6 +18,7 @@
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
+#include "game/menus/ShopMenuListner.h"
 #include "game/menus/TeamSelectionListner.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/presentation/ScreenLayout.h"
@@ -43,6 +44,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<SettingListner>(); }},
         {PlayerProfileListner::kLayout, MenuManager::ScreenPath(MenuState::PlayerProfileMenu),
          [](engine::GameObject& root) { root.AddComponent<PlayerProfileListner>(); }},
+        {ShopMenuListner::kLayout, MenuManager::ScreenPath(MenuState::ShopMenu),
+         [](engine::GameObject& root) { root.AddComponent<ShopMenuListner>(); }},
         {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::PauseMenu),
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PauseMenuListner::kLayout, MenuManager::ScreenPath(MenuState::VSModePauseMenu),

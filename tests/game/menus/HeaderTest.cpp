@@ -214,6 +214,7 @@ TEST_F(HeaderTest, PauseOpensOneScreenAndStopsTheGameExceptInVersus) {
 }
 
 TEST_F(HeaderTest, AStoreNotInTheBuildSaysComingSoonAndTheScreenStays) {
+    engine::Resources::Unregister(MenuManager::ScreenPath(MenuState::ShopMenu));
     OpenMenus();
     const Ref<GameObject> main = Menus().currentScreen;
     ASSERT_TRUE(Tap(Header()->screen, "CoinPlus"));
@@ -223,6 +224,12 @@ TEST_F(HeaderTest, AStoreNotInTheBuildSaysComingSoonAndTheScreenStays) {
     EXPECT_FALSE(Header()->notFromMainMenu);
     Run(1.01);
     EXPECT_FALSE(Shown(Header()->comingSoonPopup));
+
+    // With the coin shop in the build, plus opens it.
+    MenuScreens::Register();
+    ASSERT_TRUE(Tap(Header()->screen, "CoinPlus"));
+    Step();
+    EXPECT_EQ(session.currentState, MenuState::ShopMenu);
 }
 
 TEST_F(HeaderTest, TheCoinFigureCountsToEachNewBalanceOnRealTime) {

@@ -241,7 +241,7 @@ TEST_F(MainMenuTest, ALockPopupShowsForOneSecondOfRealTimeAndASecondPressDoesNot
 TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
     OpenMenus();
     const Ref<GameObject> root = Menus().currentScreen;
-    for (const char* button : {"Tabs/ShopBtn", "Tabs/CustomizationBtn"}) {
+    for (const char* button : {"Tabs/CustomizationBtn"}) {
         SCOPED_TRACE(button);
         engine::LogCapture log;
         ASSERT_TRUE(Tap(Main()->screen, button));
