@@ -33,10 +33,15 @@ std::string ModeButton(GameMode wanted) {
 std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
     switch (state) {
         case MenuState::MainMenu:
-            // The settings once, as a new player looks around, then on to the mode wanted.
-            return {"SettingBtn", ModeButton(wanted)};
+            // The side screens once each, as a new player looks around ("once:"), then on to
+            // the mode wanted.
+            return {"once:SettingBtn", "once:PlayerProfileBtn", "once:ShopBtn", ModeButton(wanted)};
         case MenuState::SettingsMenu:
             return {"BackBtn"};
+        case MenuState::PlayerProfileMenu:
+            return {"DoneBtn"};
+        case MenuState::ShopMenu:
+            return {"once:WatchBtn", "BackBtn"};
         case MenuState::PowerShopMenu:
             // Its cards first (ShopStep), then on to the match.
             return {"PlayBtn"};
@@ -153,18 +158,22 @@ void MenuBot::Update() {
         return;
     }
     // The button a person would look for, among those showing now.
-    for (const std::string& name : WayOn(state, modeWanted)) {
-        if (name == "AdButton" && askedForAd_) {
+    for (const std::string& way : WayOn(state, modeWanted)) {
+        if (way == "AdButton" && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }
-        if (name == "SettingBtn" && settingsSeen_) {
+        const bool once = way.rfind("once:", 0) == 0;
+        const std::string name = once ? way.substr(5) : way;
+        if (once && tappedOnce_.count(name) != 0) {
             continue;
         }
         for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
             if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
                 onScreen_ = 0;  // one tap per look
                 askedForAd_ = askedForAd_ || name == "AdButton";
-                settingsSeen_ = settingsSeen_ || name == "SettingBtn";
+                if (once) {
+                    tappedOnce_.insert(name);
+                }
                 return;
             }
         }

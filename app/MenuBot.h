@@ -4,6 +4,7 @@
 // In a match the autoplay bot plays; after the wanted number of matches it stops on the result
 // screen. It lives for the whole run.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ private:
     bool shopGaveUp_ = false;
     MenuState shown_ = MenuState::GamePlay;
     float onOverlay_ = 0;
-    bool askedForAd_ = false;  // this screen's rewarded offer was tried once
-    bool settingsSeen_ = false;
+    bool askedForAd_ = false;           // this screen's rewarded offer was tried once
+    std::set<std::string> tappedOnce_;  // buttons a run taps once only
     int rewardedWatched_ = 0;
     int adsClosed_ = 0;
     float onScreen_ = 0;
