@@ -15,6 +15,7 @@
 
 #include "app/AdSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/MatchKeys.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
 #include "engine/audio/AudioSystem.h"
@@ -101,11 +102,6 @@ private:
 
     engine::Window& window_;
 };
-
-bool AnyKey(std::initializer_list<const char*> keys) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [](const char* k) { return engine::Input::GetKey(k); });
-}
 
 bool AnyKeyDown(std::initializer_list<const char*> keys) {
     return std::any_of(keys.begin(), keys.end(),
@@ -288,8 +284,7 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     }
     menuRequestsAtLoad_ = session_->menuRequests;
     sinceResult_ = -1;
-    shootHold_ = {};
-    slideHold_ = {};
+    keys_.Reset();
     if (window_) {
 #ifdef PD_HAS_MATCH_VIEW
         MatchView::Attach(*engine_);
@@ -592,45 +587,13 @@ void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
         at(0.95), at(0.99), window_->TimeToFirstFrame() * 1000.0, usage.ru_maxrss / 1024.0);
 }
 
-void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
-                         int pointerId) {
-    auto* ui = engine_->GetSystem<engine::UISystem>();
-    if (held && !hold.active) {
-        // Keeps trying while the key is down, so holding shoot before the button shows up
-        // starts the charge the moment it does.
-        engine::Button* button = object && object->activeInHierarchy()
-                                     ? object->GetComponent<engine::Button>()
-                                     : nullptr;
-        if (button != nullptr && ui->Press(*button, pointerId)) {
-            hold.button = *button;
-            hold.active = true;
-        }
-    } else if (!held && hold.active) {
-        if (engine::Button* button = hold.button.Get()) {
-            ui->Release(*button, pointerId);
-        } else {
-            ui->ReleasePointer(pointerId);
-        }
-        hold = {};
-    } else if (hold.active && !hold.button) {
-        // The button went away under the key (scene change): its press is over.
-        ui->ReleasePointer(pointerId);
-        hold = {};
-    }
-}
-
 void GameApp::HandleKeys(float realDt) {
-    // In the menus Esc goes back (the header's keys); only a match pauses.
-    const bool inMatch = engine_->scenes().activeSceneName() == "Match";
-    if (inMatch && AnyKeyDown({"escape", "pad_start"})) {
-        TogglePause();
-    }
     if (HudButtonListener* hud = HudButtonListener::instance();
         hud != nullptr && hud->PowerCollectChest && hud->PowerCollectChest->activeInHierarchy() &&
         AnyKeyDown({"return", "keypad enter", "pad_a"})) {
         if (engine::Transform* collect = hud->PowerCollectChest->transform().Find("CollectBtn")) {
             if (auto* button = collect->gameObject().GetComponent<engine::Button>()) {
-                engine_->GetSystem<engine::UISystem>()->Tap(*button, kPowerKeyPointer);
+                engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
             }
         }
         return;
@@ -643,65 +606,11 @@ void GameApp::HandleKeys(float realDt) {
             return;
         }
     }
-    HudButtonListener* hud = HudButtonListener::instance();
-    const bool live = hud != nullptr && !paused_;
-    HoldButton(shootHold_, live ? hud->shootBtn : engine::Ref<engine::GameObject>{},
-               live && AnyKey({"j", "space", "pad_a"}), kShootKeyPointer);
-    HoldButton(slideHold_, live ? hud->slideBtn : engine::Ref<engine::GameObject>{},
-               live && AnyKey({"k", "l", "pad_b"}), kSlideKeyPointer);
-    if (live) {
-        TapPowerKeys(*hud);
-    }
-}
-
-// Cards 1-4 on the number keys (X, Y and the shoulders on a controller), the field power-up
-// button on E (a click of the right stick), the camera viewpoint on C (Back).
-void GameApp::TapPowerKeys(HudButtonListener& hud) {
-    auto* ui = engine_->GetSystem<engine::UISystem>();
-    const auto tap = [&](engine::GameObject* object) {
-        if (object != nullptr && object->activeInHierarchy()) {
-            if (auto* button = object->GetComponent<engine::Button>()) {
-                ui->Tap(*button, kPowerKeyPointer);
-            }
-        }
-    };
-    const std::initializer_list<const char*> cardKeys[] = {{"1", "keypad 1", "pad_x"},
-                                                           {"2", "keypad 2", "pad_y"},
-                                                           {"3", "keypad 3", "pad_lb"},
-                                                           {"4", "keypad 4", "pad_rb"}};
-    if (!cardManager_) {
-        cardManager_ = engine_->FindObjectOfType<PowerCardManager>();
-    }
-    if (const PowerCardManager* cards = cardManager_.Get()) {
-        const std::vector<PowerCard*> held = cards->Cards();
-        for (std::size_t i = 0; i < held.size() && i < 4; ++i) {
-            if (AnyKeyDown(cardKeys[i])) {
-                tap(&held[i]->gameObject());
-            }
-        }
-    }
-    if (AnyKeyDown({"e", "pad_rs"})) {
-        for (const auto* b : {&hud.freezeBtn, &hud.freezeGKBtn, &hud.powerSnatchBtn}) {
-            tap(b->Get());
-        }
-    }
-    if (AnyKeyDown({"c", "pad_back"})) {
-        tap(engine_->Find("CameraBtn"));  // a rare key: looking it up then is fine
-    }
-}
-
-void GameApp::TogglePause() {
-    paused_ = !paused_;
-    if (paused_) {
-        timeScaleBeforePause_ = engine::Time::timeScale();
-        engine::Time::SetTimeScale(0);
-    } else {
-        engine::Time::SetTimeScale(timeScaleBeforePause_);
-    }
+    // In the menus Esc goes back (the header's keys); in a match it pauses.
+    keys_.Update(*engine_);
 }
 
 void GameApp::PlayAgain() {
-    paused_ = false;
     engine::Time::SetTimeScale(1);
     Log::Debug("playing again");
     engine_->scenes().LoadScene("Match");
@@ -711,10 +620,10 @@ void GameApp::DrawOverlays() {
     const engine::WindowSize size = window_->Size();
     const float w = static_cast<float>(size.width);
     const float h = static_cast<float>(size.height);
-    if (paused_) {
+    if (const HudButtonListener* hud = HudButtonListener::instance(); hud && hud->paused()) {
         painter_->Fill({0, 0, w, h}, {0, 0, 0, 0.45f});
         painter_->Caption("PAUSED", {0, h * 0.35f, w, h * 0.2f}, h * 0.12f, {1, 1, 1, 1});
-        painter_->Caption("Esc to play on", {0, h * 0.52f, w, h * 0.08f}, h * 0.045f,
+        painter_->Caption("Esc or II to play on", {0, h * 0.52f, w, h * 0.08f}, h * 0.045f,
                           {1, 1, 1, 0.85f});
     }
     if (sinceResult_ >= kReplayPromptDelay) {

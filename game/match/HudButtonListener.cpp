@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
@@ -109,13 +110,36 @@ void RaiseOn(engine::Event<> MatchEvents::*event) {
 }  // namespace
 
 void HudButtonListener::ShootButtonDownEvent() {
-    RaiseOn(&MatchEvents::shootButtonDown);
+    if (!paused_) {
+        RaiseOn(&MatchEvents::shootButtonDown);
+    }
 }
 void HudButtonListener::ShootButtonUpEvent() {
     RaiseOn(&MatchEvents::shootButtonUp);
 }
 void HudButtonListener::SlideButtonDownEvent() {
-    RaiseOn(&MatchEvents::slideBtnDown);
+    if (!paused_) {
+        RaiseOn(&MatchEvents::slideBtnDown);
+    }
+}
+
+// ---------------------------------------------------------------- pause
+
+void HudButtonListener::OnClick_PauseBtn() {
+    SetPaused(!paused_);
+}
+
+void HudButtonListener::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (paused) {
+        timeScaleBeforePause_ = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);
+    } else {
+        engine::Time::SetTimeScale(timeScaleBeforePause_);
+    }
 }
 void HudButtonListener::SlideButtonUpEvent() {
     RaiseOn(&MatchEvents::slideBtnUp);

@@ -65,6 +65,12 @@ public:
     void SlideButtonDownEvent();
     void SlideButtonUpEvent();
 
+    // --- pause: the on-screen button, Esc and the pad's Start all toggle it here. Game time
+    // stands still while paused, and the action buttons take no new press.
+    void OnClick_PauseBtn();
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // --- layout
     void HideUI(bool isPlayerGoal);
     void TurnOnUI();
@@ -107,6 +113,8 @@ private:
     void OnResult(bool win);
     void ShowScore(int playerGoals, int enemyGoals);
 
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1;
     engine::Ref<GameLogic> logic_;  // the driver whose clock is shown, looked up once
     int shownLook_ = -1;            // the clock look last drawn, as GameLogic::ClockLook
     int shownGoals_[2] = {0, 0};

@@ -177,7 +177,7 @@ MatchHudParts MatchHud::Build() {
     GameObject& pause = Node("PauseBtn", gameplay);
     Rect(pause).SetFixed(Anchor::TopRight, {104, 104}, {-28, 28});
     Picture(pause, Picture("PauseBtn", "circle", {{0.05f, 0.08f, 0.16f, 0.8f}}, "pause"));
-    pause.AddComponent<engine::Button>();
+    pause.AddComponent<engine::Button>().onClick.Add(&hud, &HudButtonListener::OnClick_PauseBtn);
     Label(pause, "Label", "II", 44);
     pause.SetActive(false);
     hud.pauseBtn = pause;
