@@ -89,6 +89,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.matches = static_cast<int>(n);
+        } else if (a == "--window-size") {
+            if (!value(v)) {
+                return false;
+            }
+            const std::size_t x = v.find('x');
+            std::uint64_t width = 0, height = 0;
+            if (x == std::string::npos || !ParseUnsigned(v.substr(0, x), width) ||
+                !ParseUnsigned(v.substr(x + 1), height) || width < 320 || width > 7680 ||
+                height < 240 || height > 4320) {
+                error =
+                    "--window-size wants WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
+                return false;
+            }
+            o.windowWidth = static_cast<int>(width);
+            o.windowHeight = static_cast<int>(height);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--screenshot") {
@@ -221,6 +236,7 @@ std::string CommandLine::Usage() {
            "  --headless          run without a window, on the virtual clock\n"
            "  --window            play in a window (the default when a display can be opened)\n"
            "  --quality LEVEL     VERYLOW, LOW or MEDIUM rendering (default LOW)\n"
+           "  --window-size WxH   the window's size when it opens (default 1280x720)\n"
            "  --frames N          render N frames in the window, then exit\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --screens DIR       render every menu screen there is into DIR/<State>.png\n"

@@ -33,6 +33,7 @@ struct Options {
     std::string screensDir;   // every menu screen rendered into DIR/<State>.png, then exit
     bool frameStats = false;  // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
+    int windowWidth = 1280, windowHeight = 720;  // the window's size when it opens
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
 };

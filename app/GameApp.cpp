@@ -35,6 +35,7 @@
 #include "engine/window/UiPainter.h"
 #include "engine/window/Window.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/HudLayout.h"
 #include "game/match/MatchScene.h"
 #include "game/match/MatchTemplates.h"
 #include "game/match/PowerCard.h"
@@ -224,8 +225,8 @@ bool GameApp::OpenWindow() {
     auto window = std::make_unique<engine::Window>();
     window->SetLaunchTime(launch_);
     engine::WindowOptions wo;
-    wo.width = 1280;
-    wo.height = 720;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
     wo.resizable = true;
     wo.vsync = true;
     if (!options_.window && std::getenv("DISPLAY") == nullptr &&
@@ -629,7 +630,11 @@ void GameApp::DrawOverlays() {
     if (sinceResult_ >= kReplayPromptDelay) {
         // A slow pulse draws the eye to the prompt.
         const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(sinceResult_ * 4.0));
-        painter_->Caption("Press Enter to play again", {0, h * 0.8f, w, h * 0.1f}, h * 0.055f,
+        // Low in the play area, clear of the card row and the controls below it.
+        const engine::Rect area = HudLayout::For({w, h}).PlayAreaOnScreen();
+        const float size = std::max(h * 0.055f, HudLayout::kLegiblePixels * 1.5f);
+        painter_->Caption("Press Enter to play again",
+                          {0, (area.y + area.height) * h - size * 1.6f, w, size * 1.4f}, size,
                           {1, 1, 1, pulse});
     }
 }

@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
@@ -147,6 +150,66 @@ void HudButtonListener::SlideButtonUpEvent() {
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+
+void Place(const engine::Ref<engine::GameObject>& object, const engine::Rect& r) {
+    if (object) {
+        engine::RectTransform::Of(*object).SetFixed(engine::Anchor::TopLeft, {r.width, r.height},
+                                                    {r.x, r.y});
+    }
+}
+
+engine::Vec2 ScreenSize() {
+    const auto* ui = engine::Engine::HasCurrent()
+                         ? engine::Engine::Current().GetSystem<engine::UISystem>()
+                         : nullptr;
+    return ui != nullptr
+               ? ui->screenSize()
+               : engine::Vec2{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+}
+
+}  // namespace
+
+const HudLayout& HudButtonListener::Layout() {
+    const engine::Vec2 screen = ScreenSize();
+    if (screen.x != laidOutFor_.x || screen.y != laidOutFor_.y) {
+        laidOutFor_ = screen;
+        layout_ = HudLayout::For(screen);
+        ApplyLayout();
+    }
+    return layout_;
+}
+
+void HudButtonListener::ApplyLayout() {
+    const HudLayout& l = layout_;
+    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) {
+        // Matching the height of a reference as tall as the screen over the scale gives
+        // exactly that scale, whatever the shape.
+        canvas->referenceResolution = l.canvas;
+        canvas->matchWidthOrHeight = 1;
+    }
+    Place(scoreboard, l.scoreboard);
+    Place(pauseBtn, l.pause);
+    Place(cameraBtn, l.camera);
+    Place(jsFixed ? engine::Ref<engine::GameObject>(jsFixed->gameObject())
+                  : engine::Ref<engine::GameObject>{},
+          l.joystick);
+    Place(shootBtn, l.shoot);
+    Place(slideBtn, l.slide);
+    if (engine::GameObject* holder = cardHolder.Get()) {
+        // The row keeps its template size and is scaled down as a whole where it must be.
+        engine::RectTransform::Of(*holder).SetFixed(
+            engine::Anchor::TopLeft, {l.cards.width / l.cardScale, l.cards.height / l.cardScale},
+            {l.cards.x, l.cards.y});
+        holder->transform().SetLocalScale({l.cardScale, l.cardScale, 1});
+    }
+    int i = 0;
+    for (const auto* button : {&freezeBtn, &freezeGKBtn, &powerSnatchBtn}) {
+        Place(*button, {l.powerUps.x + static_cast<float>(i++) * (l.powerUpSize + 12), l.powerUps.y,
+                        l.powerUpSize, l.powerUpSize});
+    }
+}
+
 void HudButtonListener::HideUI(bool /*isPlayerGoal*/) {
     SetActive(pauseBtn, false);
     SetMyJoy(false);
@@ -198,6 +261,7 @@ void HudButtonListener::SwitchToSlideUI() {
 // its last 10 s, blue while frozen, black once the match is decided. After every Update, so it
 // shows this frame's clock.
 void HudButtonListener::LateUpdate() {
+    Layout();
     if (!logic_) {
         logic_ = GameLogic::instance();
     }

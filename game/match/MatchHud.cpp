@@ -69,6 +69,7 @@ void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& pa
     Picture(board,
             Picture("Scoreboard", "panel", {{0.05f, 0.08f, 0.16f, 0.82f}, {1, 1, 1, 0.15f}}));
     board.GetComponent<Image>()->raycastTarget = false;
+    hud.scoreboard = board;
 
     GameObject& flags = Node("FlagHolder", board);
     Rect(flags).FillParent();
@@ -112,10 +113,11 @@ void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& pa
     Rect(clock).SetFixed(Anchor::Center, {200, 70}, {0, 0});
     Picture(clock, Picture("ClockBack", "panel", {{0, 0, 0, 0.55f}})).raycastTarget = false;
     hud.timePassedText = Label(clock, "Time", "00 : 00", 46);
-    GameObject& extra = Node("ExtraTime", root);
-    Rect(extra).SetFixed(Anchor::Top, {420, 60}, {0, 128});
+    // In the clock's place, which it takes over: nothing new over the pitch.
+    GameObject& extra = Node("ExtraTime", board);
+    Rect(extra).SetFixed(Anchor::Center, {210, 70}, {0, 0});
     // The HUD shows and hides the label's own object.
-    Text& extraLabel = Label(extra, "Label", "EXTRA TIME", 40);
+    Text& extraLabel = Label(extra, "Label", "EXTRA TIME", 28);
     extraLabel.color = {1, 0.85f, 0.2f, 1};
     extraLabel.gameObject().SetActive(false);
     hud.extraTimeText = extraLabel;
@@ -186,15 +188,17 @@ MatchHudParts MatchHud::Build() {
     Rect(camera).SetFixed(Anchor::TopRight, {104, 104}, {-150, 28});
     Picture(camera, Picture("CameraBtn", "circle", {{0.05f, 0.08f, 0.16f, 0.8f}}));
     camera.AddComponent<engine::Button>();
-    Text& camLabel = Label(camera, "Label", "CAM", 24);
+    Text& camLabel = Label(camera, "Label", "CAM", 26);
     camLabel.rectTransform().SetInsets(0, 58, 0, 8);
     parts.camNumber = &Label(camera, "Number", "1", 46);
     parts.camNumber->rectTransform().SetInsets(0, 0, 0, 30);
     parts.cameraBtn = &camera;
+    hud.cameraBtn = camera;
 
     GameObject& cards = Node("PowerCards", gameplay);
     Rect(cards).SetFixed(Anchor::Bottom, {700, 200}, {0, -70});
     parts.cardHolder = &cards;
+    hud.cardHolder = cards;
 
     GameObject& countdown = Node("Countdown", root);
     Rect(countdown).SetFixed(Anchor::Center, {400, 300}, {0, -60});
@@ -234,5 +238,6 @@ MatchHudParts MatchHud::Build() {
     chest.SetActive(false);
     hud.PowerCollectChest = chest;
     hud.SetMyJoy(false);  // nobody steers before the first whistle
+    hud.Layout();
     return parts;
 }

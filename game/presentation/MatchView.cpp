@@ -284,7 +284,7 @@ void MatchView::EnsureSunAndCamera() {
             o.transform().LookAt({0, 0, 0.6f});
         }
         camera = &o.AddComponent<engine::Camera>();
-        camera->fieldOfView = 40;
+        camera->fieldOfView = rig != nullptr ? rig->fieldOfView : 40;
         camera->fogStart = 80;
         camera->fogEnd = 350;
         camera_ = o;

@@ -44,6 +44,10 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.screenshot, "out.png");
     ASSERT_TRUE(CommandLine::Parse({"--quality", "VERYLOW"}, o, error)) << error;
     EXPECT_EQ(o.quality, engine::RenderQuality::VERYLOW);
+    EXPECT_EQ(o.windowWidth, 1280);
+    ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
 }
 
 TEST(CommandLineTest, PowersListUpToFourKinds) {
@@ -76,6 +80,9 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--quality"}, "needs a value"},
         {{"--ads", "other"}, "house or none"},
         {{"--frames", "0"}, "above 0"},
+        {{"--window-size", "1280"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "100x100"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "axb"}, "WIDTHxHEIGHT"},
         {{"--frames", "ten"}, "above 0"},
         {{"--screenshot", "x.png"}, "needs --frames"},
         {{"--headless", "--window"}, "exclude each other"},
