@@ -55,8 +55,9 @@ HudLayout HudLayout::For(Vec2 screen) {
     l.slide = {l.shoot.x - kGap - kSlide, h - kEdge - kSlide, kSlide, kSlide};
 
     // The cards between the thumbs when they fit there, else in a row above them.
+    // The row with the cards' name labels, which hang below them.
     const Vec2 row{4 * PowerCardManager::kCardWidth + 3 * PowerCardManager::kCardGap,
-                   PowerCardManager::kCardHeight};
+                   PowerCardManager::kCardHeight + PowerCardManager::kNameBelow};
     const float left = l.joystick.x + kJoystick + kGap;
     const float right = l.slide.x - kGap;
     const float between = std::min(1.0f, (right - left) / row.x);

@@ -73,8 +73,9 @@ void BuildCard(GameObject& root) {
     fill.raycastTarget = false;
 
     GameObject& name = Node("Name", root);
-    RectTransform::Of(name).SetFixed(Anchor::Bottom, {PowerCardManager::kCardWidth + 8, 40},
-                                     {0, 40});
+    RectTransform::Of(name).SetFixed(
+        Anchor::Bottom, {PowerCardManager::kCardWidth + 8, PowerCardManager::kNameBelow},
+        {0, PowerCardManager::kNameBelow});
     engine::Text& nameText = Label(name, HudLayout::kSmallestText);
 
     GameObject& count = Node("Count", root);
