@@ -35,9 +35,10 @@ std::string ClockText(float secondsLeft) {
     return text;
 }
 
-constexpr Colour kRed{1, 0, 0, 1};
-constexpr Colour kBlue{0, 0, 1, 1};
-constexpr Colour kBlack{0, 0, 0, 1};
+// The clock sits on a dark panel: each of its looks stays light enough to read there.
+constexpr Colour kRed{1, 0.3f, 0.25f, 1};
+constexpr Colour kBlue{0.45f, 0.8f, 1, 1};        // ice: a frozen clock
+constexpr Colour kDimmed{0.7f, 0.72f, 0.76f, 1};  // dimmed: the match is decided
 
 }  // namespace
 
@@ -258,7 +259,7 @@ void HudButtonListener::SwitchToSlideUI() {
 // ---------------------------------------------------------------- clock and score
 
 // The clock as the driver keeps it: running, stopped at zero, hidden in extra time; red in
-// its last 10 s, blue while frozen, black once the match is decided. After every Update, so it
+// its last 10 s, ice blue while frozen, dimmed once the match is decided. After every Update, so it
 // shows this frame's clock.
 void HudButtonListener::LateUpdate() {
     Layout();
@@ -281,7 +282,7 @@ void HudButtonListener::LateUpdate() {
             shownLook_ = static_cast<int>(look);
             clock->color = look == Look::Warning  ? kRed
                            : look == Look::Frozen ? kBlue
-                           : look == Look::Final  ? kBlack
+                           : look == Look::Final  ? kDimmed
                                                   : kWhite;
             clockAnimating = look == Look::Warning || look == Look::Frozen;
         }
