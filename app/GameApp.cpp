@@ -34,6 +34,7 @@
 #include "engine/window/PointerSink.h"
 #include "engine/window/UiPainter.h"
 #include "engine/window/Window.h"
+#include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/HudLayout.h"
 #include "game/match/MatchScene.h"
@@ -104,6 +105,26 @@ private:
     engine::Window& window_;
 };
 
+// --difficulty-steps: the steps a run of won matches would have taken, taken on the first frame
+// of the first match (the driver's own upgrade, which stores the stronger opponent).
+class DifficultySteps final : public engine::Component {
+public:
+    int steps = 0;
+
+protected:
+    void Update() override {
+        GameLogic* logic = GameLogic::instance();
+        if (logic == nullptr || !logic->enemy) {
+            return;
+        }
+        for (int i = 0; i < steps; ++i) {
+            logic->UpgradeDifficultyLevel();
+        }
+        Log::Debug(Str("opponent raised ", steps, " difficulty steps"));
+        engine::Destroy(gameObject());
+    }
+};
+
 bool AnyKeyDown(std::initializer_list<const char*> keys) {
     return std::any_of(keys.begin(), keys.end(),
                        [](const char* k) { return engine::Input::GetKeyDown(k); });
@@ -166,6 +187,10 @@ bool GameApp::Init(const Options& options) {
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
     StockPowers(options.powers);
+    if (options.level) {
+        GameConstants::SetLevel(*options.level);
+    }
+    difficultyStepsLeft_ = options.difficultySteps;
     Mark("save store open");
 
     if (!Catalog::Shared().ok()) {
@@ -293,10 +318,17 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     }
     // Before the first frame, so the match's first cue is heard.
     engine_->CreateObject("MatchSounds").AddComponent<MatchSounds>();
+    if (difficultyStepsLeft_ > 0) {
+        engine_->CreateObject("DifficultySteps").AddComponent<DifficultySteps>().steps =
+            difficultyStepsLeft_;
+        difficultyStepsLeft_ = 0;  // stored: later matches start from there
+    }
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
     timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
     if (options_.autoplay) {
-        watcher.AddComponent<AutoplayBot>();
+        AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
+        AutoplayBot::ParseSkill(options_.bot, skill);
+        watcher.AddComponent<AutoplayBot>().SetSkill(skill);
     }
 }
 

@@ -95,5 +95,7 @@ private:
 
     MatchKeys keys_;  // the keyboard and a controller in a match
     int menuRequestsAtLoad_ = 0;
-    double sinceResult_ = -1;  // real seconds since the result menu was asked for; <0 before
+    double sinceResult_ = -1;
+    int difficultyStepsLeft_ = 0;  // --difficulty-steps not yet taken  // real seconds since the
+                                   // result menu was asked for; <0 before
 };
