@@ -27,6 +27,18 @@ void ShowTeam(const PlayerProfile& profile, int team, engine::Image* flag, engin
     }
 }
 
+constexpr int kTeams = 16;
+
+// The team a flag shows: the stored one, or, where none was chosen yet (a match started on its
+// own, a tournament entered without a team), the first team that is not `other`. Nothing is
+// drawn at random and nothing is stored: the match plays exactly as it would have.
+int ShownTeam(int stored, int other) {
+    if (stored >= 0 && stored < kTeams) {
+        return stored;
+    }
+    return other == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void MatchManager::Start() {
@@ -71,7 +83,7 @@ void MatchManager::SetupTeamsFlags() {
         return;
     }
     const int team = GameConstants::GetPlayerSelectedTeam();
-    ShowTeam(*profile, team, playerFlag.Get(), playerCountryText.Get());
+    ShowTeam(*profile, ShownTeam(team, -1), playerFlag.Get(), playerCountryText.Get());
     if (MatchRules::Current().DrawsOpponentTeam()) {
         int opponent;
         do {
@@ -84,8 +96,8 @@ void MatchManager::SetupTeamsFlags() {
             }
         }
     }
-    ShowTeam(*profile, GameConstants::GetOpponentTeam(), opponentFlag.Get(),
-             opponentCountryText.Get());
+    ShowTeam(*profile, ShownTeam(GameConstants::GetOpponentTeam(), ShownTeam(team, -1)),
+             opponentFlag.Get(), opponentCountryText.Get());
     for (engine::Image* flag : {playerFlag.Get(), opponentFlag.Get()}) {
         if (flag != nullptr) {
             flag->gameObject().SetActive(true);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/match/FootballerLook.h"
 #include "game/match/MatchManager.h"
@@ -191,6 +192,29 @@ TEST_F(ModeRulesTest, KnockoutWinsOnEvenRoundsRaiseTheRank) {
     EXPECT_EQ(GameConstants::GetKORound(), 2);
     EXPECT_EQ(GameConstants::GetPlayerRank(), 2) << "round 2 is even";
     EXPECT_TRUE(session->playerWonKOMatch);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a team chosen or a tournament drawn, the modes that show flags still show both, and
+// say nothing about a missing flag.
+TEST_F(ModeRulesTest, FlagsShowInEveryFlagModeWithoutAChosenTeam) {
+    for (const GameMode mode : {GameMode::Knockout, GameMode::Challenges}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        session->gameMode = mode;
+        GameConstants::SetOpponentTeam(-1);
+        engine::LogCapture log;
+        LoadMatch();
+        auto* manager = engine.FindObjectOfType<MatchManager>();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->playerFlag && manager->opponentFlag);
+        EXPECT_TRUE(manager->playerFlag->sprite);
+        EXPECT_TRUE(manager->opponentFlag->sprite);
+        EXPECT_TRUE(manager->playerFlag->gameObject().activeSelf());
+        EXPECT_FALSE(log.Contains("no flag"));
+    }
 }
 
 }  // namespace
