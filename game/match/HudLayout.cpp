@@ -15,7 +15,7 @@ constexpr float kGap = 24;      // between two controls
 constexpr float kTopEdge = 24;  // the small top buttons sit this close to the edge
 constexpr float kTopButton = 104;
 constexpr float kJoystick = 300, kShoot = 230, kSlide = 180;
-constexpr float kScoreboardWidth = 760, kScoreboardHeight = 104, kScoreboardTop = 18;
+constexpr float kScoreboardWidth = 760, kScoreboardTop = 18;
 // Below this share of its size the card row no longer fits between the thumb controls and
 // moves up above them (tall screens have the height to spare).
 constexpr float kSmallestCardRow = 0.75f;

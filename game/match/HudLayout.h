@@ -14,6 +14,7 @@ struct HudLayout {
     // The smallest HUD text, in canvas units, and the size it must keep on screen.
     static constexpr float kSmallestText = 26;
     static constexpr float kLegiblePixels = 12;
+    static constexpr float kScoreboardHeight = 140;  // flags and scores, the names under them
 
     // Screen pixels per canvas unit.
     static float ScaleFor(engine::Vec2 screen);

@@ -8,6 +8,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/HudLayout.h"
 #include "game/match/UiBuild.h"
 
 using engine::Anchor;
@@ -65,7 +66,9 @@ GameObject& ActionButton(GameObject& parent, const char* name, const char* label
 
 void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& parts) {
     GameObject& board = Node("Scoreboard", root);
-    Rect(board).SetFixed(Anchor::Top, {760, 104}, {0, 18});
+    // Flags, codes, scores and the clock along the top; both names in a strip under them.
+    Rect(board).SetFixed(Anchor::Top, {760, HudLayout::kScoreboardHeight}, {0, 18});
+    constexpr float kRowY = -(HudLayout::kScoreboardHeight - 104) / 2;  // the top row's middle
     Picture(board,
             Picture("Scoreboard", "panel", {{0.05f, 0.08f, 0.16f, 0.82f}, {1, 1, 1, 0.15f}}));
     board.GetComponent<Image>()->raycastTarget = false;
@@ -83,39 +86,41 @@ void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& pa
         f.SetActive(false);
         return &image;
     };
-    parts.playerFlag = flag("PlayerFlag", Anchor::Left, {22, 0});
-    parts.opponentFlag = flag("OpponentFlag", Anchor::Right, {-22, 0});
+    parts.playerFlag = flag("PlayerFlag", Anchor::Left, {22, kRowY});
+    parts.opponentFlag = flag("OpponentFlag", Anchor::Right, {-22, kRowY});
     const auto code = [&](const char* name, Vec2 anchor, Vec2 position) {
         GameObject& c = Node(name, flags);
         Rect(c).SetFixed(anchor, {110, 60}, position);
         return &Label(c, "Code", "", 34);
     };
-    parts.playerCountryText = code("PlayerCountry", Anchor::Left, {112, 0});
-    parts.opponentCountryText = code("OpponentCountry", Anchor::Right, {-112, 0});
-    const auto name = [&](const char* n, Vec2 anchor, Vec2 position) {
+    parts.playerCountryText = code("PlayerCountry", Anchor::Left, {112, kRowY});
+    parts.opponentCountryText = code("OpponentCountry", Anchor::Right, {-112, kRowY});
+    const auto name = [&](const char* n, Vec2 anchor, Vec2 position, Text::Alignment align) {
         GameObject& c = Node(n, flags);
-        Rect(c).SetFixed(anchor, {300, 44}, position);
-        Text& t = Label(c, "Name", "", 30);
-        c.SetActive(false);
+        Rect(c).SetFixed(anchor, {340, 36}, position);
+        Text& t = Label(c, "Name", "", HudLayout::kSmallestText, align);
+        t.gameObject().SetActive(false);  // the match manager shows the label's own object
         return &t;
     };
-    parts.playerNameText = name("PlayerName", Anchor::BottomLeft, {0, 50});
-    parts.opponentNameText = name("OpponentName", Anchor::BottomRight, {0, 50});
+    parts.playerNameText =
+        name("PlayerName", Anchor::BottomLeft, {22, -2}, Text::Alignment::MiddleLeft);
+    parts.opponentNameText =
+        name("OpponentName", Anchor::BottomRight, {-22, -2}, Text::Alignment::MiddleRight);
 
     const auto score = [&](const char* n, Vec2 anchor, Vec2 position) {
         GameObject& s = Node(n, board);
         Rect(s).SetFixed(anchor, {90, 90}, position);
         return &Label(s, "Score", "0", 64);
     };
-    hud.playerGoalText = score("PlayerGoals", Anchor::Center, {-150, 0});
-    hud.enemyGoalText = score("EnemyGoals", Anchor::Center, {150, 0});
+    hud.playerGoalText = score("PlayerGoals", Anchor::Center, {-150, kRowY});
+    hud.enemyGoalText = score("EnemyGoals", Anchor::Center, {150, kRowY});
     GameObject& clock = Node("Clock", board);
-    Rect(clock).SetFixed(Anchor::Center, {200, 70}, {0, 0});
+    Rect(clock).SetFixed(Anchor::Center, {200, 70}, {0, kRowY});
     Picture(clock, Picture("ClockBack", "panel", {{0, 0, 0, 0.55f}})).raycastTarget = false;
     hud.timePassedText = Label(clock, "Time", "00 : 00", 46);
     // In the clock's place, which it takes over: nothing new over the pitch.
     GameObject& extra = Node("ExtraTime", board);
-    Rect(extra).SetFixed(Anchor::Center, {210, 70}, {0, 0});
+    Rect(extra).SetFixed(Anchor::Center, {210, 70}, {0, kRowY});
     // The HUD shows and hides the label's own object.
     Text& extraLabel = Label(extra, "Label", "EXTRA TIME", 28);
     extraLabel.color = {1, 0.85f, 0.2f, 1};

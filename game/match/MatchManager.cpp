@@ -45,20 +45,31 @@ void MatchManager::Start() {
     SpawnStadium();
     using Scoreboard = MatchRules::Scoreboard;
     const Scoreboard shown = MatchRules::Current().ScoreboardKind();
-    if (shown == Scoreboard::Flags) {
-        SetupTeamsFlags();
-    } else if (shown == Scoreboard::Names) {
-        if (playerNameText) {
-            playerNameText->gameObject().SetActive(true);
-            playerNameText->text = Upper(GameConstants::GetPlayerProfileName());
+    if (shown == Scoreboard::Hidden) {
+        if (flagHolder) {
+            flagHolder->SetActive(false);
         }
-        if (opponentNameText) {
-            opponentNameText->gameObject().SetActive(true);
-            opponentNameText->text = Upper(GameConstants::GetOpponenteName());
-        }
-    } else if (shown == Scoreboard::Hidden && flagHolder) {
-        flagHolder->SetActive(false);
+        return;
     }
+    // Every mode that shows a scoreboard shows both sides' flags and names: who plays whom.
+    SetupTeamsFlags();
+    const PlayerProfile* profile = PlayerProfile::instance();
+    const auto name = [&](engine::Text* label, std::string stored, int team) {
+        if (label == nullptr) {
+            return;
+        }
+        if (stored.empty() && profile != nullptr) {
+            stored = profile->GetTeamNameAtIndex(team);
+        }
+        label->gameObject().SetActive(true);
+        label->text = Upper(stored);
+    };
+    const int team = ShownTeam(GameConstants::GetPlayerSelectedTeam(), -1);
+    name(playerNameText.Get(), GameConstants::GetPlayerProfileName(), team);
+    // Only the versus mode has a named opponent; elsewhere it is the team it plays for.
+    name(opponentNameText.Get(),
+         shown == Scoreboard::Names ? GameConstants::GetOpponenteName() : std::string(),
+         ShownTeam(GameConstants::GetOpponentTeam(), team));
 }
 
 void MatchManager::SpawnStadium() {

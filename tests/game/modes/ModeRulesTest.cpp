@@ -198,10 +198,11 @@ TEST_F(ModeRulesTest, KnockoutWinsOnEvenRoundsRaiseTheRank) {
 
 namespace {
 
-// Without a team chosen or a tournament drawn, the modes that show flags still show both, and
-// say nothing about a missing flag.
-TEST_F(ModeRulesTest, FlagsShowInEveryFlagModeWithoutAChosenTeam) {
-    for (const GameMode mode : {GameMode::Knockout, GameMode::Challenges}) {
+// Every mode with a scoreboard shows both sides' flags and names, even without a team chosen
+// or a tournament drawn, and says nothing about a missing flag.
+TEST_F(ModeRulesTest, FlagsAndNamesShowInEveryModeWithAScoreboard) {
+    for (const GameMode mode :
+         {GameMode::Match, GameMode::VSMode, GameMode::Knockout, GameMode::Challenges}) {
         SCOPED_TRACE(static_cast<int>(mode));
         session->gameMode = mode;
         GameConstants::SetOpponentTeam(-1);
@@ -210,9 +211,16 @@ TEST_F(ModeRulesTest, FlagsShowInEveryFlagModeWithoutAChosenTeam) {
         auto* manager = engine.FindObjectOfType<MatchManager>();
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(manager->playerFlag && manager->opponentFlag);
-        EXPECT_TRUE(manager->playerFlag->sprite);
-        EXPECT_TRUE(manager->opponentFlag->sprite);
-        EXPECT_TRUE(manager->playerFlag->gameObject().activeSelf());
+        for (const engine::Image* flag : {manager->playerFlag.Get(), manager->opponentFlag.Get()}) {
+            EXPECT_TRUE(flag->sprite);
+            EXPECT_TRUE(flag->gameObject().activeInHierarchy());
+        }
+        for (const engine::Text* name :
+             {manager->playerNameText.Get(), manager->opponentNameText.Get()}) {
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->gameObject().activeInHierarchy());
+            EXPECT_FALSE(name->text.empty());
+        }
         EXPECT_FALSE(log.Contains("no flag"));
     }
 }
