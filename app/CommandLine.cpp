@@ -89,6 +89,44 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.matches = static_cast<int>(n);
+        } else if (a == "--window-size") {
+            if (!value(v)) {
+                return false;
+            }
+            const std::size_t x = v.find('x');
+            std::uint64_t width = 0, height = 0;
+            if (x == std::string::npos || !ParseUnsigned(v.substr(0, x), width) ||
+                !ParseUnsigned(v.substr(x + 1), height) || width < 320 || width > 7680 ||
+                height < 240 || height > 4320) {
+                error =
+                    "--window-size wants WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
+                return false;
+            }
+            o.windowWidth = static_cast<int>(width);
+            o.windowHeight = static_cast<int>(height);
+        } else if (a == "--bot") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "novice" && v != "average" && v != "expert") {
+                error = "--bot wants novice, average or expert, not '" + v + "'";
+                return false;
+            }
+            o.bot = v;
+        } else if (a == "--level" || a == "--difficulty-steps") {
+            std::uint64_t n = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseUnsigned(v, n) || n > 1000) {
+                error = a + " wants a whole number from 0 to 1000, not '" + v + "'";
+                return false;
+            }
+            if (a == "--level") {
+                o.level = static_cast<int>(n);
+            } else {
+                o.difficultySteps = static_cast<int>(n);
+            }
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--diagnostics") {
@@ -241,6 +279,11 @@ std::string CommandLine::Usage() {
            "  --headless          run without a window, on the virtual clock\n"
            "  --window            play in a window (the default when a display can be opened)\n"
            "  --quality LEVEL     VERYLOW, LOW or MEDIUM rendering (default LOW)\n"
+           "  --window-size WxH   the window's size when it opens (default 1280x720)\n"
+           "  --bot SKILL         the autoplay bot in a match: novice, average or expert "
+           "(default)\n"
+           "  --level N           store level N before the run (written to the save)\n"
+           "  --difficulty-steps N  raise the opponent's stored strength N steps first (saved)\n"
            "  --frames N          render N frames in the window, then exit\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --screens DIR       render every menu screen there is into DIR/<State>.png\n"

@@ -35,6 +35,10 @@ struct Options {
     bool frameStats = false;   // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
     bool qualityGiven = false;  // --quality wins over the level chosen in the settings
+    int windowWidth = 1280, windowHeight = 720;  // the window's size when it opens
+    std::string bot = "expert";  // the autoplay bot's skill in a match: novice, average, expert
+    std::optional<int> level;    // written to the save before the run (a stored level)
+    int difficultySteps = 0;     // the opponent's stored strength raised this many steps first
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
     std::string remoteConfig;   // remote settings address; empty: the setting in ads/remote.json

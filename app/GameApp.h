@@ -4,7 +4,8 @@
 //
 // In a window the keyboard and a controller play through the HUD, like a finger: shoot is
 // held with J or Space (pad A), slide with K or L (pad B); they press and release the HUD's
-// on-screen buttons, so the buttons' own rules (hidden, not interactable) apply. Esc pauses.
+// on-screen buttons, so the buttons' own rules (hidden, not interactable) apply (MatchKeys).
+// Esc pauses.
 // When a match is decided the result splash shows, and 3 s later Enter plays again.
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/DiagnosticsOverlay.h"
 #include "app/FrameStats.h"
+#include "app/MatchKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -59,19 +61,9 @@ public:
     static constexpr float kMaxFrameDt = 0.1f;
     static constexpr double kReplayPromptDelay = 3.0;
     static constexpr int kScreenFrames = 30;  // --screens: frames a screen runs before its picture
-    // Pointer ids of the keys that hold the HUD buttons, clear of the mouse, fingers and bot.
-    static constexpr int kShootKeyPointer = 3000;
-    static constexpr int kSlideKeyPointer = 3001;
-    static constexpr int kPowerKeyPointer = 3002;
 
 private:
     static void StockPowers(const std::vector<int>& powers);
-    void TapPowerKeys(HudButtonListener& hud);
-    // A held HUD button driven by keys.
-    struct KeyHold {
-        engine::Ref<engine::Button> button;
-        bool active = false;
-    };
 
     // Logs (debug) how long after launch a step of start-up finished.
     void Mark(std::string_view what) const;
@@ -87,11 +79,9 @@ private:
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);
     void HandleKeys(float realDt);
-    void HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
-                    int pointerId);
-    void TogglePause();
-    void PauseMatch(bool orResume);
     void ChooseQuality();
+    // Leaving the window pauses a match that is playing.
+    void PauseOnLeaving();
     void PlayAgain();
     void DrawOverlays();
 
@@ -107,11 +97,10 @@ private:
     engine::Ref<MatchTimeline> timeline_;
     engine::Ref<MenuBot> menuBot_;  // plays through the menus (autoplay from the splash)
 
-    KeyHold shootHold_, slideHold_;
-    engine::Ref<PowerCardManager> cardManager_;        // the match's card set, found once per match
+    MatchKeys keys_;                                   // the keyboard and a controller in a match
     std::unique_ptr<DiagnosticsOverlay> diagnostics_;  // in a window only
-    bool paused_ = false;
-    float timeScaleBeforePause_ = 1;
     int menuRequestsAtLoad_ = 0;
-    double sinceResult_ = -1;  // real seconds since the result menu was asked for; <0 before
+    double sinceResult_ = -1;
+    int difficultyStepsLeft_ = 0;  // --difficulty-steps not yet taken  // real seconds since the
+                                   // result menu was asked for; <0 before
 };

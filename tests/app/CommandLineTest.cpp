@@ -44,6 +44,16 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.screenshot, "out.png");
     ASSERT_TRUE(CommandLine::Parse({"--quality", "VERYLOW"}, o, error)) << error;
     EXPECT_EQ(o.quality, engine::RenderQuality::VERYLOW);
+    EXPECT_EQ(o.windowWidth, 1280);
+    ASSERT_TRUE(CommandLine::Parse({"--bot", "novice", "--level", "1", "--difficulty-steps", "5"},
+                                   o, error))
+        << error;
+    EXPECT_EQ(o.bot, "novice");
+    EXPECT_EQ(*o.level, 1);
+    EXPECT_EQ(o.difficultySteps, 5);
+    ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
 }
 
 TEST(CommandLineTest, PowersListUpToFourKinds) {
@@ -76,6 +86,12 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--quality"}, "needs a value"},
         {{"--ads", "other"}, "house or none"},
         {{"--frames", "0"}, "above 0"},
+        {{"--window-size", "1280"}, "WIDTHxHEIGHT"},
+        {{"--bot", "pro"}, "novice, average or expert"},
+        {{"--level", "-1"}, "0 to 1000"},
+        {{"--difficulty-steps", "many"}, "0 to 1000"},
+        {{"--window-size", "100x100"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "axb"}, "WIDTHxHEIGHT"},
         {{"--frames", "ten"}, "above 0"},
         {{"--screenshot", "x.png"}, "needs --frames"},
         {{"--headless", "--window"}, "exclude each other"},
@@ -237,3 +253,17 @@ TEST(GameProcessTest, TheBotClosesTheAdsThatFollowAMatchAndPlaysOnWithoutThem) {
 }
 
 }  // namespace
+
+// A novice bot against an opponent raised three steps plays one match to its result, and says
+// so in the debug log (what bench/balance.sh counts).
+TEST(GameProcessTest, ANoviceBotPlaysAStrongerOpponentToAResult) {
+    testing_support::TempDir dir;
+    const RunResult r = RunGame(
+        "--headless --autoplay --scene Match --mode Match --seed 3 --bot novice --level 1 "
+        "--difficulty-steps 3 --log-level debug --data-dir " +
+        dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(" result "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("opponent raised 3 difficulty steps"), std::string::npos);
+    EXPECT_NE(r.output.find("autoplay bot novice: "), std::string::npos);
+}
