@@ -51,6 +51,10 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
 
+    // What is kept under a key, so a reader can tell "never written" from "another kind".
+    enum class Kind { Absent, Int, Float, String, Other };
+    Kind KindOf(std::string_view key) const;
+
     // ---- Writing -------------------------------------------------------------------------------
     // Each call commits at once. False (and one error line) when the write did not reach the store;
     // the previous value is then kept. A NaN float is refused: it cannot be stored faithfully.
@@ -61,6 +65,13 @@ public:
     // True when the key is absent afterwards (also when it never existed).
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Adds delta to the integer under key in one statement (atomic against other connections
+    // too) and keeps the result within lo..hi. A value that is absent, of another kind or outside
+    // lo..hi counts as defaultValue. Returns the stored result; on failure (one error line) the
+    // value as a read sees it, unchanged.
+    std::int32_t AddInt(std::string_view key, std::int32_t delta, std::int32_t defaultValue,
+                        std::int32_t lo, std::int32_t hi);
 
     // Makes every committed write durable against power loss: checkpoints the WAL into the main
     // file and syncs both (if another process pins the WAL, syncs the WAL itself instead), and on
@@ -101,6 +112,9 @@ public:
     // Where a foreign or damaged file found on open was moved, or empty.
     const std::filesystem::path& movedAside() const { return movedAside_; }
     bool inMemory() const { return path_.empty(); }
+    // Why progress is not being kept, or empty: the file could not be used at all (the store
+    // runs in memory), or a write, commit or flush failed since the open. Stays set for the run.
+    std::string saveProblem() const;
 
     // Identifies our files; written to PRAGMA application_id and user_version.
     static constexpr std::int32_t kApplicationId = 0x50444B56;  // "PDKV"
@@ -110,7 +124,7 @@ public:
 
 private:
     // The statements reads and writes go through; prepared once per connection and reused.
-    enum Statement { Select, Exists, Upsert, Remove, RemoveAll, StatementCount };
+    enum Statement { Select, Exists, Upsert, Remove, RemoveAll, AddClamped, StatementCount };
 
     KeyValueStore() = default;
 
@@ -131,6 +145,8 @@ private:
     sqlite3_stmt* statements_[StatementCount] = {};
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
+    std::string saveProblem_;
+    void NoteProblem(const std::string& what);
     bool folderSynced_ = false;  // the file's folder entry was made durable by a Flush
     // The open transaction: how deeply nested, whether a write in it failed, and what waits
     // for its commit.

@@ -71,7 +71,7 @@ void VersusRules::AfterResult(bool win) const {
     ReportVersus(GameAnalytics::MatchState::completed);
     Log::Debug("yz: vsmode end");
     if (win) {
-        GameConstants::SetLevel(GameConstants::GetLevel() + 1);
+        GameConstants::AddLevel(1);
     }
     OpenVersusSummary(HudButtonListener::instance());
     ReportVersus(Outcome(win));
@@ -106,16 +106,19 @@ void KnockoutRules::OnCardsStart() const {
 }
 
 void KnockoutRules::AfterResult(bool win) const {
-    const int round = GameConstants::GetKORound() + 1;
-    GameConstants::SetKORound(round);
+    // The round and the rank it may bring are one event.
+    int round = 0;
+    GameConstants::WriteTogether([&] {
+        round = GameConstants::AddKORound(1);
+        if (win && round % 2 == 0) {
+            Log::Debug("increasing player rank");
+            GameConstants::AddPlayerRank(1);
+        }
+    });
     GameSession& session = GameSession::Current();
     session.fromKOMatch = true;
     session.playerWonKOMatch = win;
     session.RequestMenu(MenuState::KnockoutMenu);
-    if (win && round % 2 == 0) {
-        Log::Debug("increasing player rank");
-        GameConstants::SetPlayerRank(GameConstants::GetPlayerRank() + 1);
-    }
 }
 
 // ---------------------------------------------------------------- challenges

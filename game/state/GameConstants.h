@@ -15,6 +15,16 @@ public:
 
     static constexpr const char* kDefaultProfileName = "PLAYER";
 
+    // The ranges the computer side's saved strength is kept within (reads outside them are
+    // damage; setters saturate). Far above what the difficulty steps reach in play.
+    static constexpr int kMaxDifficulty = 1000;
+    static constexpr float kPowerInterval = 15.0f;
+    static constexpr float kMinPowerInterval = -1000.0f;
+    static constexpr float kMaxAgentSpeed = 20.0f;
+    static constexpr float kMaxAgentAcceleration = 200.0f;
+    static constexpr float kMaxAgentShootForce = 100.0f;
+    static constexpr float kMaxGKSpeed = 100.0f;
+
     // --- writes that belong together (a result and its reward, a purchase, a round)
     // Runs writes, calls of the setters below, as one store transaction: everything they write
     // is kept, or, when any write or the commit fails, none of it. Their flushes and coinsAdded
@@ -31,6 +41,7 @@ public:
     static int GetPlayerProfileImage();
     static void SetPlayerRank(int rank);
     static int GetPlayerRank();
+    static int AddPlayerRank(int delta);  // atomic, saturating; returns the new rank
     static void SetOpponentName(const std::string& name);  // flushes
     static std::string GetOpponenteName();
     static void SetOpponentImage(int index);  // flushes
@@ -83,11 +94,13 @@ public:
     static bool GetPlayedTutorial();
     static void SetLevel(int level);  // flushes
     static int GetLevel();
+    static int AddLevel(int delta);  // atomic, saturating, flushes; returns the new level
     static void SetWonLastMatch(int won);
     static void SetVSWinCount(int count);
     static int GetVSWinCount();
     static void SetChallengeNo(int number);
     static int GetChallengeNo();
+    static int AddChallengeNo(int delta);  // atomic, saturating; returns the new number
     static void ChallengesCompleted();
     static bool GetChallengesCompleted();
 
@@ -120,6 +133,7 @@ public:
     static bool IsPlayerEnteredKO();
     static void SetKORound(int round);
     static int GetKORound();
+    static int AddKORound(int delta);  // atomic, saturating at 5; returns the new round
     static void SetTeamListIndex(int arrayIndex, int storedIndex);  // flushes
     static int GetTeamListIndex(int arrayIndex);
     static void SetFirstRoundWin(int index);
@@ -148,10 +162,12 @@ public:
     static int GetCPMenu();
     static int GetGameSessionCount();
     static void SetGameSessionCount(int count);
+    static void CountGameSession();  // "GameSession" + 1 from the framework's default 0, atomic
     static void SetSettingMenuCount(int count);
     static int GetSettingMenuCount();
     static void SetCustomizationMenuCount(int count);
     static int GetCustomizationMenuCount();
     static void SetKOMenuCount(int count);
+    static void AddKOMenuCount();  // + 1, atomic
     static int GetKOMenuCount();
 };
