@@ -51,6 +51,7 @@ enum class Verdict {
 struct Inspection {
     Verdict verdict;
     std::string reason;
+    bool ioError = false;  // the disk failed a read or write: worth trying again
 };
 
 std::string ErrorText(sqlite3* db) {
@@ -63,7 +64,7 @@ Inspection Failed(sqlite3* db, int rc) {
     int primary = rc & 0xff;
     Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::NotOurs
                                                                             : Verdict::Unusable;
-    return {verdict, ErrorText(db)};
+    return {verdict, ErrorText(db), primary == SQLITE_IOERR};
 }
 
 // Runs a one-column query and keeps the first row's text. Returns the step/prepare code.
@@ -115,7 +116,7 @@ Inspection Check(sqlite3* db) {
                 return Failed(db, rc);
             }
             if (ioTrouble) {
-                return {Verdict::Unusable, "the file could not be read: " + check};
+                return {Verdict::Unusable, "the file could not be read: " + check, true};
             }
             return {Verdict::NotOurs, "integrity check failed: " + check};
         }
@@ -216,7 +217,8 @@ Connection OpenFile(const fs::path& file) {
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
         nullptr);
     if (rc != SQLITE_OK) {
-        c.inspection = {Verdict::Unusable, c.db != nullptr ? ErrorText(c.db) : sqlite3_errstr(rc)};
+        c.inspection = {Verdict::Unusable, c.db != nullptr ? ErrorText(c.db) : sqlite3_errstr(rc),
+                        (rc & 0xff) == SQLITE_IOERR};
         sqlite3_close_v2(c.db);
         c.db = nullptr;
         return c;
@@ -358,6 +360,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
                     file.string(), " (", ec.message(), ")", memoryOnly);
     } else {
         Connection c = OpenFile(file);
+        // A failing disk often fails once; the file is left alone whatever happens.
+        for (int attempt = 1; c.db == nullptr && c.inspection.ioError && attempt < kCheckAttempts;
+             ++attempt) {
+            c = OpenFile(file);
+        }
         if (c.inspection.verdict == Verdict::NotOurs) {
             std::string failure;
             store->movedAside_ = MoveAside(file, failure);
