@@ -1,9 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -161,7 +165,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             if (!ParseUnsigned(v, s)) {
-                error = "--seed wants a whole number, not '" + v + "'";
+                error =
+                    "--seed wants a whole number from 0 to 18446744073709551615, not '" + v + "'";
                 return false;
             }
             o.seed = s;
@@ -181,6 +186,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!value(v)) {
+                return false;
+            }
+            o.contentDir = v;
         } else if (a == "--log-level") {
             if (!value(v)) {
                 return false;
@@ -216,6 +226,46 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
     return true;
 }
 
+namespace {
+
+// True when file can be written: it is opened for appending (created if need be, then removed
+// again), so nothing existing is changed.
+bool Writable(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (f == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) {
+        std::filesystem::remove(file, ec);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::CheckPaths(const Options& o, std::string& error) {
+    std::string why;
+    if (!o.screenshot.empty() && !Writable(o.screenshot, why)) {
+        error = "--screenshot cannot write '" + o.screenshot + "': " + why;
+        return false;
+    }
+    std::error_code ec;
+    if (!o.contentDir.empty() && !std::filesystem::is_regular_file(
+                                     std::filesystem::path(o.contentDir) / "catalog.json", ec)) {
+        error = "--content-dir '" + o.contentDir + "' is not a content folder (no catalog.json)";
+        return false;
+    }
+    return true;
+}
+
 std::string CommandLine::Usage() {
     return "usage: pitch-duel [options]\n"
            "  --headless          run without a window, on the virtual clock\n"
@@ -235,6 +285,10 @@ std::string CommandLine::Usage() {
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
+           "  --content-dir DIR   read the game's content (catalog.json, scenes, screens) from "
+           "DIR\n"
+           "                      (default: PD_CONTENT_DIR, else the data/ folder it was built "
+           "with)\n"
            "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
            "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"

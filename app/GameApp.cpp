@@ -47,6 +47,7 @@
 #include "game/presentation/HouseAdScreens.h"
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/PluginCallbacksManager.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -166,6 +167,21 @@ bool GameApp::Init(const Options& options) {
     if (!options.dataDir.empty()) {
         engine::Paths::SetDataDir(options.dataDir);
     }
+    if (!options.contentDir.empty()) {
+        engine::Paths::SetContentDir(options.contentDir);
+    }
+    bool heldByAnother = false;
+    std::string lockTrouble;
+    folderLock_ = engine::FolderLock::Claim(engine::Paths::DataDir(), lockTrouble, heldByAnother);
+    if (heldByAnother) {
+        Log::Error("Pitch Duel is already running with the data folder " +
+                   engine::Paths::DataDir().string() +
+                   "; close that game first, or start this one with another --data-dir");
+        return false;
+    }
+    if (!folderLock_) {
+        Log::Debug(lockTrouble);  // an unwritable folder: the store says what that means
+    }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
     StockPowers(options.powers);
@@ -184,6 +200,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
     ModeRules::Install(*session_);
+    SaveNotice::Create();
     session_->gameMode = options.mode;
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
@@ -312,7 +329,19 @@ int GameApp::Run() {
         return 2;
     }
     Mark("scene loaded");
-    return window_ ? RunWindow() : RunHeadless();
+    return window_ ? RunWindow() : ReportSaving(RunHeadless());
+}
+
+// A headless run ends with whether its progress was kept: a run whose writes were lost did
+// not do what it was asked.
+int GameApp::ReportSaving(int code) const {
+    const std::string problem = store_ ? store_->saveProblem() : std::string();
+    if (problem.empty()) {
+        return code;
+    }
+    std::printf("progress NOT saved: %s\n", problem.c_str());
+    std::fflush(stdout);
+    return code == 0 ? 1 : code;
 }
 
 void GameApp::DrawFrame(float dt) {

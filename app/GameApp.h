@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "engine/core/Engine.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 
 class GameSession;
@@ -80,6 +81,7 @@ private:
     FrameStats::Shows WhatFrameShows() const;
     bool OpenWindow();
     int RunHeadless();
+    int ReportSaving(int code) const;
     int RunWindow();
     int RunScreens();
     int RunAdScreens();
@@ -94,6 +96,7 @@ private:
 
     Options options_;
     std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
+    std::unique_ptr<engine::FolderLock> folderLock_;  // outlives the store it guards
     std::unique_ptr<engine::KeyValueStore> store_;
     // Declared before the engine so it outlives it: the Renderer's GL objects go first.
     std::unique_ptr<engine::Window> window_;
