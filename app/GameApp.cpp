@@ -193,6 +193,12 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
 
+    // Without its animations no footballer could kick: a match that never ends. Stop here.
+    if (!MatchTemplates::FootballerController()) {
+        Log::Error("the game's content is damaged; reinstall or check " +
+                   engine::Paths::Content("animators/footballer.json").string());
+        return false;
+    }
     Mark("catalog read");
     engine_ = std::make_unique<engine::Engine>();
     engine_->AddSystem<engine::PhysicsWorld>();

@@ -95,6 +95,13 @@ DataReader DataReader::Parse(std::string_view text, std::string source) {
 }
 
 DataReader DataReader::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        auto state = std::make_shared<State>();
+        state->source = file.string();
+        state->Record("is a folder, not a data file");
+        return DataReader(std::move(state), nullptr, {});
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

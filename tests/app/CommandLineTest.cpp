@@ -195,6 +195,19 @@ TEST(GameProcessTest, ASecondGameOnOneFolderIsRefusedAndUnsavedProgressIsReporte
     EXPECT_NE(unsaved.output.find("progress NOT saved"), std::string::npos) << unsaved.output;
 }
 
+// Broken content stops the game at start, naming the file, instead of a match that never ends.
+TEST(GameProcessTest, ABrokenAnimatorFileStopsTheGameAtStart) {
+    testing_support::TempDir content;
+    std::filesystem::copy(PD_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    store_test::WriteBytes(content / "animators/footballer.json", R"({"states": "yes"})");
+    testing_support::TempDir data;
+    const RunResult r = RunGame("--headless --scene Match --content-dir " +
+                                content.path().string() + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("footballer.json: states"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("result"), std::string::npos) << "no match was played";
+}
+
 TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
     int bothScored = 0;
     int userGoals = 0;

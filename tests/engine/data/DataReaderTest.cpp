@@ -175,7 +175,9 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
         {"torn.json", ": not valid JSON: line 1, column 11"},
         {"list.json", ": document: expected an object"},
         {"missing.json", ": cannot be read"},
+        {"folder.json", ": is a folder, not a data file"},
     };
+    std::filesystem::create_directories(dir / "folder.json");
     for (const auto& b : broken) {
         SCOPED_TRACE(b.file);
         const std::string path = (dir / b.file).string();
