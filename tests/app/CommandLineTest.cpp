@@ -195,6 +195,29 @@ TEST(GameProcessTest, ASecondGameOnOneFolderIsRefusedAndUnsavedProgressIsReporte
     EXPECT_NE(unsaved.output.find("progress NOT saved"), std::string::npos) << unsaved.output;
 }
 
+// A save edited to make the opponent absurd plays a normal match to its end: the values are
+// read within their ranges (one warning each) and mended, so the next run is quiet.
+TEST(GameProcessTest, AHostileSaveStillPlaysAMatchToItsEndAndIsMended) {
+    testing_support::TempDir data;
+    const std::string args =
+        "--headless --autoplay --scene Match --seed 5 --data-dir " + data.path().string();
+    ASSERT_EQ(RunGame(args).exitCode, 0);
+    {
+        store_test::RawDb db(data / "save.db");
+        ASSERT_EQ(db.Exec("INSERT OR REPLACE INTO kv VALUES('AgentSpeed', 1000.0),"
+                          " ('AgentShootForce', 1e20), ('GameDifficulty', 2147483647),"
+                          " ('GKSpeed', 9e999), ('Level', 'seven')"),
+                  SQLITE_OK);
+    }
+    const RunResult hostile = RunGame(args);
+    EXPECT_EQ(hostile.exitCode, 0) << hostile.output;
+    EXPECT_NE(hostile.output.find("result"), std::string::npos) << hostile.output;
+    EXPECT_EQ(hostile.output.find("[error]"), std::string::npos) << hostile.output;
+    EXPECT_NE(hostile.output.find("AgentShootForce"), std::string::npos) << "warned";
+    const RunResult next = RunGame(args);
+    EXPECT_EQ(next.output.find("[warning] saved value"), std::string::npos) << next.output;
+}
+
 // Broken content stops the game at start, naming the file, instead of a match that never ends.
 TEST(GameProcessTest, ABrokenAnimatorFileStopsTheGameAtStart) {
     testing_support::TempDir content;
