@@ -186,6 +186,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.dataDir = v;
+        } else if (a == "--random-input") {
+            o.randomInput = true;
         } else if (a == "--content-dir") {
             if (!value(v)) {
                 return false;
@@ -216,6 +218,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
     }
     if (o.headless && (o.frames || !o.screenshot.empty() || !o.screensDir.empty())) {
         error = "--frames, --screenshot and --screens need a window";
+        return false;
+    }
+    if (o.randomInput && (!o.headless || o.autoplay)) {
+        error = "--random-input needs --headless and no --autoplay";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {
@@ -285,6 +291,7 @@ std::string CommandLine::Usage() {
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
+           "  --random-input      with --headless: random taps, drags and keys (a soak run)\n"
            "  --content-dir DIR   read the game's content (catalog.json, scenes, screens) from "
            "DIR\n"
            "                      (default: PD_CONTENT_DIR, else the data/ folder it was built "

@@ -17,6 +17,7 @@
 #include "app/AutoplayBot.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
+#include "app/RandomInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -297,6 +298,11 @@ void GameApp::StartFrontEnd() {
             std::printf("coins %d\n", GameConstants::GetCoins());
             std::fflush(stdout);
         });
+    }
+    if (options_.randomInput) {
+        engine_->CreateObject("RandomInput")
+            .AddComponent<RandomInput>()
+            .Seed(options_.seed.value_or(1));
     }
     if (options_.autoplay) {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const float speed = GameConstants::GetAgentSpeed();
         const int stadium = GameConstants::GetSelectedStadium();
         const int round = GameConstants::GetKORound();
-        if (level < 0 || kinds < 0 || kinds > 9 || !(speed >= 0 && speed <= 20) ||
-            stadium < -1 || stadium > 2 || round < 1 || round > 5) {
+        if (level < 0 || kinds < 0 || kinds > 9 || !(speed >= 0 && speed <= 20) || stadium < -1 ||
+            stadium > 2 || round < 1 || round > 5) {
             __builtin_trap();
         }
         GameConstants::GetPlayerProfileName();
