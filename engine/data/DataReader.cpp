@@ -240,6 +240,20 @@ bool DataReader::Text(std::string_view key, std::string& out, Need need) const {
     return true;
 }
 
+bool DataReader::Text(std::string_view key, std::string& out, std::size_t maxLength,
+                      Need need) const {
+    std::string text = out;
+    if (!Text(key, text, need)) {
+        return false;
+    }
+    if (text.size() > maxLength) {
+        return Fail(
+            key, Str("expected a text of at most ", maxLength, " characters, found ", text.size()));
+    }
+    out = std::move(text);
+    return true;
+}
+
 bool DataReader::Vector(std::string_view key, engine::Vec3& out, Need need) const {
     const json* v = Field(key, need);
     if (v == nullptr) {

@@ -59,6 +59,8 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
          "name: expected a non-empty text"},
         {R"({"name": ["x"]})", [&](auto& r) { r.Text("name", text); },
          "name: expected a non-empty text"},
+        {R"({"name": "a name far too long to fit"})", [&](auto& r) { r.Text("name", text, 10); },
+         "name: expected a text of at most 10 characters, found 26"},
         {R"({"p": [1, 2]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
         {R"({"p": [1, 2, 3, 4]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
         {R"({"p": [1, "2", 3]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
