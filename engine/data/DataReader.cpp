@@ -76,8 +76,9 @@ DataReader DataReader::Parse(std::string_view text, std::string source) {
     state->source = std::move(source);
     try {
         state->parsed = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser's own text says where: "... parse error at line 3, column 9: ...".
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers too large for a double (1e999) alike; the parser's own text
+        // says where: "... parse error at line 3, column 9: ...".
         const std::string_view what = e.what();
         const std::size_t at = what.find("parse error at ");
         state->Record(

@@ -163,6 +163,7 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
     std::ofstream(dir / "good.json") << R"({"speed": 7})";
     std::ofstream(dir / "torn.json") << R"({"speed": )";
     std::ofstream(dir / "list.json") << R"([1, 2])";
+    std::ofstream(dir / "huge.json") << R"({"speed": 1e999})";  // beyond any double
     const std::string good = (dir / "good.json").string();
 
     const DataReader r = DataReader::Load(good);
@@ -178,6 +179,7 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
         {"list.json", ": document: expected an object"},
         {"missing.json", ": cannot be read"},
         {"folder.json", ": is a folder, not a data file"},
+        {"huge.json", ": not valid JSON: "},
     };
     std::filesystem::create_directories(dir / "folder.json");
     for (const auto& b : broken) {
