@@ -31,9 +31,11 @@ public:
     // ---- Opening -------------------------------------------------------------------------------
 
     // Opens (or creates, along with missing folders) the store at `file`. Never returns nullptr:
-    // a foreign or damaged file is moved to "<file>.corrupt-YYYYMMDD-HHMMSS[-N]" and a fresh store
-    // starts there; if no file can be used at all, the store lives in memory. Either case writes
-    // exactly one error line.
+    // a foreign or damaged file (garbage, torn, another schema, a kv table of another shape) is
+    // moved to "<file>.corrupt-YYYYMMDD-HHMMSS[-N]" and a fresh store starts there. A file that
+    // cannot be used right now (read errors that persist over a few tries, read-only, locked) is
+    // left exactly as it is and the store lives in memory, with saveProblem() set. Either case
+    // writes exactly one error line.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
     // A store that lives only as long as the object (tests, and the fallback when nothing is
     // attached to Prefs).
