@@ -2,10 +2,10 @@
 // The game's only gateway to saved state. Each operation fixes its key, its kind, its read
 // default and the range the game can use; nothing is cached, every Get reads the store. A stored
 // value outside its range or of another kind reads as the default, with one warning, and is
-// mended in the save; counters step atomically (Add...) and stop at their range. Flags are stored as integers and read
-// true only when the stored value is exactly 1. Setters marked "flushes" make the write durable
-// at once; the others rely on the store committing every write (a crash loses nothing, a power
-// cut may lose the last unflushed writes).
+// mended in the save; counters step atomically (Add...) and stop at their range. Flags are stored
+// as integers and read true only when the stored value is exactly 1. Setters marked "flushes" make
+// the write durable at once; the others rely on the store committing every write (a crash loses
+// nothing, a power cut may lose the last unflushed writes).
 
 #include <cstdint>
 #include <functional>
