@@ -1,9 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -219,7 +223,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             if (!ParseUnsigned(v, s)) {
-                error = "--seed wants a whole number, not '" + v + "'";
+                error =
+                    "--seed wants a whole number from 0 to 18446744073709551615, not '" + v + "'";
                 return false;
             }
             o.seed = s;
@@ -239,6 +244,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.dataDir = v;
+        } else if (a == "--random-input") {
+            o.randomInput = true;
+        } else if (a == "--content-dir") {
+            if (!value(v)) {
+                return false;
+            }
+            o.contentDir = v;
         } else if (a == "--log-level") {
             if (!value(v)) {
                 return false;
@@ -266,11 +278,55 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         error = "--frames, --screenshot and --screens need a window";
         return false;
     }
+    if (o.randomInput && (!o.headless || o.autoplay)) {
+        error = "--random-input needs --headless and no --autoplay";
+        return false;
+    }
     if (!o.screenshot.empty() && !o.frames) {
         error = "--screenshot needs --frames N (the frame to capture)";
         return false;
     }
     out = std::move(o);
+    return true;
+}
+
+namespace {
+
+// True when file can be written: it is opened for appending (created if need be, then removed
+// again), so nothing existing is changed.
+bool Writable(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (f == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) {
+        std::filesystem::remove(file, ec);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::CheckPaths(const Options& o, std::string& error) {
+    std::string why;
+    if (!o.screenshot.empty() && !Writable(o.screenshot, why)) {
+        error = "--screenshot cannot write '" + o.screenshot + "': " + why;
+        return false;
+    }
+    std::error_code ec;
+    if (!o.contentDir.empty() && !std::filesystem::is_regular_file(
+                                     std::filesystem::path(o.contentDir) / "catalog.json", ec)) {
+        error = "--content-dir '" + o.contentDir + "' is not a content folder (no catalog.json)";
+        return false;
+    }
     return true;
 }
 
@@ -298,6 +354,11 @@ std::string CommandLine::Usage() {
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
+           "  --random-input      with --headless: random taps, drags and keys (a soak run)\n"
+           "  --content-dir DIR   read the game's content (catalog.json, scenes, screens) from "
+           "DIR\n"
+           "                      (default: PD_CONTENT_DIR, else the data/ folder it was built "
+           "with)\n"
            "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
            "  --remote-config URL the remote settings document (http://, https:// or file://)\n"
            "  --analytics-url URL where the analytics events are uploaded (none: kept locally)\n"

@@ -26,6 +26,9 @@ struct Options {
     // Power kinds to stock the four card holders with before the match (up to four).
     std::vector<int> powers;
     std::string dataDir;
+    std::string contentDir;
+    bool randomInput = false;  // headless soak: random taps, drags and keys on every screen  // the
+                               // game's data/ folder; empty: PD_CONTENT_DIR or the built-in one
     engine::LogLevel logLevel = engine::LogLevel::Warning;  // a player sees warnings and errors
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;
@@ -50,5 +53,8 @@ struct Options {
 class CommandLine {
 public:
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+    // What can be known of the files the run will write or read before it starts: the
+    // screenshot can be written, the content folder holds content.
+    static bool CheckPaths(const Options& options, std::string& error);
     static std::string Usage();
 };

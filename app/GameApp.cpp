@@ -18,6 +18,7 @@
 #include "app/MatchKeys.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
+#include "app/RandomInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -55,6 +56,7 @@
 #include "game/presentation/HouseAdScreens.h"
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/PluginCallbacksManager.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -190,6 +192,21 @@ bool GameApp::Init(const Options& options) {
     if (!options.dataDir.empty()) {
         engine::Paths::SetDataDir(options.dataDir);
     }
+    if (!options.contentDir.empty()) {
+        engine::Paths::SetContentDir(options.contentDir);
+    }
+    bool heldByAnother = false;
+    std::string lockTrouble;
+    folderLock_ = engine::FolderLock::Claim(engine::Paths::DataDir(), lockTrouble, heldByAnother);
+    if (heldByAnother) {
+        Log::Error("Pitch Duel is already running with the data folder " +
+                   engine::Paths::DataDir().string() +
+                   "; close that game first, or start this one with another --data-dir");
+        return false;
+    }
+    if (!folderLock_) {
+        Log::Debug(lockTrouble);  // an unwritable folder: the store says what that means
+    }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
     StockPowers(options.powers);
@@ -205,6 +222,12 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
 
+    // Without its animations no footballer could kick: a match that never ends. Stop here.
+    if (!MatchTemplates::FootballerController()) {
+        Log::Error("the game's content is damaged; reinstall or check " +
+                   engine::Paths::Content("animators/footballer.json").string());
+        return false;
+    }
     Mark("catalog read");
     engine_ = std::make_unique<engine::Engine>();
     engine_->AddSystem<engine::PhysicsWorld>();
@@ -212,6 +235,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
     ModeRules::Install(*session_);
+    SaveNotice::Create();
     session_->gameMode = options.mode;
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
@@ -332,6 +356,11 @@ void GameApp::StartFrontEnd() {
             std::fflush(stdout);
         });
     }
+    if (options_.randomInput) {
+        engine_->CreateObject("RandomInput")
+            .AddComponent<RandomInput>()
+            .Seed(options_.seed.value_or(1));
+    }
     if (options_.autoplay) {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
         bot.matchesWanted = options_.matches;
@@ -376,7 +405,19 @@ int GameApp::Run() {
         return 2;
     }
     Mark("scene loaded");
-    return window_ ? RunWindow() : RunHeadless();
+    return window_ ? RunWindow() : ReportSaving(RunHeadless());
+}
+
+// A headless run ends with whether its progress was kept: a run whose writes were lost did
+// not do what it was asked.
+int GameApp::ReportSaving(int code) const {
+    const std::string problem = store_ ? store_->saveProblem() : std::string();
+    if (problem.empty()) {
+        return code;
+    }
+    std::printf("progress NOT saved: %s\n", problem.c_str());
+    std::fflush(stdout);
+    return code == 0 ? 1 : code;
 }
 
 // The device rule picks the level unless the command line or the player's own choice did.

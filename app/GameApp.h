@@ -18,6 +18,7 @@
 #include "app/FrameStats.h"
 #include "app/MatchKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 
 class GameSession;
@@ -73,6 +74,7 @@ private:
     FrameStats::Shows WhatFrameShows() const;
     bool OpenWindow();
     int RunHeadless();
+    int ReportSaving(int code) const;
     int RunWindow();
     int RunScreens();
     int RunAdScreens();
@@ -87,6 +89,7 @@ private:
 
     Options options_;
     std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
+    std::unique_ptr<engine::FolderLock> folderLock_;  // outlives the store it guards
     std::unique_ptr<engine::KeyValueStore> store_;
     // Declared before the engine so it outlives it: the Renderer's GL objects go first.
     std::unique_ptr<engine::Window> window_;

@@ -207,12 +207,9 @@ void BuildEnemy(GameObject& root, int character) {
 std::shared_ptr<const engine::AnimatorController> MatchTemplates::FootballerController() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         std::string error;
-        auto c = engine::AnimatorController::LoadFile(
+        // The reader has said what is wrong with the file; the app stops at start without it.
+        return engine::AnimatorController::LoadFile(
             engine::Paths::Content("animators/footballer.json"), error);
-        if (!c) {
-            engine::Log::Error("footballer animations not loaded: " + error);
-        }
-        return c;
     }();
     return controller;
 }

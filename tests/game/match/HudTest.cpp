@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "game/state/GameConstants.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -231,6 +232,33 @@ TEST_F(HudTest, KickOffTurnsOnTheControlsTheTutorialStepAllows) {
         EXPECT_EQ(hud.slideBtn->activeSelf(), c.slide);
     }
     session->tutorialState = Step::Idle;
+}
+
+// The win, the level it brings and the power kind it unlocks are one saved event: a save that
+// refuses any part of it keeps none (a level saved without its kind would never unlock again).
+TEST_F(HudTest, AWinAndThePowerKindItUnlocksAreSavedTogetherOrNotAtAll) {
+    for (const char* refused : {"", "Level", "MaxPowerCollection", "PowerLevel"}) {
+        SCOPED_TRACE(refused);
+        testing_support::TempDir dir;
+        engine::Prefs::Use(nullptr);
+        store = engine::KeyValueStore::Open(dir / "save.db");
+        engine::Prefs::Use(store.get());
+        GameConstants::SetLevel(0);
+        if (*refused != '\0') {
+            ASSERT_TRUE(store_test::RefuseWritesOf(dir / "save.db", refused));
+        }
+        engine::Time::SetTimeScale(1);
+        engine::LogCapture log;
+        KickOff();
+        Logic().SetGoalsMaually(2, 1);
+        Logic().timePassed = 0.01f;
+        Run(3.2);
+        const bool kept = *refused == '\0';
+        EXPECT_EQ(GameConstants::GetLevel(), kept ? 1 : 0);
+        EXPECT_EQ(GameConstants::GetMaxPowerCollection(), kept ? 3 : 2);
+        EXPECT_EQ(GameConstants::GetPowerCollectionLevel(), kept ? 6 : -1);
+        EXPECT_EQ(store->saveProblem().empty(), kept);
+    }
 }
 
 }  // namespace

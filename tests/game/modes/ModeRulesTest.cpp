@@ -49,7 +49,7 @@ TEST_F(ModeRulesTest, EachModeHasItsRulesAndTheSingleMatchPlaysByTheDefaults) {
 
 TEST_F(ModeRulesTest, KnockoutRoundsMakeTheUsersKeeperMoreOftenConfused) {
     session->gameMode = GameMode::Knockout;
-    for (const int round : {0, 1, 3}) {
+    for (const int round : {1, 3, 5}) {
         GameConstants::SetKORound(round);
         EXPECT_EQ(MatchRules::Current().KeeperConfusionBonus(), 2 * round);
         EXPECT_EQ(MatchRules::Current().OpponentExtraRounds(), round);
