@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,59 @@ engine::Button* ButtonOf(const engine::Ref<engine::GameObject>& object) {
 }
 
 }  // namespace
+
+bool AutoplayBot::ParseSkill(const std::string& text, Skill& out) {
+    for (const Skill s : {Skill::Novice, Skill::Average, Skill::Expert}) {
+        if (text == SkillName(s)) {
+            out = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* AutoplayBot::SkillName(Skill skill) {
+    switch (skill) {
+        case Skill::Novice:
+            return "novice";
+        case Skill::Average:
+            return "average";
+        case Skill::Expert:
+            return "expert";
+    }
+    return "expert";
+}
+
+// A person's numbers: a novice looks up every two seconds, moves the thumb five times a
+// second, points it up to 20 degrees off, presses a third of a second late and taps short.
+void AutoplayBot::SetSkill(Skill skill) {
+    struct Settings {
+        float reaction, steer, aim, late, chargeMin, chargeMax, slide, range, card;
+        bool behind, dodge;
+    };
+    // Expert is the frame-perfect bot; the others have a person's thumb: a novice looks up at
+    // the opponent every 1.6 s, moves the stick four times a second and points it up to 25
+    // degrees off, presses a third of a second late, taps short, shoots from too far and runs
+    // straight at a free ball.
+    static constexpr Settings kSettings[] = {
+        {1.6f, 0.25f, 25, 0.35f, 0.06f, 0.35f, 0.1f, 9.5f, 3.0f, false, false},
+        {1.4f, 0.15f, 15, 0.2f, 0.12f, 0.55f, 0.15f, 8.0f, 1.8f, true, false},
+        {1.2f, 0, 0, 0, 0.25f, 0.7f, 0.2f, 6.5f, 1.0f, true, true},
+    };
+    skill_ = skill;
+    const Settings& s = kSettings[static_cast<int>(skill)];
+    reactionTime = s.reaction;
+    steerInterval = s.steer;
+    aimError = s.aim;
+    lateTap = s.late;
+    chargeMin = s.chargeMin;
+    chargeMax = s.chargeMax;
+    slideHold = s.slide;
+    shootRange = s.range;
+    cardDelay = s.card;
+    approachBehind = s.behind;
+    dodge = s.dodge;
+}
 
 void AutoplayBot::OnDisable() {
     if (auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>()) {
@@ -53,7 +107,17 @@ void AutoplayBot::Steer(engine::UISystem& ui, Vec3 worldDirection) {
         }
         return;
     }
-    const Vec3 flat = engine::Flat(worldDirection);
+    // A person's thumb moves now and then, not every frame.
+    steerAge_ += engine::Time::deltaTime();
+    if (steerInterval > 0 && joystickDown_ && steerAge_ < steerInterval) {
+        return;
+    }
+    steerAge_ = 0;
+    Vec3 flat = engine::Flat(worldDirection);
+    if (aimError > 0 && flat.SqrLength() > 1e-6f) {
+        flat =
+            engine::Quat::AngleAxis(engine::Random::Float(-aimError, aimError), Vec3::Up()) * flat;
+    }
     // The joystick's right is the pitch's +x and its up is +z, as the user sees them.
     const engine::Vec2 dir =
         flat.SqrLength() > 1e-6f ? engine::Vec2{flat.x, flat.z}.Normalized() : engine::Vec2{};
@@ -124,6 +188,11 @@ bool AutoplayBot::UsePowers(engine::UISystem& ui, const GameLogic& logic,
     return true;
 }
 
+bool AutoplayBot::ChanceTaken(bool chance, float dt) {
+    chanceSeen_ = chance ? chanceSeen_ + dt : 0;
+    return chance && chanceSeen_ >= lateTap;
+}
+
 bool AutoplayBot::CollectChest(engine::UISystem& ui, const HudButtonListener& hud) {
     const engine::GameObject* chest = hud.PowerCollectChest.Get();
     if (chest == nullptr || !chest->activeInHierarchy()) {
@@ -155,6 +224,11 @@ void AutoplayBot::Update() {
     HudButtonListener* hud = hud_.Get();
     if (ui != nullptr && hud != nullptr && CollectChest(*ui, *hud)) {
         return;
+    }
+    if (logic != nullptr && logic->phase() == GameLogic::Phase::Over && !reported_) {
+        reported_ = true;
+        engine::Log::Debug(engine::Str("autoplay bot ", SkillName(skill_), ": ", shots_, " shots, ",
+                                       slides_, " slides, ", cards_, " cards"));
     }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
         !logic->isPlayingGame()) {
@@ -193,8 +267,8 @@ void AutoplayBot::Update() {
         if (toGoal.Length() < shootRange || intent_ == Intent::Charge) {
             intent_ = Intent::Charge;
             if (engine::Button* shoot = ButtonOf(hud->shootBtn);
-                shoot != nullptr && !held_ && hud->ShootBtnInteract()) {
-                chargeTime_ = engine::Random::Float(0.25f, 0.7f);
+                ChanceTaken(shoot != nullptr && !held_ && hud->ShootBtnInteract(), dt)) {
+                chargeTime_ = engine::Random::Float(chargeMin, chargeMax);
                 HoldFor(*ui, *shoot, chargeTime_, shots_);
             }
             Steer(*ui, toGoal);
@@ -203,7 +277,7 @@ void AutoplayBot::Update() {
             // Carry towards goal, edging away from the opponent when it stands in the way.
             Vec3 dir = toGoal.Normalized();
             const Vec3 toThem = engine::Flat(them - me);
-            if (toThem.Length() < 2.5f && engine::Dot(toThem.Normalized(), dir) > 0.5f) {
+            if (dodge && toThem.Length() < 2.5f && engine::Dot(toThem.Normalized(), dir) > 0.5f) {
                 const Vec3 side = engine::Cross(engine::Vec3::Up(), dir);
                 dir = (dir + side * (engine::Dot(side, toThem) > 0 ? -0.9f : 0.9f)).Normalized();
             }
@@ -226,13 +300,13 @@ void AutoplayBot::Update() {
         const Vec3 ownGoal{-9, 0, 0};
         const Vec3 toThem = engine::Flat(seenThem_ - me);
         const bool goalSide = me.x < seenThem_.x - 0.3f;
-        if (goalSide && toThem.Length() < slideRange && slideWait_ <= 0) {
-            if (engine::Button* slide = ButtonOf(hud->slideBtn);
-                slide != nullptr && !held_ && hud->SlideBtnInteract()) {
-                intent_ = Intent::Slide;
-                HoldFor(*ui, *slide, 0.2f, slides_);
-                slideWait_ = slideCooldown;
-            }
+        engine::Button* slide = ButtonOf(hud->slideBtn);
+        if (ChanceTaken(goalSide && toThem.Length() < slideRange && slideWait_ <= 0 &&
+                            slide != nullptr && !held_ && hud->SlideBtnInteract(),
+                        dt)) {
+            intent_ = Intent::Slide;
+            HoldFor(*ui, *slide, slideHold, slides_);
+            slideWait_ = slideCooldown;
         }
         const Vec3 cover = seenThem_ + engine::Flat(ownGoal - seenThem_).Normalized() * 1.2f;
         Steer(*ui, goalSide ? toThem : cover - me);
@@ -240,8 +314,10 @@ void AutoplayBot::Update() {
     }
     // A free ball: run at a point just behind it, seen from the goal, so the take faces goal.
     intent_ = Intent::Chase;
+    chanceSeen_ = 0;
     const Vec3 fromGoal = engine::Flat(ball - goal).Normalized();
     const Vec3 approach = ball + fromGoal * 0.4f;
-    const Vec3 target = engine::Flat(ball - me).Length() < 0.9f ? ball : approach;
+    const Vec3 target =
+        !approachBehind || engine::Flat(ball - me).Length() < 0.9f ? ball : approach;
     Steer(*ui, target - me);
 }

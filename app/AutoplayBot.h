@@ -7,6 +7,12 @@
 // faces the goal on the take), carry the ball to shooting range and charge a shot, or hunt
 // the opponent and slide in when close. Besides, it taps a power card once the card is full
 // (after a moment, as a person would notice it) and a field power-up button when one shows.
+//
+// Its skill sets how much of a person's slowness it has: how often it looks up at the opponent
+// and moves its thumb on the stick, how far off its thumb points, how late it presses once a
+// chance is there and how long its taps and holds are. Expert is frame-perfect and on target.
+
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -23,6 +29,21 @@ class PowerCardManager;
 class AutoplayBot : public engine::Component {
 public:
     enum class Intent { Wait, Chase, Carry, Charge, Hunt, Slide };
+    enum class Skill { Novice, Average, Expert };
+
+    // Parses "novice", "average" or "expert"; false for anything else.
+    static bool ParseSkill(const std::string& text, Skill& out);
+    static const char* SkillName(Skill skill);
+    void SetSkill(Skill skill);
+    Skill skill() const { return skill_; }
+
+    float steerInterval = 0;  // seconds between two moves of the thumb (0: every frame)
+    float aimError = 0;       // degrees either side the thumb may point off the wanted way
+    float lateTap = 0;        // seconds from a chance showing to the press
+    float chargeMin = 0.25f, chargeMax = 0.7f;  // how long a shot is held
+    float slideHold = 0.2f;                     // how long a slide is held
+    bool approachBehind = true;                 // runs round a free ball to take it facing the goal
+    bool dodge = true;                          // carries the ball round an opponent in the way
 
     float shootRange = 6.5f;     // metres from the aim point at which to start a charge
     float slideRange = 1.3f;     // metres from the opponent at which to slide in
@@ -50,6 +71,13 @@ private:
     bool UsePowers(engine::UISystem& ui, const GameLogic& logic, const HudButtonListener& hud,
                    float dt);
 
+    // Whether a chance seen for lateTap seconds may be taken now; forgets it when gone.
+    bool ChanceTaken(bool chance, float dt);
+
+    Skill skill_ = Skill::Expert;
+    float chanceSeen_ = 0;
+    bool reported_ = false;  // the match's counts are in the log
+    float steerAge_ = 0;     // since the thumb last moved
     Intent intent_ = Intent::Wait;
     float holdLeft_ = 0;
     float slideWait_ = 0;

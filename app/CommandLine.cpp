@@ -1,9 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -89,6 +93,44 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.matches = static_cast<int>(n);
+        } else if (a == "--window-size") {
+            if (!value(v)) {
+                return false;
+            }
+            const std::size_t x = v.find('x');
+            std::uint64_t width = 0, height = 0;
+            if (x == std::string::npos || !ParseUnsigned(v.substr(0, x), width) ||
+                !ParseUnsigned(v.substr(x + 1), height) || width < 320 || width > 7680 ||
+                height < 240 || height > 4320) {
+                error =
+                    "--window-size wants WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
+                return false;
+            }
+            o.windowWidth = static_cast<int>(width);
+            o.windowHeight = static_cast<int>(height);
+        } else if (a == "--bot") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "novice" && v != "average" && v != "expert") {
+                error = "--bot wants novice, average or expert, not '" + v + "'";
+                return false;
+            }
+            o.bot = v;
+        } else if (a == "--level" || a == "--difficulty-steps") {
+            std::uint64_t n = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseUnsigned(v, n) || n > 1000) {
+                error = a + " wants a whole number from 0 to 1000, not '" + v + "'";
+                return false;
+            }
+            if (a == "--level") {
+                o.level = static_cast<int>(n);
+            } else {
+                o.difficultySteps = static_cast<int>(n);
+            }
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--diagnostics") {
@@ -181,7 +223,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             if (!ParseUnsigned(v, s)) {
-                error = "--seed wants a whole number, not '" + v + "'";
+                error =
+                    "--seed wants a whole number from 0 to 18446744073709551615, not '" + v + "'";
                 return false;
             }
             o.seed = s;
@@ -201,6 +244,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.dataDir = v;
+        } else if (a == "--random-input") {
+            o.randomInput = true;
+        } else if (a == "--content-dir") {
+            if (!value(v)) {
+                return false;
+            }
+            o.contentDir = v;
         } else if (a == "--log-level") {
             if (!value(v)) {
                 return false;
@@ -228,6 +278,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         error = "--frames, --screenshot and --screens need a window";
         return false;
     }
+    if (o.randomInput && (!o.headless || o.autoplay)) {
+        error = "--random-input needs --headless and no --autoplay";
+        return false;
+    }
     if (!o.screenshot.empty() && !o.frames) {
         error = "--screenshot needs --frames N (the frame to capture)";
         return false;
@@ -236,11 +290,56 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
     return true;
 }
 
+namespace {
+
+// True when file can be written: it is opened for appending (created if need be, then removed
+// again), so nothing existing is changed.
+bool Writable(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (f == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) {
+        std::filesystem::remove(file, ec);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::CheckPaths(const Options& o, std::string& error) {
+    std::string why;
+    if (!o.screenshot.empty() && !Writable(o.screenshot, why)) {
+        error = "--screenshot cannot write '" + o.screenshot + "': " + why;
+        return false;
+    }
+    std::error_code ec;
+    if (!o.contentDir.empty() && !std::filesystem::is_regular_file(
+                                     std::filesystem::path(o.contentDir) / "catalog.json", ec)) {
+        error = "--content-dir '" + o.contentDir + "' is not a content folder (no catalog.json)";
+        return false;
+    }
+    return true;
+}
+
 std::string CommandLine::Usage() {
     return "usage: pitch-duel [options]\n"
            "  --headless          run without a window, on the virtual clock\n"
            "  --window            play in a window (the default when a display can be opened)\n"
            "  --quality LEVEL     VERYLOW, LOW or MEDIUM rendering (default LOW)\n"
+           "  --window-size WxH   the window's size when it opens (default 1280x720)\n"
+           "  --bot SKILL         the autoplay bot in a match: novice, average or expert "
+           "(default)\n"
+           "  --level N           store level N before the run (written to the save)\n"
+           "  --difficulty-steps N  raise the opponent's stored strength N steps first (saved)\n"
            "  --frames N          render N frames in the window, then exit\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --screens DIR       render every menu screen there is into DIR/<State>.png\n"
@@ -255,6 +354,11 @@ std::string CommandLine::Usage() {
            "  --powers LIST       stock the power card holders, e.g. 0,2,3,8 (3 cards each;\n"
            "                      written to the save, so pair it with --data-dir)\n"
            "  --data-dir DIR      keep the save file in DIR instead of the user's data folder\n"
+           "  --random-input      with --headless: random taps, drags and keys (a soak run)\n"
+           "  --content-dir DIR   read the game's content (catalog.json, scenes, screens) from "
+           "DIR\n"
+           "                      (default: PD_CONTENT_DIR, else the data/ folder it was built "
+           "with)\n"
            "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
            "  --remote-config URL the remote settings document (http://, https:// or file://)\n"
            "  --analytics-url URL where the analytics events are uploaded (none: kept locally)\n"

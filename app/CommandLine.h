@@ -26,6 +26,9 @@ struct Options {
     // Power kinds to stock the four card holders with before the match (up to four).
     std::vector<int> powers;
     std::string dataDir;
+    std::string contentDir;
+    bool randomInput = false;  // headless soak: random taps, drags and keys on every screen  // the
+                               // game's data/ folder; empty: PD_CONTENT_DIR or the built-in one
     engine::LogLevel logLevel = engine::LogLevel::Warning;  // a player sees warnings and errors
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;
@@ -35,6 +38,10 @@ struct Options {
     bool frameStats = false;   // print frame-time percentiles, first frame and peak memory
     engine::RenderQuality quality = engine::RenderQuality::LOW;
     bool qualityGiven = false;  // --quality wins over the level chosen in the settings
+    int windowWidth = 1280, windowHeight = 720;  // the window's size when it opens
+    std::string bot = "expert";  // the autoplay bot's skill in a match: novice, average, expert
+    std::optional<int> level;    // written to the save before the run (a stored level)
+    int difficultySteps = 0;     // the opponent's stored strength raised this many steps first
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
     std::string remoteConfig;   // remote settings address; empty: the setting in ads/remote.json
@@ -46,5 +53,8 @@ struct Options {
 class CommandLine {
 public:
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+    // What can be known of the files the run will write or read before it starts: the
+    // screenshot can be written, the content folder holds content.
+    static bool CheckPaths(const Options& options, std::string& error);
     static std::string Usage();
 };

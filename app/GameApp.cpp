@@ -15,8 +15,10 @@
 
 #include "app/AdSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/MatchKeys.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
+#include "app/RandomInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,7 @@
 #include "engine/window/Window.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/HudLayout.h"
 #include "game/match/MatchScene.h"
 #include "game/match/MatchTemplates.h"
 #include "game/match/PowerCard.h"
@@ -53,6 +56,7 @@
 #include "game/presentation/HouseAdScreens.h"
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/PluginCallbacksManager.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -109,10 +113,25 @@ private:
     engine::Window& window_;
 };
 
-bool AnyKey(std::initializer_list<const char*> keys) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [](const char* k) { return engine::Input::GetKey(k); });
-}
+// --difficulty-steps: the steps a run of won matches would have taken, taken on the first frame
+// of the first match (the driver's own upgrade, which stores the stronger opponent).
+class DifficultySteps final : public engine::Component {
+public:
+    int steps = 0;
+
+protected:
+    void Update() override {
+        GameLogic* logic = GameLogic::instance();
+        if (logic == nullptr || !logic->enemy) {
+            return;
+        }
+        for (int i = 0; i < steps; ++i) {
+            logic->UpgradeDifficultyLevel();
+        }
+        Log::Debug(Str("opponent raised ", steps, " difficulty steps"));
+        engine::Destroy(gameObject());
+    }
+};
 
 bool AnyKeyDown(std::initializer_list<const char*> keys) {
     return std::any_of(keys.begin(), keys.end(),
@@ -173,9 +192,28 @@ bool GameApp::Init(const Options& options) {
     if (!options.dataDir.empty()) {
         engine::Paths::SetDataDir(options.dataDir);
     }
+    if (!options.contentDir.empty()) {
+        engine::Paths::SetContentDir(options.contentDir);
+    }
+    bool heldByAnother = false;
+    std::string lockTrouble;
+    folderLock_ = engine::FolderLock::Claim(engine::Paths::DataDir(), lockTrouble, heldByAnother);
+    if (heldByAnother) {
+        Log::Error("Pitch Duel is already running with the data folder " +
+                   engine::Paths::DataDir().string() +
+                   "; close that game first, or start this one with another --data-dir");
+        return false;
+    }
+    if (!folderLock_) {
+        Log::Debug(lockTrouble);  // an unwritable folder: the store says what that means
+    }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
     StockPowers(options.powers);
+    if (options.level) {
+        GameConstants::SetLevel(*options.level);
+    }
+    difficultyStepsLeft_ = options.difficultySteps;
     Mark("save store open");
 
     if (!Catalog::Shared().ok()) {
@@ -184,6 +222,12 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
 
+    // Without its animations no footballer could kick: a match that never ends. Stop here.
+    if (!MatchTemplates::FootballerController()) {
+        Log::Error("the game's content is damaged; reinstall or check " +
+                   engine::Paths::Content("animators/footballer.json").string());
+        return false;
+    }
     Mark("catalog read");
     engine_ = std::make_unique<engine::Engine>();
     engine_->AddSystem<engine::PhysicsWorld>();
@@ -191,6 +235,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
     ModeRules::Install(*session_);
+    SaveNotice::Create();
     session_->gameMode = options.mode;
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
@@ -237,8 +282,8 @@ bool GameApp::OpenWindow() {
     auto window = std::make_unique<engine::Window>();
     window->SetLaunchTime(launch_);
     engine::WindowOptions wo;
-    wo.width = 1280;
-    wo.height = 720;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
     wo.resizable = true;
     wo.vsync = true;
     if (!options_.window && std::getenv("DISPLAY") == nullptr &&
@@ -272,7 +317,7 @@ bool GameApp::OpenWindow() {
         session_->applicationPause.Raise(away);
         // A person who leaves the window finds the match waiting; a bot never leaves.
         if (away && !options_.autoplay) {
-            PauseMatch(false);
+            PauseOnLeaving();
         }
     };
     // Typing goes to the focused input field.
@@ -311,6 +356,11 @@ void GameApp::StartFrontEnd() {
             std::fflush(stdout);
         });
     }
+    if (options_.randomInput) {
+        engine_->CreateObject("RandomInput")
+            .AddComponent<RandomInput>()
+            .Seed(options_.seed.value_or(1));
+    }
     if (options_.autoplay) {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
         bot.matchesWanted = options_.matches;
@@ -325,8 +375,7 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     }
     menuRequestsAtLoad_ = session_->menuRequests;
     sinceResult_ = -1;
-    shootHold_ = {};
-    slideHold_ = {};
+    keys_.Reset();
     if (window_) {
 #ifdef PD_HAS_MATCH_VIEW
         MatchView::Attach(*engine_);
@@ -334,10 +383,17 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     }
     // Before the first frame, so the match's first cue is heard.
     engine_->CreateObject("MatchSounds").AddComponent<MatchSounds>();
+    if (difficultyStepsLeft_ > 0) {
+        engine_->CreateObject("DifficultySteps").AddComponent<DifficultySteps>().steps =
+            difficultyStepsLeft_;
+        difficultyStepsLeft_ = 0;  // stored: later matches start from there
+    }
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
     timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
     if (options_.autoplay) {
-        watcher.AddComponent<AutoplayBot>();
+        AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
+        AutoplayBot::ParseSkill(options_.bot, skill);
+        watcher.AddComponent<AutoplayBot>().SetSkill(skill);
     }
 }
 
@@ -349,7 +405,19 @@ int GameApp::Run() {
         return 2;
     }
     Mark("scene loaded");
-    return window_ ? RunWindow() : RunHeadless();
+    return window_ ? RunWindow() : ReportSaving(RunHeadless());
+}
+
+// A headless run ends with whether its progress was kept: a run whose writes were lost did
+// not do what it was asked.
+int GameApp::ReportSaving(int code) const {
+    const std::string problem = store_ ? store_->saveProblem() : std::string();
+    if (problem.empty()) {
+        return code;
+    }
+    std::printf("progress NOT saved: %s\n", problem.c_str());
+    std::fflush(stdout);
+    return code == 0 ? 1 : code;
 }
 
 // The device rule picks the level unless the command line or the player's own choice did.
@@ -365,6 +433,14 @@ void GameApp::ChooseQuality() {
         device = platform::DeviceFacts::Query();
     }
     GameQualityManager::SetGraphicsAPI(device, engine::Renderer::Software());
+}
+
+void GameApp::PauseOnLeaving() {
+    HudButtonListener* hud = HudButtonListener::instance();
+    if (hud == nullptr || hud->paused() || PauseMenuListner::Current() != nullptr) {
+        return;  // no match, or it waits already
+    }
+    hud->OnClick_PauseBtn();
 }
 
 void GameApp::DrawFrame(float dt) {
@@ -651,33 +727,6 @@ void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
         at(0.95), at(0.99), window_->TimeToFirstFrame() * 1000.0, usage.ru_maxrss / 1024.0);
 }
 
-void GameApp::HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
-                         int pointerId) {
-    auto* ui = engine_->GetSystem<engine::UISystem>();
-    if (held && !hold.active) {
-        // Keeps trying while the key is down, so holding shoot before the button shows up
-        // starts the charge the moment it does.
-        engine::Button* button = object && object->activeInHierarchy()
-                                     ? object->GetComponent<engine::Button>()
-                                     : nullptr;
-        if (button != nullptr && ui->Press(*button, pointerId)) {
-            hold.button = *button;
-            hold.active = true;
-        }
-    } else if (!held && hold.active) {
-        if (engine::Button* button = hold.button.Get()) {
-            ui->Release(*button, pointerId);
-        } else {
-            ui->ReleasePointer(pointerId);
-        }
-        hold = {};
-    } else if (hold.active && !hold.button) {
-        // The button went away under the key (scene change): its press is over.
-        ui->ReleasePointer(pointerId);
-        hold = {};
-    }
-}
-
 void GameApp::HandleKeys(float realDt) {
     if (window_->textInput()) {
         return;  // letters are being typed into a field, not played
@@ -685,16 +734,12 @@ void GameApp::HandleKeys(float realDt) {
     if (diagnostics_ && AnyKeyDown({"i"})) {
         diagnostics_->Toggle();
     }
-    // In the menus Esc goes back (the header's keys); only a match pauses.
-    if (AnyKeyDown({"escape", "pad_start"})) {
-        PauseMatch(true);
-    }
     if (HudButtonListener* hud = HudButtonListener::instance();
         hud != nullptr && hud->PowerCollectChest && hud->PowerCollectChest->activeInHierarchy() &&
         AnyKeyDown({"return", "keypad enter", "pad_a"})) {
         if (engine::Transform* collect = hud->PowerCollectChest->transform().Find("CollectBtn")) {
             if (auto* button = collect->gameObject().GetComponent<engine::Button>()) {
-                engine_->GetSystem<engine::UISystem>()->Tap(*button, kPowerKeyPointer);
+                engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
             }
         }
         return;
@@ -707,91 +752,11 @@ void GameApp::HandleKeys(float realDt) {
             return;
         }
     }
-    HudButtonListener* hud = HudButtonListener::instance();
-    const bool live = hud != nullptr && !paused_;
-    HoldButton(shootHold_, live ? hud->shootBtn : engine::Ref<engine::GameObject>{},
-               live && AnyKey({"j", "space", "pad_a"}), kShootKeyPointer);
-    HoldButton(slideHold_, live ? hud->slideBtn : engine::Ref<engine::GameObject>{},
-               live && AnyKey({"k", "l", "pad_b"}), kSlideKeyPointer);
-    if (live) {
-        TapPowerKeys(*hud);
-    }
-}
-
-// Cards 1-4 on the number keys (X, Y and the shoulders on a controller), the field power-up
-// button on E (a click of the right stick), the camera viewpoint on C (Back).
-void GameApp::TapPowerKeys(HudButtonListener& hud) {
-    auto* ui = engine_->GetSystem<engine::UISystem>();
-    const auto tap = [&](engine::GameObject* object) {
-        if (object != nullptr && object->activeInHierarchy()) {
-            if (auto* button = object->GetComponent<engine::Button>()) {
-                ui->Tap(*button, kPowerKeyPointer);
-            }
-        }
-    };
-    const std::initializer_list<const char*> cardKeys[] = {{"1", "keypad 1", "pad_x"},
-                                                           {"2", "keypad 2", "pad_y"},
-                                                           {"3", "keypad 3", "pad_lb"},
-                                                           {"4", "keypad 4", "pad_rb"}};
-    if (!cardManager_) {
-        cardManager_ = engine_->FindObjectOfType<PowerCardManager>();
-    }
-    if (const PowerCardManager* cards = cardManager_.Get()) {
-        const std::vector<PowerCard*> held = cards->Cards();
-        for (std::size_t i = 0; i < held.size() && i < 4; ++i) {
-            if (AnyKeyDown(cardKeys[i])) {
-                tap(&held[i]->gameObject());
-            }
-        }
-    }
-    if (AnyKeyDown({"e", "pad_rs"})) {
-        for (const auto* b : {&hud.freezeBtn, &hud.freezeGKBtn, &hud.powerSnatchBtn}) {
-            tap(b->Get());
-        }
-    }
-    if (AnyKeyDown({"c", "pad_back"})) {
-        tap(engine_->Find("CameraBtn"));  // a rare key: looking it up then is fine
-    }
-}
-
-// Esc, Start and leaving the window pause a match that is playing; Esc and Start resume it.
-// Where the menus run it is their pause screen, for a match started on its own the overlay.
-void GameApp::PauseMatch(bool orResume) {
-    if (engine_->scenes().activeSceneName() != "Match") {
-        return;
-    }
-    if (MenuManager::instance() == nullptr) {
-        if (orResume || !paused_) {
-            TogglePause();
-        }
-        return;
-    }
-    if (PauseMenuListner* up = PauseMenuListner::Current()) {
-        if (orResume) {
-            up->OnClick_ResumeBtn();
-        }
-        return;
-    }
-    const GameLogic* match = GameLogic::instance();
-    if (session_->currentState == MenuState::GamePlay && match != nullptr &&
-        match->phase() != GameLogic::Phase::Over) {
-        GameSFX::PlayerButtonSound();
-        PauseMenuListner::PauseMatch();
-    }
-}
-
-void GameApp::TogglePause() {
-    paused_ = !paused_;
-    if (paused_) {
-        timeScaleBeforePause_ = engine::Time::timeScale();
-        engine::Time::SetTimeScale(0);
-    } else {
-        engine::Time::SetTimeScale(timeScaleBeforePause_);
-    }
+    // In the menus Esc goes back (the header's keys); in a match it pauses.
+    keys_.Update(*engine_);
 }
 
 void GameApp::PlayAgain() {
-    paused_ = false;
     engine::Time::SetTimeScale(1);
     Log::Debug("playing again");
     engine_->scenes().LoadScene("Match");
@@ -804,16 +769,20 @@ void GameApp::DrawOverlays() {
     const engine::WindowSize size = window_->Size();
     const float w = static_cast<float>(size.width);
     const float h = static_cast<float>(size.height);
-    if (paused_) {
+    if (const HudButtonListener* hud = HudButtonListener::instance(); hud && hud->paused()) {
         painter_->Fill({0, 0, w, h}, {0, 0, 0, 0.45f});
         painter_->Caption("PAUSED", {0, h * 0.35f, w, h * 0.2f}, h * 0.12f, {1, 1, 1, 1});
-        painter_->Caption("Esc to play on", {0, h * 0.52f, w, h * 0.08f}, h * 0.045f,
+        painter_->Caption("Esc or II to play on", {0, h * 0.52f, w, h * 0.08f}, h * 0.045f,
                           {1, 1, 1, 0.85f});
     }
     if (sinceResult_ >= kReplayPromptDelay) {
         // A slow pulse draws the eye to the prompt.
         const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(sinceResult_ * 4.0));
-        painter_->Caption("Press Enter to play again", {0, h * 0.8f, w, h * 0.1f}, h * 0.055f,
+        // Low in the play area, clear of the card row and the controls below it.
+        const engine::Rect area = HudLayout::For({w, h}).PlayAreaOnScreen();
+        const float size = std::max(h * 0.055f, HudLayout::kLegiblePixels * 1.5f);
+        painter_->Caption("Press Enter to play again",
+                          {0, (area.y + area.height) * h - size * 1.6f, w, size * 1.4f}, size,
                           {1, 1, 1, pulse});
     }
 }

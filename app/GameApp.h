@@ -4,7 +4,8 @@
 //
 // In a window the keyboard and a controller play through the HUD, like a finger: shoot is
 // held with J or Space (pad A), slide with K or L (pad B); they press and release the HUD's
-// on-screen buttons, so the buttons' own rules (hidden, not interactable) apply. Esc pauses.
+// on-screen buttons, so the buttons' own rules (hidden, not interactable) apply (MatchKeys).
+// Esc pauses.
 // When a match is decided the result splash shows, and 3 s later Enter plays again.
 
 #include <chrono>
@@ -15,7 +16,9 @@
 #include "app/CommandLine.h"
 #include "app/DiagnosticsOverlay.h"
 #include "app/FrameStats.h"
+#include "app/MatchKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 
 class GameSession;
@@ -59,19 +62,9 @@ public:
     static constexpr float kMaxFrameDt = 0.1f;
     static constexpr double kReplayPromptDelay = 3.0;
     static constexpr int kScreenFrames = 30;  // --screens: frames a screen runs before its picture
-    // Pointer ids of the keys that hold the HUD buttons, clear of the mouse, fingers and bot.
-    static constexpr int kShootKeyPointer = 3000;
-    static constexpr int kSlideKeyPointer = 3001;
-    static constexpr int kPowerKeyPointer = 3002;
 
 private:
     static void StockPowers(const std::vector<int>& powers);
-    void TapPowerKeys(HudButtonListener& hud);
-    // A held HUD button driven by keys.
-    struct KeyHold {
-        engine::Ref<engine::Button> button;
-        bool active = false;
-    };
 
     // Logs (debug) how long after launch a step of start-up finished.
     void Mark(std::string_view what) const;
@@ -81,22 +74,22 @@ private:
     FrameStats::Shows WhatFrameShows() const;
     bool OpenWindow();
     int RunHeadless();
+    int ReportSaving(int code) const;
     int RunWindow();
     int RunScreens();
     int RunAdScreens();
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);
     void HandleKeys(float realDt);
-    void HoldButton(KeyHold& hold, const engine::Ref<engine::GameObject>& object, bool held,
-                    int pointerId);
-    void TogglePause();
-    void PauseMatch(bool orResume);
     void ChooseQuality();
+    // Leaving the window pauses a match that is playing.
+    void PauseOnLeaving();
     void PlayAgain();
     void DrawOverlays();
 
     Options options_;
     std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
+    std::unique_ptr<engine::FolderLock> folderLock_;  // outlives the store it guards
     std::unique_ptr<engine::KeyValueStore> store_;
     // Declared before the engine so it outlives it: the Renderer's GL objects go first.
     std::unique_ptr<engine::Window> window_;
@@ -107,11 +100,10 @@ private:
     engine::Ref<MatchTimeline> timeline_;
     engine::Ref<MenuBot> menuBot_;  // plays through the menus (autoplay from the splash)
 
-    KeyHold shootHold_, slideHold_;
-    engine::Ref<PowerCardManager> cardManager_;        // the match's card set, found once per match
+    MatchKeys keys_;                                   // the keyboard and a controller in a match
     std::unique_ptr<DiagnosticsOverlay> diagnostics_;  // in a window only
-    bool paused_ = false;
-    float timeScaleBeforePause_ = 1;
     int menuRequestsAtLoad_ = 0;
-    double sinceResult_ = -1;  // real seconds since the result menu was asked for; <0 before
+    double sinceResult_ = -1;
+    int difficultyStepsLeft_ = 0;  // --difficulty-steps not yet taken  // real seconds since the
+                                   // result menu was asked for; <0 before
 };

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     std::string error;
-    if (!CommandLine::Parse(args, options, error)) {
+    if (!CommandLine::Parse(args, options, error) || !CommandLine::CheckPaths(options, error)) {
         std::fprintf(stderr, "pitch-duel: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
         return 2;
     }

@@ -76,8 +76,9 @@ DataReader DataReader::Parse(std::string_view text, std::string source) {
     state->source = std::move(source);
     try {
         state->parsed = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser's own text says where: "... parse error at line 3, column 9: ...".
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers too large for a double (1e999) alike; the parser's own text
+        // says where: "... parse error at line 3, column 9: ...".
         const std::string_view what = e.what();
         const std::size_t at = what.find("parse error at ");
         state->Record(
@@ -95,6 +96,13 @@ DataReader DataReader::Parse(std::string_view text, std::string source) {
 }
 
 DataReader DataReader::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        auto state = std::make_shared<State>();
+        state->source = file.string();
+        state->Record("is a folder, not a data file");
+        return DataReader(std::move(state), nullptr, {});
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -230,6 +238,20 @@ bool DataReader::Text(std::string_view key, std::string& out, Need need) const {
         return Fail(key, "expected a non-empty text");
     }
     out = v->get<std::string>();
+    return true;
+}
+
+bool DataReader::Text(std::string_view key, std::string& out, std::size_t maxLength,
+                      Need need) const {
+    std::string text = out;
+    if (!Text(key, text, need)) {
+        return false;
+    }
+    if (text.size() > maxLength) {
+        return Fail(
+            key, Str("expected a text of at most ", maxLength, " characters, found ", text.size()));
+    }
+    out = std::move(text);
     return true;
 }
 

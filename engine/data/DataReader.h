@@ -71,6 +71,9 @@ public:
     bool Bool(std::string_view key, bool& out, Need need = Need::Optional) const;
     bool Text(std::string_view key, std::string& out,
               Need need = Need::Optional) const;  // non-empty
+    // Non-empty and at most maxLength bytes (a name that has to fit where it is shown).
+    bool Text(std::string_view key, std::string& out, std::size_t maxLength,
+              Need need = Need::Optional) const;
     bool Vector(std::string_view key, engine::Vec3& out,
                 Need need = Need::Optional) const;  // [x, y, z]
     bool Colour(std::string_view key, engine::Colour& out,

@@ -32,6 +32,12 @@ constexpr const char* kStatementSql[] = {
     " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
     "DELETE FROM kv WHERE key = ?1",
     "DELETE FROM kv",
+    // One statement, so two games on one folder cannot lose each other's steps. A stored value
+    // of another kind or outside lo..hi counts as the default, as a read would see it.
+    "INSERT INTO kv(key, value) VALUES(?1, max(?4, min(?5, ?3 + ?2)))"
+    " ON CONFLICT(key) DO UPDATE SET value = max(?4, min(?5, ?2 +"
+    " CASE WHEN typeof(value) = 'integer' AND value BETWEEN ?4 AND ?5 THEN value ELSE ?3 END))"
+    " RETURNING value",
 };
 
 // What a look at an opened file found.
@@ -45,6 +51,7 @@ enum class Verdict {
 struct Inspection {
     Verdict verdict;
     std::string reason;
+    bool ioError = false;  // the disk failed a read or write: worth trying again
 };
 
 std::string ErrorText(sqlite3* db) {
@@ -57,7 +64,7 @@ Inspection Failed(sqlite3* db, int rc) {
     int primary = rc & 0xff;
     Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::NotOurs
                                                                             : Verdict::Unusable;
-    return {verdict, ErrorText(db)};
+    return {verdict, ErrorText(db), primary == SQLITE_IOERR};
 }
 
 // Runs a one-column query and keeps the first row's text. Returns the step/prepare code.
@@ -84,16 +91,50 @@ int QueryInt(sqlite3* db, const char* sql, std::int64_t& value) {
     return rc;
 }
 
+// The check reports a page it could not read (an I/O error) as one of its rows, in the same
+// words as damage would be; such a row says nothing about the file's content.
+bool ReadFailureRow(const std::string& row) {
+    return row.find("unable to get the page") != std::string::npos ||
+           row.find("error code=") != std::string::npos;
+}
+
+// Tries again a few times before calling a file that could not be read damaged or unreadable.
+constexpr int kCheckAttempts = 3;
+
+Inspection Check(sqlite3* db) {
+    std::string check;
+    for (int attempt = 1;; ++attempt) {
+        check.clear();
+        int rc = QueryText(db, "PRAGMA quick_check", check);
+        if (rc == SQLITE_OK && check == "ok") {
+            return {Verdict::Ours, {}};
+        }
+        const bool ioTrouble =
+            rc != SQLITE_OK ? (rc & 0xff) == SQLITE_IOERR : ReadFailureRow(check);
+        if (!ioTrouble || attempt == kCheckAttempts) {
+            if (rc != SQLITE_OK) {
+                return Failed(db, rc);
+            }
+            if (ioTrouble) {
+                return {Verdict::Unusable, "the file could not be read: " + check, true};
+            }
+            return {Verdict::NotOurs, "integrity check failed: " + check};
+        }
+    }
+}
+
+// Our statements need a kv table of exactly (key primary key, value).
+constexpr const char* kShapeSql =
+    "SELECT count(*) FROM pragma_table_info('kv')"
+    " WHERE (name = 'key' AND pk = 1) OR (name = 'value' AND pk = 0)";
+constexpr const char* kColumnsSql = "SELECT count(*) FROM pragma_table_info('kv')";
+
 Inspection Inspect(sqlite3* db) {
     if (sqlite3_db_readonly(db, "main") == 1) {
         return {Verdict::Unusable, "the file is read-only"};
     }
-    std::string check;
-    if (int rc = QueryText(db, "PRAGMA quick_check", check); rc != SQLITE_OK) {
-        return Failed(db, rc);
-    }
-    if (check != "ok") {
-        return {Verdict::NotOurs, "integrity check failed: " + check};
+    if (Inspection checked = Check(db); checked.verdict != Verdict::Ours) {
+        return checked;
     }
     std::int64_t appId = 0, version = 0, objects = 0, tables = 0;
     const std::pair<const char*, std::int64_t*> queries[] = {
@@ -119,6 +160,17 @@ Inspection Inspect(sqlite3* db) {
     }
     if (tables != 1) {
         return {Verdict::NotOurs, "the values table is missing"};
+    }
+    std::int64_t shape = 0, columns = 0;
+    for (const auto& [sql, out] :
+         {std::pair{kShapeSql, &shape}, std::pair{kColumnsSql, &columns}}) {
+        if (int rc = QueryInt(db, sql, *out); rc != SQLITE_OK) {
+            return Failed(db, rc);
+        }
+    }
+    if (shape != 2 || columns != 2) {
+        return {Verdict::NotOurs,
+                "the values table has another shape (no key column as its primary key)"};
     }
     return {Verdict::Ours, {}};
 }
@@ -165,7 +217,8 @@ Connection OpenFile(const fs::path& file) {
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
         nullptr);
     if (rc != SQLITE_OK) {
-        c.inspection = {Verdict::Unusable, c.db != nullptr ? ErrorText(c.db) : sqlite3_errstr(rc)};
+        c.inspection = {Verdict::Unusable, c.db != nullptr ? ErrorText(c.db) : sqlite3_errstr(rc),
+                        (rc & 0xff) == SQLITE_IOERR};
         sqlite3_close_v2(c.db);
         c.db = nullptr;
         return c;
@@ -307,6 +360,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
                     file.string(), " (", ec.message(), ")", memoryOnly);
     } else {
         Connection c = OpenFile(file);
+        // A failing disk often fails once; the file is left alone whatever happens.
+        for (int attempt = 1; c.db == nullptr && c.inspection.ioError && attempt < kCheckAttempts;
+             ++attempt) {
+            c = OpenFile(file);
+        }
         if (c.inspection.verdict == Verdict::NotOurs) {
             std::string failure;
             store->movedAside_ = MoveAside(file, failure);
@@ -344,6 +402,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
         fs::path movedAside = store->movedAside_;
         store = OpenInMemory();
         store->movedAside_ = movedAside;
+        store->saveProblem_ = error;
     }
     if (!error.empty()) {
         Log::Error(error);
@@ -454,6 +513,21 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return Lookup(Exists, key, false, [](sqlite3_stmt*, bool) { return true; });
 }
 
+KeyValueStore::Kind KeyValueStore::KindOf(std::string_view key) const {
+    return Lookup(Select, key, Kind::Absent, [](sqlite3_stmt* stmt, Kind) {
+        switch (sqlite3_column_type(stmt, 0)) {
+            case SQLITE_INTEGER:
+                return Kind::Int;
+            case SQLITE_FLOAT:
+                return Kind::Float;
+            case SQLITE_TEXT:
+                return Kind::String;
+            default:
+                return Kind::Other;
+        }
+    });
+}
+
 // ---- Writing ------------------------------------------------------------------------------------
 
 template <class BindValue>
@@ -467,6 +541,7 @@ bool KeyValueStore::Write(Statement which, std::string_view key, std::string_vie
     }
     if (db_ == nullptr) {
         Log::Error(Str("Save store: ", action, " '", key, "' failed: the store is not available"));
+        NoteProblem("the store is not available");
         transactionDoomed_ = transactionDepth_ > 0;
         return false;
     }
@@ -481,10 +556,62 @@ bool KeyValueStore::Write(Statement which, std::string_view key, std::string_vie
     }
     if (rc != SQLITE_DONE) {
         Log::Error(Str("Save store: ", action, " '", key, "' failed: ", ErrorText(db_)));
+        NoteProblem(ErrorText(db_));
         transactionDoomed_ = transactionDepth_ > 0;
         return false;
     }
     return true;
+}
+
+std::int32_t KeyValueStore::AddInt(std::string_view key, std::int32_t delta,
+                                   std::int32_t defaultValue, std::int32_t lo, std::int32_t hi) {
+    std::lock_guard lock(mutex_);
+    auto asRead = [&] {
+        const std::int32_t value = GetInt(key, defaultValue);
+        return value >= lo && value <= hi ? value : defaultValue;
+    };
+    if (transactionDepth_ > 0 && transactionDoomed_) {
+        return asRead();
+    }
+    if (db_ == nullptr) {
+        Log::Error(Str("Save store: adding to '", key, "' failed: the store is not available"));
+        NoteProblem("the store is not available");
+        transactionDoomed_ = transactionDepth_ > 0;
+        return asRead();
+    }
+    sqlite3_stmt* stmt = statements_[AddClamped];
+    std::int64_t result = 0;
+    int rc = SQLITE_OK;
+    {
+        StatementUse use(stmt);
+        rc = BindText(stmt, 1, key);
+        const std::int64_t binds[] = {delta, defaultValue, lo, hi};
+        for (int i = 0; i < 4 && rc == SQLITE_OK; ++i) {
+            rc = sqlite3_bind_int64(stmt, i + 2, binds[i]);
+        }
+        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            result = sqlite3_column_int64(stmt, 0);
+            rc = sqlite3_step(stmt);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error(Str("Save store: adding to '", key, "' failed: ", ErrorText(db_)));
+        NoteProblem(ErrorText(db_));
+        transactionDoomed_ = transactionDepth_ > 0;
+        return asRead();
+    }
+    return static_cast<std::int32_t>(result);
+}
+
+void KeyValueStore::NoteProblem(const std::string& what) {
+    if (saveProblem_.empty()) {
+        saveProblem_ = what;
+    }
+}
+
+std::string KeyValueStore::saveProblem() const {
+    std::lock_guard lock(mutex_);
+    return saveProblem_;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
@@ -553,6 +680,7 @@ bool KeyValueStore::Flush() {
     }
     if (!failure.empty()) {
         Log::Error(Str("Save store: flushing ", path_.string(), " failed: ", failure));
+        NoteProblem(failure);
         return false;
     }
     return true;
@@ -589,9 +717,11 @@ void KeyValueStore::BeginTransaction() {
     // write inside can fail for want of it.
     if (db_ == nullptr ||
         sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(Str("Save store: cannot start a group of writes: ",
-                       db_ != nullptr ? ErrorText(db_) : std::string("the store is not available"),
+        const std::string why =
+            db_ != nullptr ? ErrorText(db_) : std::string("the store is not available");
+        Log::Error(Str("Save store: cannot start a group of writes: ", why,
                        "; none of them will be kept"));
+        NoteProblem(why);
         transactionDoomed_ = true;
     }
 }
@@ -610,6 +740,7 @@ bool KeyValueStore::EndTransaction(bool commit) {
         if (!kept) {
             Log::Error(Str("Save store: a group of writes could not be committed (", ErrorText(db_),
                            "); none of them was kept"));
+            NoteProblem(ErrorText(db_));
         }
     } else if (commit) {
         Log::Error("Save store: a group of writes failed part-way; none of it was kept");

@@ -31,9 +31,11 @@ public:
     // ---- Opening -------------------------------------------------------------------------------
 
     // Opens (or creates, along with missing folders) the store at `file`. Never returns nullptr:
-    // a foreign or damaged file is moved to "<file>.corrupt-YYYYMMDD-HHMMSS[-N]" and a fresh store
-    // starts there; if no file can be used at all, the store lives in memory. Either case writes
-    // exactly one error line.
+    // a foreign or damaged file (garbage, torn, another schema, a kv table of another shape) is
+    // moved to "<file>.corrupt-YYYYMMDD-HHMMSS[-N]" and a fresh store starts there. A file that
+    // cannot be used right now (read errors that persist over a few tries, read-only, locked) is
+    // left exactly as it is and the store lives in memory, with saveProblem() set. Either case
+    // writes exactly one error line.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
     // A store that lives only as long as the object (tests, and the fallback when nothing is
     // attached to Prefs).
@@ -51,6 +53,10 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
 
+    // What is kept under a key, so a reader can tell "never written" from "another kind".
+    enum class Kind { Absent, Int, Float, String, Other };
+    Kind KindOf(std::string_view key) const;
+
     // ---- Writing -------------------------------------------------------------------------------
     // Each call commits at once. False (and one error line) when the write did not reach the store;
     // the previous value is then kept. A NaN float is refused: it cannot be stored faithfully.
@@ -61,6 +67,13 @@ public:
     // True when the key is absent afterwards (also when it never existed).
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Adds delta to the integer under key in one statement (atomic against other connections
+    // too) and keeps the result within lo..hi. A value that is absent, of another kind or outside
+    // lo..hi counts as defaultValue. Returns the stored result; on failure (one error line) the
+    // value as a read sees it, unchanged.
+    std::int32_t AddInt(std::string_view key, std::int32_t delta, std::int32_t defaultValue,
+                        std::int32_t lo, std::int32_t hi);
 
     // Makes every committed write durable against power loss: checkpoints the WAL into the main
     // file and syncs both (if another process pins the WAL, syncs the WAL itself instead), and on
@@ -101,6 +114,9 @@ public:
     // Where a foreign or damaged file found on open was moved, or empty.
     const std::filesystem::path& movedAside() const { return movedAside_; }
     bool inMemory() const { return path_.empty(); }
+    // Why progress is not being kept, or empty: the file could not be used at all (the store
+    // runs in memory), or a write, commit or flush failed since the open. Stays set for the run.
+    std::string saveProblem() const;
 
     // Identifies our files; written to PRAGMA application_id and user_version.
     static constexpr std::int32_t kApplicationId = 0x50444B56;  // "PDKV"
@@ -110,7 +126,7 @@ public:
 
 private:
     // The statements reads and writes go through; prepared once per connection and reused.
-    enum Statement { Select, Exists, Upsert, Remove, RemoveAll, StatementCount };
+    enum Statement { Select, Exists, Upsert, Remove, RemoveAll, AddClamped, StatementCount };
 
     KeyValueStore() = default;
 
@@ -131,6 +147,8 @@ private:
     sqlite3_stmt* statements_[StatementCount] = {};
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
+    std::string saveProblem_;
+    void NoteProblem(const std::string& what);
     bool folderSynced_ = false;  // the file's folder entry was made durable by a Flush
     // The open transaction: how deeply nested, whether a write in it failed, and what waits
     // for its commit.

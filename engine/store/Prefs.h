@@ -18,10 +18,15 @@ public:
     static KeyValueStore& Store();
 
     static std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
-    // A value that must lie in lo..hi: one outside (a damaged or edited save) reads as def,
-    // with one warning per key and value in a run; the stored value is left as it is.
+    // A value that must lie in lo..hi: one outside, or a value of another kind under the key (a
+    // damaged or edited save), reads as def with one warning per key and value in a run, and def
+    // is written back so the save is mended. Absent keys read def silently.
     static std::int32_t GetIntInRange(std::string_view key, std::int32_t def, std::int32_t lo,
                                       std::int32_t hi);
+    // The same for floats; NaN and infinities are always outside.
+    static float GetFloatInRange(std::string_view key, float def, float lo, float hi);
+    // A string, warned about and mended when the key holds another kind.
+    static std::string GetStringChecked(std::string_view key, std::string_view def);
     static float GetFloat(std::string_view key, float def = 0);
     static std::string GetString(std::string_view key, std::string_view def = {});
     static bool SetInt(std::string_view key, std::int32_t value);

@@ -29,7 +29,7 @@ bool AdConstants::CanShowFirstAppOpen() {
 }
 
 void AdConstants::CountGameSession() {
-    GameConstants::SetGameSessionCount(GameConstants::GetGameSessionCount() + 1);
+    GameConstants::CountGameSession();
 }
 
 bool AdConstants::shouldDisplayCPMenu() {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UISystem.h"
 #include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
 
 using engine::Vec3;
 
@@ -46,7 +49,10 @@ void CameraMotion::Start() {
     initialCamPos = transform().position();
     const engine::Transform* view = Viewpoint();
     offset = (view != nullptr ? view->position() : initialCamPos) - BallPosition();
+    followed_ = view != nullptr ? view->position() : initialCamPos;
+    viewRotation_ = view != nullptr ? view->rotation() : transform().rotation();
     ShowNumber();
+    Frame();
 }
 
 void CameraMotion::FixedUpdate() {
@@ -57,8 +63,105 @@ void CameraMotion::FixedUpdate() {
     const Vec3 held{std::clamp(b.x, kMinX, kMaxX), b.y, std::clamp(b.z, kMinZ, kMaxZ)};
     const Vec3 target = held + offset;
     const float t = std::clamp(cameraSpeed * engine::Time::fixedDeltaTime(), 0.0f, 1.0f);
-    const Vec3 p = transform().position();
-    transform().SetPosition(p + (target - p) * t);
+    followed_ = followed_ + (target - followed_) * t;
+}
+
+void CameraMotion::LateUpdate() {
+    Frame();
+}
+
+namespace {
+
+engine::Vec2 ScreenSize() {
+    const auto* ui = engine::Engine::HasCurrent()
+                         ? engine::Engine::Current().GetSystem<engine::UISystem>()
+                         : nullptr;
+    return ui != nullptr ? ui->screenSize() : engine::Vec2{1920, 1080};
+}
+
+// The turn that takes direction a onto direction b.
+engine::Quat FromTo(Vec3 a, Vec3 b) {
+    const Vec3 axis = engine::Cross(a, b);
+    if (axis.Length() < 1e-6f) {
+        return engine::Quat::Identity();
+    }
+    return engine::Quat::AngleAxis(engine::Angle(a, b), axis);
+}
+
+}  // namespace
+
+engine::Rect CameraMotion::FramingArea() {
+    if (HudButtonListener* hud = HudButtonListener::instance()) {
+        return hud->Layout().PlayAreaOnScreen();
+    }
+    return {0.02f, 0.02f, 0.96f, 0.96f};
+}
+
+bool CameraMotion::Project(Vec3 world, float aspect, engine::Vec2& out) const {
+    const Vec3 local = transform().rotation().Inverse() * (world - transform().position());
+    if (local.z < 0.05f) {
+        return false;
+    }
+    const float t = std::tan(fieldOfView * engine::kDeg2Rad * 0.5f);
+    out = {0.5f + 0.5f * local.x / (local.z * t * aspect), 0.5f - 0.5f * local.y / (local.z * t)};
+    return true;
+}
+
+void CameraMotion::Frame() {
+    const engine::Vec2 screen = ScreenSize();
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
+    const engine::Rect area = FramingArea();
+    const float t = std::tan(fieldOfView * engine::kDeg2Rad * 0.5f);
+    // The lens ray through the middle of the play area, in the camera's own axes.
+    const engine::Vec2 middle{area.x + area.width / 2, area.y + area.height / 2};
+    const Vec3 ray{(middle.x * 2 - 1) * t * aspect, (1 - middle.y * 2) * t, 1};
+    const Vec3 centre = (keepInViewMin + keepInViewMax) * 0.5f;
+    const Vec3 toCentre = centre - followed_;
+    if (toCentre.Length() < 1e-3f) {
+        return;
+    }
+    // Turn that ray onto the pitch's middle; levelling the horizon after each turn and turning
+    // again settles in a few rounds.
+    engine::Quat rotation = viewRotation_;
+    for (int i = 0; i < 4; ++i) {
+        rotation = FromTo(rotation * ray, toCentre) * rotation;
+        rotation = engine::Quat::LookRotation(rotation * Vec3::Forward());
+    }
+    const Vec3 corners[8] = {
+        {keepInViewMin.x, keepInViewMin.y, keepInViewMin.z},
+        {keepInViewMax.x, keepInViewMin.y, keepInViewMin.z},
+        {keepInViewMin.x, keepInViewMax.y, keepInViewMin.z},
+        {keepInViewMax.x, keepInViewMax.y, keepInViewMin.z},
+        {keepInViewMin.x, keepInViewMin.y, keepInViewMax.z},
+        {keepInViewMax.x, keepInViewMin.y, keepInViewMax.z},
+        {keepInViewMin.x, keepInViewMax.y, keepInViewMax.z},
+        {keepInViewMax.x, keepInViewMax.y, keepInViewMax.z},
+    };
+    const auto fits = [&](float back) {
+        transform().SetPositionAndRotation(centre - toCentre * back, rotation);
+        for (const Vec3& corner : corners) {
+            engine::Vec2 p;
+            if (!Project(corner, aspect, p) || p.x < area.x || p.y < area.y ||
+                p.x > area.x + area.width || p.y > area.y + area.height) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (fits(1)) {
+        return;  // the view frames it as it stands
+    }
+    // The least step back that frames it: the pitch shrinks towards the area's middle.
+    float lo = 1, hi = 2;
+    while (!fits(hi) && hi < 64) {
+        lo = hi;
+        hi *= 2;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const float mid = (lo + hi) / 2;
+        (fits(mid) ? hi : lo) = mid;
+    }
+    fits(hi);
 }
 
 void CameraMotion::OnClick_CameraSwitch() {
@@ -69,7 +172,9 @@ void CameraMotion::OnClick_CameraSwitch() {
     ShowNumber();
     if (const engine::Transform* view = Viewpoint()) {
         offset = view->position() - BallPosition();
-        transform().SetPositionAndRotation(view->position(), view->rotation());
+        followed_ = view->position();
+        viewRotation_ = view->rotation();
+        Frame();
     }
 }
 

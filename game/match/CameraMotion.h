@@ -2,12 +2,18 @@
 // The match camera rig: it starts at one of the scene's preset viewpoints and, with motion on,
 // follows the ball at that viewpoint's offset within a window of the pitch, smoothly. A HUD
 // button cycles the viewpoints and shows the viewpoint's number.
+//
+// Every view is then framed for the screen: turned so the pitch's middle sits in the middle of
+// the HUD's play area and, where the whole pitch (both goals, a footballer's height over it)
+// would not fit inside that area, moved back along the line to that middle until it does. So
+// neither the ball nor a footballer ever passes under a control, whatever the window's shape.
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
 class CameraMotion : public engine::Component {
@@ -24,6 +30,17 @@ public:
     engine::Vec3 initialCamPos;
     engine::Vec3 offset;
     engine::Ref<engine::Transform> matchCenter;
+    float fieldOfView = 40;  // the lens: vertical, degrees
+    // What must stay in view, in world units: the pitch with both goals, up to head height.
+    engine::Vec3 keepInViewMin{-10.1f, 0, -5.5f}, keepInViewMax{10.1f, 2.0f, 5.5f};
+
+    // Where a world point lands on a screen of this aspect seen from the rig's current pose,
+    // as fractions of the screen (origin top-left, y down); false behind the lens.
+    bool Project(engine::Vec3 world, float aspect, engine::Vec2& out) const;
+    // The part of the screen (fractions) the pitch is framed into: the HUD's play area.
+    static engine::Rect FramingArea();
+    // The view's own position as the follow moves it, before the framing.
+    engine::Vec3 followed() const { return followed_; }
 
     void OnClick_CameraSwitch();
     void OnClick_TurnOnCameraMotion();
@@ -31,8 +48,13 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
 
 private:
+    // Places the rig for the followed position, the current view and the screen.
+    void Frame();
+    engine::Vec3 followed_;  // the view's own position, as the follow moves it
+    engine::Quat viewRotation_;
     const engine::Transform* Viewpoint() const;
     engine::Vec3 BallPosition() const;
     void ShowNumber();

@@ -347,6 +347,10 @@ void GameLogic::DelaySetup() {
 }
 
 void GameLogic::UpgradeDifficultyLevel() {
+    GameConstants::WriteTogether([this] { UpgradeDifficultyNow(); });
+}
+
+void GameLogic::UpgradeDifficultyNow() {
     if (enemy) {
         if (auto* ai = enemy->GetComponent<AIControl>()) {
             ai->SetAIDifficulty();
@@ -470,7 +474,8 @@ engine::Routine GameLogic::ShowSummary(bool win) {
     hasCalledShowSummary = true;
     co_await engine::WaitForSecondsRealtime(kSummaryDelay);
     engine::Time::SetTimeScale(0);
-    rules().AfterResult(win);
+    // Everything a result writes (level, the power kind it unlocks, the round) lands together.
+    GameConstants::WriteTogether([&] { rules().AfterResult(win); });
 }
 
 void GameLogic::Test_End() {

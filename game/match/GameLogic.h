@@ -101,7 +101,7 @@ public:
     void TimeOver();
     void SetPlayerBtnStatus();
     void DelaySetup();
-    void UpgradeDifficultyLevel();
+    void UpgradeDifficultyLevel();  // one saved event: the AI's, the keeper's and the step
     void SetPlayerGKDifficulty();
     void SpawnTimeBomb(bool onMin);
 
@@ -143,6 +143,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void UpgradeDifficultyNow();
     void SetPhase(Phase phase);
     void RunClock(float dt);
     void BindFootballers();

@@ -5,6 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
@@ -31,9 +35,10 @@ std::string ClockText(float secondsLeft) {
     return text;
 }
 
-constexpr Colour kRed{1, 0, 0, 1};
-constexpr Colour kBlue{0, 0, 1, 1};
-constexpr Colour kBlack{0, 0, 0, 1};
+// The clock sits on a dark panel: each of its looks stays light enough to read there.
+constexpr Colour kRed{1, 0.3f, 0.25f, 1};
+constexpr Colour kBlue{0.45f, 0.8f, 1, 1};        // ice: a frozen clock
+constexpr Colour kDimmed{0.7f, 0.72f, 0.76f, 1};  // dimmed: the match is decided
 
 }  // namespace
 
@@ -109,19 +114,108 @@ void RaiseOn(engine::Event<> MatchEvents::*event) {
 }  // namespace
 
 void HudButtonListener::ShootButtonDownEvent() {
-    RaiseOn(&MatchEvents::shootButtonDown);
+    if (!paused_) {
+        RaiseOn(&MatchEvents::shootButtonDown);
+    }
 }
 void HudButtonListener::ShootButtonUpEvent() {
     RaiseOn(&MatchEvents::shootButtonUp);
 }
 void HudButtonListener::SlideButtonDownEvent() {
-    RaiseOn(&MatchEvents::slideBtnDown);
+    if (!paused_) {
+        RaiseOn(&MatchEvents::slideBtnDown);
+    }
+}
+
+// ---------------------------------------------------------------- pause
+
+void HudButtonListener::OnClick_PauseBtn() {
+    // Where the menus run, the pause is their screen; a match on its own pauses here.
+    if (const GameSession* session = GameSession::Find();
+        session != nullptr && session->pauseScreen) {
+        session->pauseScreen();
+        return;
+    }
+    SetPaused(!paused_);
+}
+
+void HudButtonListener::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (paused) {
+        timeScaleBeforePause_ = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);
+    } else {
+        engine::Time::SetTimeScale(timeScaleBeforePause_);
+    }
 }
 void HudButtonListener::SlideButtonUpEvent() {
     RaiseOn(&MatchEvents::slideBtnUp);
 }
 
 // ---------------------------------------------------------------- layout
+
+namespace {
+
+void Place(const engine::Ref<engine::GameObject>& object, const engine::Rect& r) {
+    if (object) {
+        engine::RectTransform::Of(*object).SetFixed(engine::Anchor::TopLeft, {r.width, r.height},
+                                                    {r.x, r.y});
+    }
+}
+
+engine::Vec2 ScreenSize() {
+    const auto* ui = engine::Engine::HasCurrent()
+                         ? engine::Engine::Current().GetSystem<engine::UISystem>()
+                         : nullptr;
+    return ui != nullptr
+               ? ui->screenSize()
+               : engine::Vec2{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+}
+
+}  // namespace
+
+const HudLayout& HudButtonListener::Layout() {
+    const engine::Vec2 screen = ScreenSize();
+    if (screen.x != laidOutFor_.x || screen.y != laidOutFor_.y) {
+        laidOutFor_ = screen;
+        layout_ = HudLayout::For(screen);
+        ApplyLayout();
+    }
+    return layout_;
+}
+
+void HudButtonListener::ApplyLayout() {
+    const HudLayout& l = layout_;
+    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) {
+        // Matching the height of a reference as tall as the screen over the scale gives
+        // exactly that scale, whatever the shape.
+        canvas->referenceResolution = l.canvas;
+        canvas->matchWidthOrHeight = 1;
+    }
+    Place(scoreboard, l.scoreboard);
+    Place(pauseBtn, l.pause);
+    Place(cameraBtn, l.camera);
+    Place(jsFixed ? engine::Ref<engine::GameObject>(jsFixed->gameObject())
+                  : engine::Ref<engine::GameObject>{},
+          l.joystick);
+    Place(shootBtn, l.shoot);
+    Place(slideBtn, l.slide);
+    if (engine::GameObject* holder = cardHolder.Get()) {
+        // The row keeps its template size and is scaled down as a whole where it must be.
+        engine::RectTransform::Of(*holder).SetFixed(
+            engine::Anchor::TopLeft, {l.cards.width / l.cardScale, l.cards.height / l.cardScale},
+            {l.cards.x, l.cards.y});
+        holder->transform().SetLocalScale({l.cardScale, l.cardScale, 1});
+    }
+    int i = 0;
+    for (const auto* button : {&freezeBtn, &freezeGKBtn, &powerSnatchBtn}) {
+        Place(*button, {l.powerUps.x + static_cast<float>(i++) * (l.powerUpSize + 12), l.powerUps.y,
+                        l.powerUpSize, l.powerUpSize});
+    }
+}
 
 void HudButtonListener::HideUI(bool /*isPlayerGoal*/) {
     SetActive(pauseBtn, false);
@@ -171,9 +265,10 @@ void HudButtonListener::SwitchToSlideUI() {
 // ---------------------------------------------------------------- clock and score
 
 // The clock as the driver keeps it: running, stopped at zero, hidden in extra time; red in
-// its last 10 s, blue while frozen, black once the match is decided. After every Update, so it
+// its last 10 s, ice blue while frozen, dimmed once the match is decided. After every Update, so it
 // shows this frame's clock.
 void HudButtonListener::LateUpdate() {
+    Layout();
     if (!logic_) {
         logic_ = GameLogic::instance();
     }
@@ -193,7 +288,7 @@ void HudButtonListener::LateUpdate() {
             shownLook_ = static_cast<int>(look);
             clock->color = look == Look::Warning  ? kRed
                            : look == Look::Frozen ? kBlue
-                           : look == Look::Final  ? kBlack
+                           : look == Look::Final  ? kDimmed
                                                   : kWhite;
             clockAnimating = look == Look::Warning || look == Look::Frozen;
         }

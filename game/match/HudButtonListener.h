@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/match/HudLayout.h"
 #include "game/match/UserInput.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
     engine::Ref<engine::GameObject> gameplayCanvas;
     engine::Ref<engine::GameObject> pauseBtn;
     engine::Ref<engine::Image> jsFixed, jsHandle;
+    engine::Ref<engine::GameObject> scoreboard, cameraBtn, cardHolder;
 
     // --- shown state
     int firstGoalFlag = 0;
@@ -65,7 +67,16 @@ public:
     void SlideButtonDownEvent();
     void SlideButtonUpEvent();
 
+    // --- pause: the on-screen button, Esc and the pad's Start all toggle it here. Game time
+    // stands still while paused, and the action buttons take no new press.
+    void OnClick_PauseBtn();
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // --- layout
+    // The controls' places for the current screen size, kept up to date as the window
+    // changes; the camera frames the pitch into its play area.
+    const HudLayout& Layout();
     void HideUI(bool isPlayerGoal);
     void TurnOnUI();
     void SetMyJoy(bool turnOn);
@@ -107,6 +118,11 @@ private:
     void OnResult(bool win);
     void ShowScore(int playerGoals, int enemyGoals);
 
+    void ApplyLayout();
+    HudLayout layout_;
+    engine::Vec2 laidOutFor_;  // the screen size the controls were placed for
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1;
     engine::Ref<GameLogic> logic_;  // the driver whose clock is shown, looked up once
     int shownLook_ = -1;            // the clock look last drawn, as GameLogic::ClockLook
     int shownGoals_[2] = {0, 0};

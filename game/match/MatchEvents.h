@@ -30,6 +30,7 @@ enum class MatchCue {
     Ambience,
     CrowdCheering,
     CrowdDisappointed,
+    CardRefused,  // a power card tapped while the rules refuse powers
 };
 
 class MatchEvents : public engine::Component {

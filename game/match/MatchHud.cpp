@@ -8,6 +8,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/match/HudButtonListener.h"
+#include "game/match/HudLayout.h"
 #include "game/match/UiBuild.h"
 
 using engine::Anchor;
@@ -65,10 +66,13 @@ GameObject& ActionButton(GameObject& parent, const char* name, const char* label
 
 void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& parts) {
     GameObject& board = Node("Scoreboard", root);
-    Rect(board).SetFixed(Anchor::Top, {760, 104}, {0, 18});
+    // Flags, codes, scores and the clock along the top; both names in a strip under them.
+    Rect(board).SetFixed(Anchor::Top, {760, HudLayout::kScoreboardHeight}, {0, 18});
+    constexpr float kRowY = -(HudLayout::kScoreboardHeight - 104) / 2;  // the top row's middle
     Picture(board,
             Picture("Scoreboard", "panel", {{0.05f, 0.08f, 0.16f, 0.82f}, {1, 1, 1, 0.15f}}));
     board.GetComponent<Image>()->raycastTarget = false;
+    hud.scoreboard = board;
 
     GameObject& flags = Node("FlagHolder", board);
     Rect(flags).FillParent();
@@ -82,40 +86,43 @@ void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& pa
         f.SetActive(false);
         return &image;
     };
-    parts.playerFlag = flag("PlayerFlag", Anchor::Left, {22, 0});
-    parts.opponentFlag = flag("OpponentFlag", Anchor::Right, {-22, 0});
+    parts.playerFlag = flag("PlayerFlag", Anchor::Left, {22, kRowY});
+    parts.opponentFlag = flag("OpponentFlag", Anchor::Right, {-22, kRowY});
     const auto code = [&](const char* name, Vec2 anchor, Vec2 position) {
         GameObject& c = Node(name, flags);
         Rect(c).SetFixed(anchor, {110, 60}, position);
         return &Label(c, "Code", "", 34);
     };
-    parts.playerCountryText = code("PlayerCountry", Anchor::Left, {112, 0});
-    parts.opponentCountryText = code("OpponentCountry", Anchor::Right, {-112, 0});
-    const auto name = [&](const char* n, Vec2 anchor, Vec2 position) {
+    parts.playerCountryText = code("PlayerCountry", Anchor::Left, {112, kRowY});
+    parts.opponentCountryText = code("OpponentCountry", Anchor::Right, {-112, kRowY});
+    const auto name = [&](const char* n, Vec2 anchor, Vec2 position, Text::Alignment align) {
         GameObject& c = Node(n, flags);
-        Rect(c).SetFixed(anchor, {300, 44}, position);
-        Text& t = Label(c, "Name", "", 30);
-        c.SetActive(false);
+        Rect(c).SetFixed(anchor, {340, 36}, position);
+        Text& t = Label(c, "Name", "", HudLayout::kSmallestText, align);
+        t.gameObject().SetActive(false);  // the match manager shows the label's own object
         return &t;
     };
-    parts.playerNameText = name("PlayerName", Anchor::BottomLeft, {0, 50});
-    parts.opponentNameText = name("OpponentName", Anchor::BottomRight, {0, 50});
+    parts.playerNameText =
+        name("PlayerName", Anchor::BottomLeft, {22, -2}, Text::Alignment::MiddleLeft);
+    parts.opponentNameText =
+        name("OpponentName", Anchor::BottomRight, {-22, -2}, Text::Alignment::MiddleRight);
 
     const auto score = [&](const char* n, Vec2 anchor, Vec2 position) {
         GameObject& s = Node(n, board);
         Rect(s).SetFixed(anchor, {90, 90}, position);
         return &Label(s, "Score", "0", 64);
     };
-    hud.playerGoalText = score("PlayerGoals", Anchor::Center, {-150, 0});
-    hud.enemyGoalText = score("EnemyGoals", Anchor::Center, {150, 0});
+    hud.playerGoalText = score("PlayerGoals", Anchor::Center, {-150, kRowY});
+    hud.enemyGoalText = score("EnemyGoals", Anchor::Center, {150, kRowY});
     GameObject& clock = Node("Clock", board);
-    Rect(clock).SetFixed(Anchor::Center, {200, 70}, {0, 0});
+    Rect(clock).SetFixed(Anchor::Center, {200, 70}, {0, kRowY});
     Picture(clock, Picture("ClockBack", "panel", {{0, 0, 0, 0.55f}})).raycastTarget = false;
     hud.timePassedText = Label(clock, "Time", "00 : 00", 46);
-    GameObject& extra = Node("ExtraTime", root);
-    Rect(extra).SetFixed(Anchor::Top, {420, 60}, {0, 128});
+    // In the clock's place, which it takes over: nothing new over the pitch.
+    GameObject& extra = Node("ExtraTime", board);
+    Rect(extra).SetFixed(Anchor::Center, {210, 70}, {0, kRowY});
     // The HUD shows and hides the label's own object.
-    Text& extraLabel = Label(extra, "Label", "EXTRA TIME", 40);
+    Text& extraLabel = Label(extra, "Label", "EXTRA TIME", 28);
     extraLabel.color = {1, 0.85f, 0.2f, 1};
     extraLabel.gameObject().SetActive(false);
     hud.extraTimeText = extraLabel;
@@ -177,7 +184,7 @@ MatchHudParts MatchHud::Build() {
     GameObject& pause = Node("PauseBtn", gameplay);
     Rect(pause).SetFixed(Anchor::TopRight, {104, 104}, {-28, 28});
     Picture(pause, Picture("PauseBtn", "circle", {{0.05f, 0.08f, 0.16f, 0.8f}}, "pause"));
-    pause.AddComponent<engine::Button>();
+    pause.AddComponent<engine::Button>().onClick.Add(&hud, &HudButtonListener::OnClick_PauseBtn);
     Label(pause, "Label", "II", 44);
     pause.SetActive(false);
     hud.pauseBtn = pause;
@@ -186,15 +193,17 @@ MatchHudParts MatchHud::Build() {
     Rect(camera).SetFixed(Anchor::TopRight, {104, 104}, {-150, 28});
     Picture(camera, Picture("CameraBtn", "circle", {{0.05f, 0.08f, 0.16f, 0.8f}}));
     camera.AddComponent<engine::Button>();
-    Text& camLabel = Label(camera, "Label", "CAM", 24);
+    Text& camLabel = Label(camera, "Label", "CAM", 26);
     camLabel.rectTransform().SetInsets(0, 58, 0, 8);
     parts.camNumber = &Label(camera, "Number", "1", 46);
     parts.camNumber->rectTransform().SetInsets(0, 0, 0, 30);
     parts.cameraBtn = &camera;
+    hud.cameraBtn = camera;
 
     GameObject& cards = Node("PowerCards", gameplay);
     Rect(cards).SetFixed(Anchor::Bottom, {700, 200}, {0, -70});
     parts.cardHolder = &cards;
+    hud.cardHolder = cards;
 
     GameObject& countdown = Node("Countdown", root);
     Rect(countdown).SetFixed(Anchor::Center, {400, 300}, {0, -60});
@@ -234,5 +243,6 @@ MatchHudParts MatchHud::Build() {
     chest.SetActive(false);
     hud.PowerCollectChest = chest;
     hud.SetMyJoy(false);  // nobody steers before the first whistle
+    hud.Layout();
     return parts;
 }

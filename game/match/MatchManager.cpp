@@ -27,26 +27,49 @@ void ShowTeam(const PlayerProfile& profile, int team, engine::Image* flag, engin
     }
 }
 
+constexpr int kTeams = 16;
+
+// The team a flag shows: the stored one, or, where none was chosen yet (a match started on its
+// own, a tournament entered without a team), the first team that is not `other`. Nothing is
+// drawn at random and nothing is stored: the match plays exactly as it would have.
+int ShownTeam(int stored, int other) {
+    if (stored >= 0 && stored < kTeams) {
+        return stored;
+    }
+    return other == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void MatchManager::Start() {
     SpawnStadium();
     using Scoreboard = MatchRules::Scoreboard;
     const Scoreboard shown = MatchRules::Current().ScoreboardKind();
-    if (shown == Scoreboard::Flags) {
-        SetupTeamsFlags();
-    } else if (shown == Scoreboard::Names) {
-        if (playerNameText) {
-            playerNameText->gameObject().SetActive(true);
-            playerNameText->text = Upper(GameConstants::GetPlayerProfileName());
+    if (shown == Scoreboard::Hidden) {
+        if (flagHolder) {
+            flagHolder->SetActive(false);
         }
-        if (opponentNameText) {
-            opponentNameText->gameObject().SetActive(true);
-            opponentNameText->text = Upper(GameConstants::GetOpponenteName());
-        }
-    } else if (shown == Scoreboard::Hidden && flagHolder) {
-        flagHolder->SetActive(false);
+        return;
     }
+    // Every mode that shows a scoreboard shows both sides' flags and names: who plays whom.
+    SetupTeamsFlags();
+    const PlayerProfile* profile = PlayerProfile::instance();
+    const auto name = [&](engine::Text* label, std::string stored, int team) {
+        if (label == nullptr) {
+            return;
+        }
+        if (stored.empty() && profile != nullptr) {
+            stored = profile->GetTeamNameAtIndex(team);
+        }
+        label->gameObject().SetActive(true);
+        label->text = Upper(stored);
+    };
+    const int team = ShownTeam(GameConstants::GetPlayerSelectedTeam(), -1);
+    name(playerNameText.Get(), GameConstants::GetPlayerProfileName(), team);
+    // Only the versus mode has a named opponent; elsewhere it is the team it plays for.
+    name(opponentNameText.Get(),
+         shown == Scoreboard::Names ? GameConstants::GetOpponenteName() : std::string(),
+         ShownTeam(GameConstants::GetOpponentTeam(), team));
 }
 
 void MatchManager::SpawnStadium() {
@@ -71,7 +94,7 @@ void MatchManager::SetupTeamsFlags() {
         return;
     }
     const int team = GameConstants::GetPlayerSelectedTeam();
-    ShowTeam(*profile, team, playerFlag.Get(), playerCountryText.Get());
+    ShowTeam(*profile, ShownTeam(team, -1), playerFlag.Get(), playerCountryText.Get());
     if (MatchRules::Current().DrawsOpponentTeam()) {
         int opponent;
         do {
@@ -84,8 +107,8 @@ void MatchManager::SetupTeamsFlags() {
             }
         }
     }
-    ShowTeam(*profile, GameConstants::GetOpponentTeam(), opponentFlag.Get(),
-             opponentCountryText.Get());
+    ShowTeam(*profile, ShownTeam(GameConstants::GetOpponentTeam(), ShownTeam(team, -1)),
+             opponentFlag.Get(), opponentCountryText.Get());
     for (engine::Image* flag : {playerFlag.Get(), opponentFlag.Get()}) {
         if (flag != nullptr) {
             flag->gameObject().SetActive(true);

@@ -325,6 +325,10 @@ void BuildCamera(const MatchLayout& l, const MatchHudParts& hud) {
     motion.currentCameraPtr = l.startViewpoint;
     motion.turnOnMotion = l.cameraFollows;
     motion.cameraSpeed = l.cameraSpeed;
+    // The pitch inside its walls, both goals, and a footballer's height over it (a lofted ball a
+    // little more).
+    motion.keepInViewMin = {-(l.length / 2 + l.goalDepth), 0, -l.width / 2};
+    motion.keepInViewMax = {l.length / 2 + l.goalDepth, 2.4f, l.width / 2};
     if (hud.camNumber != nullptr) {
         motion.camNumber = *hud.camNumber;
     }

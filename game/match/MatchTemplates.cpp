@@ -71,12 +71,14 @@ constexpr float kUserPossession = 0.5f;
 
 // --- the opponent. Its agent moves it; the drag only damps the knocks of collisions.
 constexpr float kEnemyDrag = 10.0f;
-// It takes a ball a metre away, one the user carries too: with less it loses every duel to a
-// user who slides in, with more it takes the ball off a user who is nowhere near it.
-constexpr float kEnemyPossession = 1.0f;
-// Run-with-ball spots: from just outside the user's box (x < -4.6 moves back to -3) to the
-// centre line, and within 3.6 m of the middle so the shot still has an angle on goal.
-constexpr float kEnemyMinX = -4.6f, kEnemyMaxX = -0.5f;
+// It takes a ball 0.6 m away, one the user carries too: with much less it loses every duel to
+// a user who slides in; at a metre it took the ball off a new player who was dribbling clear,
+// and a first match could not be won (bench/README.md, the balance table).
+constexpr float kEnemyPossession = 0.6f;
+// Run-with-ball spots: from 3 m before the user's box to just past the centre line, and within
+// 3.6 m of the middle so the shot still has an angle on goal; shots from there give the user's
+// keeper time to get across.
+constexpr float kEnemyMinX = -3.0f, kEnemyMaxX = 1.0f;
 constexpr float kEnemyMinZ = -3.6f, kEnemyMaxZ = 3.6f;
 
 void BuildBall(GameObject& root) {
@@ -205,12 +207,9 @@ void BuildEnemy(GameObject& root, int character) {
 std::shared_ptr<const engine::AnimatorController> MatchTemplates::FootballerController() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         std::string error;
-        auto c = engine::AnimatorController::LoadFile(
+        // The reader has said what is wrong with the file; the app stops at start without it.
+        return engine::AnimatorController::LoadFile(
             engine::Paths::Content("animators/footballer.json"), error);
-        if (!c) {
-            engine::Log::Error("footballer animations not loaded: " + error);
-        }
-        return c;
     }();
     return controller;
 }

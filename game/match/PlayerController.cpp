@@ -29,6 +29,9 @@ constexpr float kTackleReach = 1.5f;      // a tackle hits an opponent this clos
 constexpr float kShotChargeRate = 1.5f;   // full after 2/3 s
 constexpr float kSlideChargeRate = 2.0f;  // full after 0.5 s
 constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does nothing
+// A press released before the bar had time to fill (a quick tap, or one that fell between two
+// frames) still counts: it shoots or slides with at least this charge.
+constexpr float kTapShotCharge = 0.2f;
 constexpr float kPowerStun = 5.0f;
 
 MatchEffects* Effects() {
@@ -177,8 +180,13 @@ void PlayerController::OnShootButtonDown() {
 }
 
 void PlayerController::OnShootButtonUp() {
+    const bool pressed = isShootBtnDown;
     isShootBtnDown = false;
     if (HoldsBall()) {
+        if (pressed && !stopMoving) {
+            const float tapFloor = std::max(Rules().MinShotCharge(), kTapShotCharge);
+            SetFill(powerSlider, std::max(Fill(powerSlider), tapFloor));
+        }
         Shoot();
         return;
     }
@@ -210,6 +218,9 @@ void PlayerController::OnSlideBtnUp() {
             moveSpeed = normalSpeed;
         }
         return;
+    }
+    if (isSlideBtnDown && !stopMoving) {
+        SetFill(hitSlider, std::max(Fill(hitSlider), kMinSlideCharge));
     }
     if (Fill(hitSlider) >= kMinSlideCharge) {
         HitEnemy();

@@ -1,10 +1,14 @@
 #include "game/match/PowerCard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
 #include "game/match/MatchEvents.h"
 #include "game/state/GameConstants.h"
 
@@ -119,9 +123,72 @@ engine::Routine PowerCard::timeToFillPower() {
     }
 }
 
+bool PowerCard::Refused() const {
+    const GameLogic* logic = GameLogic::instance();
+    return logic != nullptr &&
+           (logic->noPowerUse() || logic->playerIsUnderPower || logic->enemyIsUnderPower);
+}
+
+void PowerCard::Refuse() {
+    ++refusals_;
+    MatchEvents::CueNow(MatchCue::CardRefused);
+    if (!shaken_) {
+        restX_ = engine::RectTransform::Of(gameObject()).anchoredPosition.x;
+    }
+    refusalLeft_ = kRefusalTime;
+    ShowRefusal();
+}
+
+// Real time: the countdown and a goal pause run at full speed, but so must the feedback.
+void PowerCard::Update() {
+    const bool refused = Refused();
+    if (refused != dimmed_ || refusalLeft_ > 0) {
+        dimmed_ = refused;
+        if (refusalLeft_ > 0) {
+            refusalLeft_ = std::max(0.0f, refusalLeft_ - engine::Time::unscaledDeltaTime());
+        }
+        ShowRefusal();
+    }
+}
+
+void PowerCard::ShowRefusal() {
+    const bool shaking = refusalLeft_ > 0;
+    if (shaking || shaken_) {
+        // A few quick swings that die away, like a head shaken "no", then back in its place.
+        const float t = kRefusalTime - refusalLeft_;
+        const float swing =
+            shaking ? 14.0f * (refusalLeft_ / kRefusalTime) * std::sin(t * 50.0f) : 0.0f;
+        engine::RectTransform::Of(gameObject()).anchoredPosition.x = restX_ + swing;
+        shaken_ = shaking;
+    }
+    const float shade = dimmed_ ? 0.45f : 1.0f;
+    engine::Image* images[] = {gameObject().GetComponent<engine::Image>(), fill.Get()};
+    for (int i = 0; i < 2; ++i) {
+        engine::Image* image = images[i];
+        if (image == nullptr) {
+            continue;
+        }
+        if (!baseKept_[i]) {
+            base_[i] = image->color;
+            baseKept_[i] = true;
+        }
+        const engine::Colour c = base_[i];
+        image->color = shaking ? engine::Colour{1, 0.3f, 0.3f, c.a}
+                               : engine::Colour{c.r * shade, c.g * shade, c.b * shade, c.a};
+    }
+}
+
 void PowerCard::OnClick() {
     GameLogic* logic = GameLogic::instance();
-    if (logic == nullptr || logic->noPowerUse()) {
+    if (logic == nullptr) {
+        return;
+    }
+    if (const HudButtonListener* hud = HudButtonListener::instance();
+        hud != nullptr && hud->paused()) {
+        return;
+    }
+    if (logic->noPowerUse()) {
+        Refuse();
         return;
     }
     if (!isPowerOn || totalAmount <= 0) {
@@ -133,7 +200,8 @@ void PowerCard::OnClick() {
         return;
     }
     if (logic->playerIsUnderPower || logic->enemyIsUnderPower) {
-        return;  // one power at a time on the pitch
+        Refuse();  // one power at a time on the pitch
+        return;
     }
     logic->PowerInitiate(PowerIndex(), false);
     isPowerOn = false;

@@ -44,6 +44,11 @@ public:
     int TotalAmount() const { return totalAmount; }
 
     void OnClick();
+    // The rules take no card now (countdown, goal pause, a power running): the card shows it
+    // dimmed, and a tap on it shakes it red with the refusal cue.
+    bool Refused() const;
+    int refusals() const { return refusals_; }
+    bool showingRefusal() const { return refusalLeft_ > 0; }
     void CheckIfCardIsZeroFromPreMatch();
     engine::Routine timeToFillPower();
     void OnCompleteRW();
@@ -53,8 +58,19 @@ protected:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
+    static constexpr float kRefusalTime = 0.4f;  // seconds of the shake
+    void Refuse();
+    void ShowRefusal();
+    int refusals_ = 0;
+    float refusalLeft_ = 0;
+    float restX_ = 0;  // the card's place in the row, while it shakes
+    bool dimmed_ = false;
+    bool shaken_ = false;     // moved off its place by a shake
+    engine::Colour base_[2];  // the back's and the fill's own colours
+    bool baseKept_[2] = {false, false};
     float Fill() const;
     void SetFill(float amount);
     void ShowAdTag(bool on);

@@ -84,8 +84,9 @@ void PowerCardManager::ArrangeCards() {
     for (int i = 0; i < n; ++i) {
         GameObject& card = holder->transform().GetChild(i)->gameObject();
         const float x = -span / 2 + kCardWidth / 2 + i * (kCardWidth + kCardGap);
+        // Up by half the name label's overhang: the labels end at the holder's bottom edge.
         engine::RectTransform::Of(card).SetFixed(engine::Anchor::Center, {kCardWidth, kCardHeight},
-                                                 {x, 0});
+                                                 {x, -kNameBelow / 2});
     }
 }
 

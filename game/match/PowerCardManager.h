@@ -14,6 +14,7 @@ class PowerCardManager : public engine::Component {
 public:
     // Width of one card slot in the holder, in reference canvas units.
     static constexpr float kCardWidth = 150, kCardHeight = 196, kCardGap = 22;
+    static constexpr float kNameBelow = 40;  // the name label hangs this far below a card
 
     const engine::Prefab* _powerCardObj = nullptr;
     engine::Ref<engine::GameObject> _powerCard;

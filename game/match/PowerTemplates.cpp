@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/EffectLook.h"
+#include "game/match/HudLayout.h"
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/PowerUp.h"
@@ -72,9 +73,10 @@ void BuildCard(GameObject& root) {
     fill.raycastTarget = false;
 
     GameObject& name = Node("Name", root);
-    RectTransform::Of(name).SetFixed(Anchor::Bottom, {PowerCardManager::kCardWidth + 8, 40},
-                                     {0, 40});
-    engine::Text& nameText = Label(name, 21);
+    RectTransform::Of(name).SetFixed(
+        Anchor::Bottom, {PowerCardManager::kCardWidth + 8, PowerCardManager::kNameBelow},
+        {0, PowerCardManager::kNameBelow});
+    engine::Text& nameText = Label(name, HudLayout::kSmallestText);
 
     GameObject& count = Node("Count", root);
     RectTransform::Of(count).SetFixed(Anchor::TopRight, {54, 54}, {14, -14});

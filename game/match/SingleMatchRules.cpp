@@ -22,7 +22,7 @@ const MatchRules& MatchRules::Current() {
 
 void SingleMatchRules::AfterResult(bool win) const {
     if (win) {
-        GameConstants::SetLevel(GameConstants::GetLevel() + 1);
+        GameConstants::AddLevel(1);
         // Its button goes on to the summary.
         HudButtonListener* hud = HudButtonListener::instance();
         if (hud == nullptr || !hud->DoProvidePower()) {

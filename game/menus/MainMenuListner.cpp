@@ -245,7 +245,7 @@ void MainMenuListner::OnClick_KnockoutMode() {
     }
     LoadAOA();
     GameSession::Current().gameMode = GameMode::Knockout;
-    GameConstants::SetKOMenuCount(GameConstants::GetKOMenuCount() + 1);
+    GameConstants::AddKOMenuCount();
     if (GameConstants::IsPlayerEnteredKO()) {
         LeaveFor({MenuState::KOAlertMsg, MenuState::KnockoutMenu, MenuState::LoadingMenu});
     } else {
@@ -306,8 +306,10 @@ void MainMenuListner::OnClick_PlayerProfileBtn() {
 }
 
 void MainMenuListner::OnClick_TurnOnVSMode() {
-    GameConstants::SetCoins(GameConstants::GetCoins() + 5000);
-    GameConstants::ChallengesCompleted();
+    GameConstants::WriteTogether([] {
+        GameConstants::AddCoinsInTotal(5000);
+        GameConstants::ChallengesCompleted();
+    });
 }
 
 void MainMenuListner::CleanPowerShopData() {

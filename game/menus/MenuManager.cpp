@@ -1,5 +1,7 @@
 #include "game/menus/MenuManager.h"
 
+#include "game/menus/PauseMenuListner.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -30,6 +32,7 @@ void MenuManager::Awake() {
     }
     engine::DontDestroyOnLoad(gameObject());
     session.screenExists = &MenuManager::HasScreen;
+    session.pauseScreen = &PauseMenuListner::PauseOrResume;
     session.menuRequested.Add(this, &MenuManager::OnMenuRequested);
     subscribed_ = true;
     SubscribeReview(true);
@@ -71,6 +74,7 @@ void MenuManager::OnDestroy() {
     }
     session->menuRequested.Remove(this, &MenuManager::OnMenuRequested);
     session->screenExists = nullptr;
+    session->pauseScreen = nullptr;
 }
 
 void MenuManager::Start() {

@@ -67,6 +67,19 @@ bool PauseMenuListner::PauseMatch() {
     return true;
 }
 
+void PauseMenuListner::PauseOrResume() {
+    if (PauseMenuListner* up = Current()) {
+        up->OnClick_ResumeBtn();
+        return;
+    }
+    const GameLogic* match = GameLogic::instance();
+    if (GameSession::Current().currentState == MenuState::GamePlay && match != nullptr &&
+        match->phase() != GameLogic::Phase::Over) {
+        GameSFX::PlayerButtonSound();
+        PauseMatch();
+    }
+}
+
 PauseMenuListner* PauseMenuListner::Current() {
     if (!engine::Engine::HasCurrent()) {
         return nullptr;

@@ -19,6 +19,9 @@ public:
 
     // Opens the mode's pause screen (nothing while one is up); true when one opened.
     static bool PauseMatch();
+    // The HUD's pause button, Esc and Start: resume when the screen is up, else open it over a
+    // match that is being played (nothing during the result).
+    static void PauseOrResume();
     // The pause screen that is up, or nullptr.
     static PauseMenuListner* Current();
 

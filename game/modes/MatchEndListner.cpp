@@ -485,7 +485,7 @@ void MatchEndListner::OnCompleteRW() {
     if (skipLevel) {
         skipLevel = false;
         // The failed challenge counts as done: on to the next one.
-        GameConstants::SetChallengeNo(GameConstants::GetChallengeNo() + 1);
+        GameConstants::AddChallengeNo(1);
         OnClick_NextChallenge();
         return;
     }

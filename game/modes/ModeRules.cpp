@@ -149,7 +149,7 @@ void VersusRules::AfterResult(bool win) const {
     ReportVersus(GameAnalytics::GameState::completed);
     Log::Debug("yz: vsmode end");
     if (win) {
-        GameConstants::SetLevel(GameConstants::GetLevel() + 1);
+        GameConstants::AddLevel(1);
     }
     OpenVersusSummary(HudButtonListener::instance());
     ReportVersus(Outcome(win));
@@ -216,7 +216,7 @@ void KnockoutRules::AfterResult(bool win) const {
             GameConstants::SetKORound(round);
         }
         if (win && round % 2 == 0) {
-            GameConstants::SetPlayerRank(GameConstants::GetPlayerRank() + 1);
+            GameConstants::AddPlayerRank(1);
         }
     });
     if (win && round % 2 == 0) {

@@ -25,6 +25,12 @@ void GameSFX::KickSound() {
     }
 }
 
+void GameSFX::RefusedSound() {
+    if (SoundManager* s = Cue("sound: refused")) {
+        s->PlaySoundEffect(s->refusedAudio, false);
+    }
+}
+
 void GameSFX::SlideSound() {
     if (SoundManager* s = Cue("sound: slide")) {
         s->PlaySoundEffect(s->slideAudio, false);
@@ -165,6 +171,9 @@ void GameSFX::Play(MatchCue cue) {
             break;
         case MatchCue::CrowdDisappointed:
             CrowdDisapSound();
+            break;
+        case MatchCue::CardRefused:
+            RefusedSound();
             break;
     }
 }

@@ -13,6 +13,7 @@ public:
     // Effects channel, once: a new effect cuts off the one playing.
     static void PlayerButtonSound();
     static void SlideSound();
+    static void RefusedSound();  // a tap the rules do not take
     static void EnemyHitSound();
     static void GoalHitAudio();
     static void WhistleSound();

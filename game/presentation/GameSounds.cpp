@@ -557,6 +557,20 @@ GameSounds::Clip Music() {
     return s.ToClip("background music");
 }
 
+// Two short low tones: a tap heard but not taken.
+GameSounds::Clip Refused() {
+    Synth s(0.26f, 1, 16);
+    for (const float start : {0.0f, 0.13f}) {
+        s.Add(Tone{.start = start,
+                   .duration = 0.1f,
+                   .freq = 170,
+                   .amplitude = 0.5f,
+                   .env = {.attack = 0.002f, .release = 0.03f, .decayRate = 12}});
+    }
+    s.Normalize(0.6f);
+    return s.ToClip("refused");
+}
+
 }  // namespace
 
 GameSounds GameSounds::Synthesise(bool parallel) {
@@ -581,6 +595,7 @@ GameSounds GameSounds::Synthesise(bool parallel) {
     set.bomb = Bomb();
     set.shield = Shield();
     set.coin = Coin();
+    set.refused = Refused();
     set.bgMusic = music.get();
     set.ambience = ambience.get();
     set.crowdCheering = cheer.get();
@@ -619,7 +634,7 @@ const GameSounds& GameSounds::Shared() {
 }
 
 std::vector<GameSounds::Clip> GameSounds::All() const {
-    return {bgMusic, button,    kick,        slide,         enemyHit,   goalHit,
-            whistle, clockTick, powerSnatch, freeze,        tornado,    bomb,
-            shield,  coin,      ambience,    crowdCheering, crowdDisapp};
+    return {bgMusic, button,    kick,        slide,         enemyHit,    goalHit,
+            whistle, clockTick, powerSnatch, freeze,        tornado,     bomb,
+            shield,  coin,      ambience,    crowdCheering, crowdDisapp, refused};
 }

@@ -38,6 +38,7 @@ public:
     Clip ambience;       // looping crowd murmur
     Clip crowdCheering;  // crowd cheer
     Clip crowdDisapp;    // crowd groan
+    Clip refused;        // low double buzz of a tap that cannot be taken
 
     // Every clip above, for checks and diagnostics.
     std::vector<Clip> All() const;

@@ -284,7 +284,7 @@ void MatchView::EnsureSunAndCamera() {
             o.transform().LookAt({0, 0, 0.6f});
         }
         camera = &o.AddComponent<engine::Camera>();
-        camera->fieldOfView = 40;
+        camera->fieldOfView = rig != nullptr ? rig->fieldOfView : 40;
         camera->fogStart = 80;
         camera->fogEnd = 350;
         camera_ = o;
@@ -363,18 +363,53 @@ void MatchView::DressFootballer(GameObject& footballer) {
     footballers_.push_back(footballer);
 }
 
+namespace {
+
+// Keeper shirts, as far apart as a few colours can be.
+constexpr Colour kKeeperShirts[] = {{0.65f, 0.95f, 0.15f, 1},
+                                    {0.95f, 0.2f, 0.75f, 1},
+                                    {1, 0.55f, 0.05f, 1},
+                                    {0.1f, 0.85f, 0.9f, 1},
+                                    {0.55f, 0.3f, 0.95f, 1}};
+
+float ColourDistance(Colour a, Colour b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
+}
+
+}  // namespace
+
 void MatchView::DressKeeper(GameObject& keeper) {
-    // Keepers wear a kit no outfield side does: lime shirt, black shorts, orange gloves.
-    static const engine::TextureRef kKit =
-        std::make_shared<engine::Texture>(engine::Texture{"KeeperKit",
-                                                          "kit:hoops",
-                                                          {{0.65f, 0.95f, 0.15f, 1},
-                                                           {0.08f, 0.08f, 0.08f, 1},
-                                                           {0.65f, 0.95f, 0.15f, 1},
-                                                           {0.15f, 0.35f, 0.05f, 1}},
-                                                          {}});
+    // Each keeper wears a shirt no outfield side and not the other keeper wears: the farthest
+    // of a few from the kits already on the pitch; black shorts, orange gloves.
+    std::vector<Colour> taken = keeperShirts_;
+    for (const engine::Ref<GameObject>& f : footballers_) {
+        const FootballerLook* look = f ? f->GetComponent<FootballerLook>() : nullptr;
+        if (look != nullptr && look->kit) {
+            const engine::TextureRef& t = look->kit->mainTexture;
+            taken.push_back(t && !t->colours.empty() ? t->colours[0] : look->kit->color);
+        }
+    }
+    std::size_t best = 0;
+    float bestDistance = -1;
+    for (std::size_t i = 0; i < std::size(kKeeperShirts); ++i) {
+        float nearest = 1e9f;
+        for (const Colour& c : taken) {
+            nearest = std::min(nearest, ColourDistance(kKeeperShirts[i], c));
+        }
+        if (nearest > bestDistance) {
+            bestDistance = nearest;
+            best = i;
+        }
+    }
+    const Colour shirt = kKeeperShirts[best];
+    keeperShirts_.push_back(shirt);
+    const Colour trim{shirt.r * 0.3f, shirt.g * 0.3f, shirt.b * 0.3f, 1};
+    const std::string name = "KeeperKit" + std::to_string(best);
+    const engine::TextureRef kit = std::make_shared<engine::Texture>(
+        engine::Texture{name, "kit:hoops", {shirt, {0.08f, 0.08f, 0.08f, 1}, shirt, trim}, {}});
     FootballerRig::Dress dress;
-    dress.kit = Material("KeeperKit", {}, kKit);
+    dress.kit = Material(name.c_str(), {}, kit);
     dress.gloves = true;
     dress.gloveColour = {1, 0.45f, 0.1f, 1};
     dress.hair = {0.1f, 0.07f, 0.05f, 1};

@@ -30,6 +30,8 @@ public:
     bool pitchBuilt() const { return static_cast<bool>(pitch_); }
     bool stadiumBuilt() const { return stadiumBuilt_; }
     int crowdChunks() const { return static_cast<int>(crowd_.size()); }
+    // The keepers' shirts, in the order they were dressed.
+    const std::vector<engine::Colour>& keeperShirts() const { return keeperShirts_; }
     engine::RenderQuality crowdQuality() const { return crowdQuality_; }
 
 protected:
@@ -60,6 +62,7 @@ private:
     engine::Ref<engine::GameObject> pitch_, stadium_, ball_, ballSkin_, arrow_, arrowCone_;
     engine::Ref<engine::GameObject> camera_, sun_, crowdRoot_, stands_;
     std::vector<engine::Ref<engine::GameObject>> footballers_, keepers_;
+    std::vector<engine::Colour> keeperShirts_;  // what the keepers dressed so far wear
     std::vector<CrowdPiece> crowd_;
     ArenaSize size_;
     ArenaColours colours_;

@@ -132,6 +132,7 @@ void SoundManager::FillMissingClips() {
     fill(bombAudio, sounds.bomb);
     fill(shieldAudio, sounds.shield);
     fill(coinAudio, sounds.coin);
+    fill(refusedAudio, sounds.refused);
     fill(ambienceAudio, sounds.ambience);
     fill(crowdCheeringAudio, sounds.crowdCheering);
     fill(crowdDisappAudio, sounds.crowdDisapp);

@@ -66,6 +66,7 @@ public:
     Clip ambienceAudio;
     Clip crowdCheeringAudio;
     Clip crowdDisappAudio;
+    Clip refusedAudio;
 
     // --- operations; each sets the channel's clip first
     // Effects channel: loop flag, play from the start (cutting off the effect playing).

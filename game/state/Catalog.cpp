@@ -11,6 +11,10 @@ using engine::Need;
 
 namespace {
 
+// What fits where the names and descriptions are shown (flags, cards, the shop).
+constexpr std::size_t kMaxName = 24;
+constexpr std::size_t kMaxDescription = 120;
+
 // A flag, kit, avatar or icon: a pattern painted in its colours, with an optional glyph. Null
 // when the entry is bad (the reader has the error).
 engine::SpriteRef Picture(const DataReader& r, const std::string& name,
@@ -32,7 +36,7 @@ void ReadTeams(const DataReader& doc, Catalog& c) {
     for (std::size_t i = 0; i < teams.size(); ++i) {
         const DataReader t = teams.Item(i);
         TeamEntry team;
-        t.Text("name", team.name, Need::Required);
+        t.Text("name", team.name, kMaxName, Need::Required);
         team.flag = Picture(t.Object("flag", Need::Required), team.name + " flag", "horizontal", 1);
         // Shirt, shorts and socks, then an optional trim.
         team.kit = Picture(t.Object("kit", Need::Required), team.name + " kit", "plain", 3);
@@ -49,7 +53,7 @@ void ReadCharacters(const DataReader& doc, Catalog& c) {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const DataReader ch = characters.Item(i);
         CharacterEntry entry;
-        ch.Text("name", entry.name, Need::Required);
+        ch.Text("name", entry.name, kMaxName, Need::Required);
         ch.Colour("skin", entry.skin, Need::Required);
         ch.Colour("hair", entry.hair, Need::Required);
         ch.Colour("boots", entry.boots, Need::Required);
@@ -65,7 +69,7 @@ void ReadRest(const DataReader& doc, Catalog& c) {
     for (std::size_t i = 0; i < avatars.size(); ++i) {
         const DataReader a = avatars.Item(i);
         std::string name;
-        a.Text("name", name, Need::Required);
+        a.Text("name", name, kMaxName, Need::Required);
         c.avatars.push_back(Picture(a, name, "avatar", 1));
     }
     const DataReader stadiums =
@@ -73,7 +77,7 @@ void ReadRest(const DataReader& doc, Catalog& c) {
     for (std::size_t i = 0; i < stadiums.size(); ++i) {
         const DataReader s = stadiums.Item(i);
         StadiumEntry entry;
-        s.Text("name", entry.name, Need::Required);
+        s.Text("name", entry.name, kMaxName, Need::Required);
         s.Colours("grass", entry.grass, 2, Need::Required);  // alternating stripes
         s.Colour("stand", entry.stand, Need::Required);
         s.Colours("seats", entry.seats, 1, Need::Required);
@@ -86,8 +90,8 @@ void ReadRest(const DataReader& doc, Catalog& c) {
     for (std::size_t i = 0; i < powers.size(); ++i) {
         const DataReader p = powers.Item(i);
         PowerEntry entry;
-        p.Text("name", entry.name, Need::Required);
-        p.Text("description", entry.description, Need::Required);
+        p.Text("name", entry.name, kMaxName, Need::Required);
+        p.Text("description", entry.description, kMaxDescription, Need::Required);
         entry.icon = Picture(p.Object("icon", Need::Required), entry.name, "icon", 1);
         c.powers.push_back(std::move(entry));
     }

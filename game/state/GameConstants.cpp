@@ -1,9 +1,12 @@
 #include "game/state/GameConstants.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/state/Catalog.h"
 #include "game/state/GameSession.h"
 
 using engine::Prefs;
@@ -12,13 +15,48 @@ namespace {
 
 // Counts and progress only grow from their start; anything below is damage.
 constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+// The ranges the game can use of each saved value; anything outside is damage or an edited save
+// and reads as the default (mended in the save).
+constexpr int kLastTeam = Catalog::kTeams - 1;
+constexpr int kLastStadium = Catalog::kStadiums - 1;
+constexpr int kLastPower = Catalog::kPowers - 1;
+constexpr int kLastChallenge = 8;  // 8: the whole set is won
+constexpr int kLastKORound = 5;    // 5: after the final
+
+// Last index of a catalog list; while the catalog cannot be read, any index is let through (the
+// lookups then find nothing anyway).
+int LastOf(std::size_t count) {
+    return count > 0 ? static_cast<int>(count) - 1 : kMax;
+}
+int LastCharacter() {
+    return LastOf(Catalog::Shared().characters.size());
+}
+int LastAvatar() {
+    return LastOf(Catalog::Shared().avatars.size());
+}
+
+// Flags keep whatever integer was stored (2 reads false); only the kind is checked.
+int StoredInt(const std::string& key, int def) {
+    return Prefs::GetIntInRange(key, def, kMin, kMax);
+}
+
+// One statement that cannot step over another game's step, saturating at the range.
+int Add(const char* key, int delta, int def, int lo, int hi) {
+    return Prefs::Store().AddInt(key, delta, def, lo, hi);
+}
+
+float Clamped(float value, float lo, float hi) {
+    return std::isfinite(value) ? std::clamp(value, lo, hi) : lo;
+}
 
 std::string Indexed(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
 
 bool Flag(const std::string& key) {
-    return Prefs::GetInt(key, 0) == 1;
+    return StoredInt(key, 0) == 1;
 }
 
 void SetFlushed(const std::string& key, int value) {
@@ -26,14 +64,18 @@ void SetFlushed(const std::string& key, int value) {
     Prefs::Save();
 }
 
-void WriteCoins(int amount) {
-    SetFlushed("Coins", amount);
+void TellCoins() {
     // Inside a group of writes the balance is told once it is kept.
     Prefs::Store().AfterCommit([] {
         if (GameSession* session = GameSession::Find()) {
             session->coinsAdded.Raise();
         }
     });
+}
+
+void WriteCoins(int amount) {
+    SetFlushed("Coins", std::max(amount, 0));
+    TellCoins();
 }
 
 }  // namespace
@@ -53,7 +95,9 @@ void GameConstants::SetCoins(int amount) {
     WriteCoins(amount);
 }
 void GameConstants::AddCoinsInTotal(int amount) {
-    WriteCoins(GetCoins() + amount);
+    Add("Coins", amount, 50, 0, kMax);
+    Prefs::Save();
+    TellCoins();
 }
 
 void GameConstants::SetPlayerProfileName(const std::string& name) {
@@ -61,16 +105,19 @@ void GameConstants::SetPlayerProfileName(const std::string& name) {
     Prefs::Save();
 }
 std::string GameConstants::GetPlayerProfileName() {
-    return Prefs::GetString("PlayerProfileName", kDefaultProfileName);
+    return Prefs::GetStringChecked("PlayerProfileName", kDefaultProfileName);
 }
 void GameConstants::SetPlayerProfileImage(int index) {
     SetFlushed("PlayerProfileImage", index);
 }
 int GameConstants::GetPlayerProfileImage() {
-    return Prefs::GetInt("PlayerProfileImage", 0);
+    return Prefs::GetIntInRange("PlayerProfileImage", 0, 0, LastAvatar());
 }
 void GameConstants::SetPlayerRank(int rank) {
     Prefs::SetInt("PlayerRank", rank);
+}
+int GameConstants::AddPlayerRank(int delta) {
+    return Add("PlayerRank", delta, 1, 1, kMax);
 }
 int GameConstants::GetPlayerRank() {
     return Prefs::GetIntInRange("PlayerRank", 1, 1, kMax);
@@ -81,19 +128,19 @@ void GameConstants::SetOpponentName(const std::string& name) {
     Prefs::Save();
 }
 std::string GameConstants::GetOpponenteName() {
-    return Prefs::GetString("OpponentName", "LEFT");
+    return Prefs::GetStringChecked("OpponentName", "LEFT");
 }
 void GameConstants::SetOpponentImage(int index) {
     SetFlushed("OpponentImage", index);
 }
 int GameConstants::GetOpponentImage() {
-    return Prefs::GetInt("OpponentImage", 0);
+    return Prefs::GetIntInRange("OpponentImage", 0, 0, LastCharacter());
 }
 void GameConstants::SetOpponentRank(int rank) {
     Prefs::SetInt("OpponentRank", rank);
 }
 int GameConstants::GetOpponentRank() {
-    return Prefs::GetInt("OpponentRank", 1);
+    return Prefs::GetIntInRange("OpponentRank", 1, 1, kMax);
 }
 
 // --- characters
@@ -108,13 +155,13 @@ void GameConstants::SetSelectedCard(int cardIndex) {
     SetFlushed("SelectedCard", cardIndex);
 }
 int GameConstants::GetSelectedCard() {
-    return Prefs::GetInt("SelectedCard", 0);
+    return Prefs::GetIntInRange("SelectedCard", 0, 0, LastCharacter());
 }
 void GameConstants::SetSelectedPlayerIndex(int index) {
     SetFlushed("SelectedPlayer", index);
 }
 int GameConstants::GetSelectedPlayer() {
-    return Prefs::GetInt("SelectedPlayer", 0);
+    return Prefs::GetIntInRange("SelectedPlayer", 0, 0, LastCharacter());
 }
 
 // --- power cards
@@ -135,7 +182,7 @@ void GameConstants::SetMySelectedPower(int pointer, int powerIndex) {
     Prefs::SetInt(Indexed("Power_", pointer), powerIndex);
 }
 int GameConstants::GetMySelectedPowerIndex(int pointerIndex) {
-    return Prefs::GetInt(Indexed("Power_", pointerIndex), -1);
+    return Prefs::GetIntInRange(Indexed("Power_", pointerIndex), -1, -1, kLastPower);
 }
 void GameConstants::DeleteSelectedPowers() {
     for (int holder = 0; holder < 3; ++holder) {
@@ -155,28 +202,28 @@ void GameConstants::SetAtPower3(int powerIndex) {
     Prefs::SetInt("Power3", powerIndex);
 }
 int GameConstants::GetAtPower0() {
-    return Prefs::GetInt("Power0", -1);
+    return Prefs::GetIntInRange("Power0", -1, -1, kLastPower);
 }
 int GameConstants::GetAtPower1() {
-    return Prefs::GetInt("Power1", -1);
+    return Prefs::GetIntInRange("Power1", -1, -1, kLastPower);
 }
 int GameConstants::GetAtPower2() {
-    return Prefs::GetInt("Power2", -1);
+    return Prefs::GetIntInRange("Power2", -1, -1, kLastPower);
 }
 int GameConstants::GetAtPower3() {
-    return Prefs::GetInt("Power3", -1);
+    return Prefs::GetIntInRange("Power3", -1, -1, kLastPower);
 }
 void GameConstants::SetMaxPowerCollection(int maxIndex) {
     SetFlushed("MaxPowerCollection", maxIndex);
 }
 int GameConstants::GetMaxPowerCollection() {
-    return Prefs::GetIntInRange("MaxPowerCollection", 2, 0, 9);
+    return Prefs::GetIntInRange("MaxPowerCollection", 2, 0, Catalog::kPowers);
 }
 void GameConstants::SetPowerCollectionLevel(int levelNum) {
     Prefs::SetInt("PowerLevel", levelNum);
 }
 int GameConstants::GetPowerCollectionLevel() {
-    return Prefs::GetInt("PowerLevel", -1);
+    return Prefs::GetIntInRange("PowerLevel", -1, -1, kMax);
 }
 void GameConstants::SetSlot1Unlocked(bool status) {
     Prefs::SetInt("Slot1Unlocked", status ? 1 : 0);
@@ -220,6 +267,11 @@ bool GameConstants::GetPlayedTutorial() {
 void GameConstants::SetLevel(int level) {
     SetFlushed("Level", level);
 }
+int GameConstants::AddLevel(int delta) {
+    const int level = Add("Level", delta, 0, 0, kMax);
+    Prefs::Save();
+    return level;
+}
 int GameConstants::GetLevel() {
     return Prefs::GetIntInRange("Level", 0, 0, kMax);
 }
@@ -235,8 +287,11 @@ int GameConstants::GetVSWinCount() {
 void GameConstants::SetChallengeNo(int number) {
     Prefs::SetInt("ChallengeNo", number);
 }
+int GameConstants::AddChallengeNo(int delta) {
+    return Add("ChallengeNo", delta, 0, 0, kLastChallenge);
+}
 int GameConstants::GetChallengeNo() {
-    return Prefs::GetInt("ChallengeNo", 0);
+    return Prefs::GetIntInRange("ChallengeNo", 0, 0, kLastChallenge);
 }
 void GameConstants::ChallengesCompleted() {
     Prefs::SetInt("ChallengesCompleted", 1);
@@ -248,41 +303,45 @@ bool GameConstants::GetChallengesCompleted() {
 // --- difficulty of the computer side
 
 void GameConstants::UpdateDiffculty() {
-    Prefs::SetInt("GameDifficulty", GetGameDifficulty() + 1);
-    SetTimeToUsePowerAI(0.714f);
+    WriteTogether([] {
+        Add("GameDifficulty", 1, 1, 1, kMaxDifficulty);
+        SetTimeToUsePowerAI(0.714f);
+    });
 }
 int GameConstants::GetGameDifficulty() {
-    return Prefs::GetInt("GameDifficulty", 1);
+    return Prefs::GetIntInRange("GameDifficulty", 1, 1, kMaxDifficulty);
 }
 void GameConstants::SetTimeToUsePowerAI(float reduce) {
-    Prefs::SetFloat("TimeToUsePower", GetTimeToUsePowerAI() - reduce);
+    Prefs::SetFloat("TimeToUsePower",
+                    Clamped(GetTimeToUsePowerAI() - reduce, kMinPowerInterval, kPowerInterval));
 }
 float GameConstants::GetTimeToUsePowerAI() {
-    return Prefs::GetFloat("TimeToUsePower", 15.0f);
+    return Prefs::GetFloatInRange("TimeToUsePower", kPowerInterval, kMinPowerInterval,
+                                  kPowerInterval);
 }
 void GameConstants::SetAgentSpeed(float value) {
-    Prefs::SetFloat("AgentSpeed", value);
+    Prefs::SetFloat("AgentSpeed", Clamped(value, 0.0f, kMaxAgentSpeed));
 }
 float GameConstants::GetAgentSpeed() {
-    return Prefs::GetFloat("AgentSpeed", 1.4f);
+    return Prefs::GetFloatInRange("AgentSpeed", 1.4f, 0.0f, kMaxAgentSpeed);
 }
 void GameConstants::SetAgentAcceleration(float value) {
-    Prefs::SetFloat("AgentAcceleration", value);
+    Prefs::SetFloat("AgentAcceleration", Clamped(value, 0.0f, kMaxAgentAcceleration));
 }
 float GameConstants::GetAgentAcceleration() {
-    return Prefs::GetFloat("AgentAcceleration", 10.0f);
+    return Prefs::GetFloatInRange("AgentAcceleration", 10.0f, 0.0f, kMaxAgentAcceleration);
 }
 void GameConstants::SetAgentShootForce(float value) {
-    Prefs::SetFloat("AgentShootForce", value);
+    Prefs::SetFloat("AgentShootForce", Clamped(value, 0.0f, kMaxAgentShootForce));
 }
 float GameConstants::GetAgentShootForce() {
-    return Prefs::GetFloat("AgentShootForce", 11.0f);
+    return Prefs::GetFloatInRange("AgentShootForce", 11.0f, 0.0f, kMaxAgentShootForce);
 }
 void GameConstants::SetGKSpeed(float value) {
-    Prefs::SetFloat("GKSpeed", value);
+    Prefs::SetFloat("GKSpeed", Clamped(value, 0.0f, kMaxGKSpeed));
 }
 float GameConstants::GetGKSpeed() {
-    return Prefs::GetFloat("GKSpeed", 10.0f);
+    return Prefs::GetFloatInRange("GKSpeed", 10.0f, 0.0f, kMaxGKSpeed);
 }
 
 // --- teams and stadium
@@ -291,19 +350,19 @@ void GameConstants::SetPlayerSelectedTeam(int index) {
     SetFlushed("PlayerSelectedTeam", index);
 }
 int GameConstants::GetPlayerSelectedTeam() {
-    return Prefs::GetInt("PlayerSelectedTeam", -1);
+    return Prefs::GetIntInRange("PlayerSelectedTeam", -1, -1, kLastTeam);
 }
 void GameConstants::SetOpponentTeam(int index) {
     Prefs::SetInt("OpponentTeam", index);
 }
 int GameConstants::GetOpponentTeam() {
-    return Prefs::GetInt("OpponentTeam", -1);
+    return Prefs::GetIntInRange("OpponentTeam", -1, -1, kLastTeam);
 }
 void GameConstants::SetSelectedStadium(int index) {
     SetFlushed("Stadium", index);
 }
 int GameConstants::GetSelectedStadium() {
-    return Prefs::GetInt("Stadium", -1);
+    return Prefs::GetIntInRange("Stadium", -1, -1, kLastStadium);
 }
 
 // --- knockout tournament
@@ -317,14 +376,17 @@ bool GameConstants::IsPlayerEnteredKO() {
 void GameConstants::SetKORound(int round) {
     Prefs::SetInt("PlayerKORound", round);
 }
+int GameConstants::AddKORound(int delta) {
+    return Add("PlayerKORound", delta, 1, 1, kLastKORound);
+}
 int GameConstants::GetKORound() {
-    return Prefs::GetInt("PlayerKORound", 1);
+    return Prefs::GetIntInRange("PlayerKORound", 1, 1, kLastKORound);
 }
 void GameConstants::SetTeamListIndex(int arrayIndex, int storedIndex) {
     SetFlushed(Indexed("Team_", arrayIndex), storedIndex);
 }
 int GameConstants::GetTeamListIndex(int arrayIndex) {
-    return Prefs::GetInt(Indexed("Team_", arrayIndex), 0);
+    return Prefs::GetIntInRange(Indexed("Team_", arrayIndex), 0, 0, kLastTeam);
 }
 void GameConstants::SetFirstRoundWin(int index) {
     Prefs::SetInt(Indexed("Round1_", index), 1);
@@ -375,26 +437,29 @@ void GameConstants::SetSoundMute(bool isMuted) {
     Prefs::SetInt("IsMuted", isMuted ? 1 : 0);
 }
 int GameConstants::GetSoundMute() {
-    return Prefs::GetInt("IsMuted", 0);
+    return StoredInt("IsMuted", 0);
 }
 void GameConstants::UpdateGameSession() {
-    Prefs::SetInt("GameSession", GetGameSession() + 1);
+    Add("GameSession", 1, 1, 0, kMax);
 }
 int GameConstants::GetGameSession() {
-    return Prefs::GetInt("GameSession", 1);
+    return Prefs::GetIntInRange("GameSession", 1, 0, kMax);
 }
 int GameConstants::GetRateKey() {
-    return Prefs::GetInt("RATE_KEY", 1);
+    return StoredInt("RATE_KEY", 1);
 }
 void GameConstants::SetRateKey(int value) {
     Prefs::SetInt("RATE_KEY", value);
     Prefs::Save();
 }
 int GameConstants::GetCPMenu() {
-    return Prefs::GetInt("CP_Menu", 1);
+    return StoredInt("CP_Menu", 1);
 }
 int GameConstants::GetGameSessionCount() {
-    return Prefs::GetInt("GameSession", 0);
+    return Prefs::GetIntInRange("GameSession", 0, 0, kMax);
+}
+void GameConstants::CountGameSession() {
+    Add("GameSession", 1, 0, 0, kMax);
 }
 void GameConstants::SetGameSessionCount(int count) {
     Prefs::SetInt("GameSession", count);
@@ -403,19 +468,22 @@ void GameConstants::SetSettingMenuCount(int count) {
     Prefs::SetInt("SettingMenuCount", count);
 }
 int GameConstants::GetSettingMenuCount() {
-    return Prefs::GetInt("SettingMenuCount", 0);
+    return Prefs::GetIntInRange("SettingMenuCount", 0, 0, kMax);
 }
 void GameConstants::SetCustomizationMenuCount(int count) {
     Prefs::SetInt("CustomizationMenuCount", count);
 }
 int GameConstants::GetCustomizationMenuCount() {
-    return Prefs::GetInt("CustomizationMenuCount", 0);
+    return Prefs::GetIntInRange("CustomizationMenuCount", 0, 0, kMax);
+}
+void GameConstants::AddKOMenuCount() {
+    Add("KOMenuCount", 1, 0, 0, kMax);
 }
 void GameConstants::SetKOMenuCount(int count) {
     Prefs::SetInt("KOMenuCount", count);
 }
 int GameConstants::GetKOMenuCount() {
-    return Prefs::GetInt("KOMenuCount", 0);
+    return Prefs::GetIntInRange("KOMenuCount", 0, 0, kMax);
 }
 void GameConstants::SetRewardAdCount(const std::string& name, int count) {
     Prefs::SetInt("AdCount_" + name, count);

@@ -1,9 +1,11 @@
 #pragma once
-// The game's only gateway to saved state. Each operation fixes its key, its kind and its read
-// default; nothing is cached, every Get reads the store. Flags are stored as integers and read
-// true only when the stored value is exactly 1. Setters marked "flushes" make the write durable
-// at once; the others rely on the store committing every write (a crash loses nothing, a power
-// cut may lose the last unflushed writes).
+// The game's only gateway to saved state. Each operation fixes its key, its kind, its read
+// default and the range the game can use; nothing is cached, every Get reads the store. A stored
+// value outside its range or of another kind reads as the default, with one warning, and is
+// mended in the save; counters step atomically (Add...) and stop at their range. Flags are stored
+// as integers and read true only when the stored value is exactly 1. Setters marked "flushes" make
+// the write durable at once; the others rely on the store committing every write (a crash loses
+// nothing, a power cut may lose the last unflushed writes).
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,16 @@ public:
     // A change of "Coins" raises the session's coinsAdded once it is flushed.
 
     static constexpr const char* kDefaultProfileName = "PLAYER";
+
+    // The ranges the computer side's saved strength is kept within (reads outside them are
+    // damage; setters saturate). Far above what the difficulty steps reach in play.
+    static constexpr int kMaxDifficulty = 1000;
+    static constexpr float kPowerInterval = 15.0f;
+    static constexpr float kMinPowerInterval = -1000.0f;
+    static constexpr float kMaxAgentSpeed = 20.0f;
+    static constexpr float kMaxAgentAcceleration = 200.0f;
+    static constexpr float kMaxAgentShootForce = 100.0f;
+    static constexpr float kMaxGKSpeed = 100.0f;
 
     // --- writes that belong together (a result and its reward, a purchase, a round)
     // Runs writes, calls of the setters below, as one store transaction: everything they write
@@ -31,6 +43,7 @@ public:
     static int GetPlayerProfileImage();
     static void SetPlayerRank(int rank);
     static int GetPlayerRank();
+    static int AddPlayerRank(int delta);  // atomic, saturating; returns the new rank
     static void SetOpponentName(const std::string& name);  // flushes
     static std::string GetOpponenteName();
     static void SetOpponentImage(int index);  // flushes
@@ -83,11 +96,13 @@ public:
     static bool GetPlayedTutorial();
     static void SetLevel(int level);  // flushes
     static int GetLevel();
+    static int AddLevel(int delta);  // atomic, saturating, flushes; returns the new level
     static void SetWonLastMatch(int won);
     static void SetVSWinCount(int count);
     static int GetVSWinCount();
     static void SetChallengeNo(int number);
     static int GetChallengeNo();
+    static int AddChallengeNo(int delta);  // atomic, saturating; returns the new number
     static void ChallengesCompleted();
     static bool GetChallengesCompleted();
 
@@ -120,6 +135,7 @@ public:
     static bool IsPlayerEnteredKO();
     static void SetKORound(int round);
     static int GetKORound();
+    static int AddKORound(int delta);  // atomic, saturating at 5; returns the new round
     static void SetTeamListIndex(int arrayIndex, int storedIndex);  // flushes
     static int GetTeamListIndex(int arrayIndex);
     static void SetFirstRoundWin(int index);
@@ -153,11 +169,13 @@ public:
     static int GetCPMenu();
     static int GetGameSessionCount();
     static void SetGameSessionCount(int count);
+    static void CountGameSession();  // "GameSession" + 1 from the framework's default 0, atomic
     static void SetSettingMenuCount(int count);
     static int GetSettingMenuCount();
     static void SetCustomizationMenuCount(int count);
     static int GetCustomizationMenuCount();
     static void SetKOMenuCount(int count);
+    static void AddKOMenuCount();  // + 1, atomic
     static int GetKOMenuCount();
     // A rewarded-ad offer's progress, "AdCount_" + name (0 when absent or damaged).
     static void SetRewardAdCount(const std::string& name, int count);

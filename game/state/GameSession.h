@@ -82,6 +82,9 @@ public:
     MenuState previousState = MenuState::MainMenu;
     int menuRequests = 0;
     std::function<bool(MenuState)> screenExists;
+    // The menus' pause screen, when the menus run: opens it over a match that is playing, or
+    // resumes from it when it is up. A match on its own (no menus) pauses in its HUD.
+    std::function<void()> pauseScreen;
     // False when the state was refused.
     bool RequestMenu(MenuState state);
 

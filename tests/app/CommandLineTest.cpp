@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/store/FolderLock.h"
 #include "tests/app/GameProcess.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -44,6 +46,16 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.screenshot, "out.png");
     ASSERT_TRUE(CommandLine::Parse({"--quality", "VERYLOW"}, o, error)) << error;
     EXPECT_EQ(o.quality, engine::RenderQuality::VERYLOW);
+    EXPECT_EQ(o.windowWidth, 1280);
+    ASSERT_TRUE(CommandLine::Parse({"--bot", "novice", "--level", "1", "--difficulty-steps", "5"},
+                                   o, error))
+        << error;
+    EXPECT_EQ(o.bot, "novice");
+    EXPECT_EQ(*o.level, 1);
+    EXPECT_EQ(o.difficultySteps, 5);
+    ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
 }
 
 TEST(CommandLineTest, PowersListUpToFourKinds) {
@@ -64,6 +76,7 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "-3"}, "whole number"},
+        {{"--seed", "-1"}, "from 0 to 18446744073709551615"},
         {{"--seed", "12abc"}, "whole number"},
         {{"--seconds", "0"}, "above 0"},
         {{"--seconds", "nan"}, "above 0"},
@@ -76,6 +89,12 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--quality"}, "needs a value"},
         {{"--ads", "other"}, "house or none"},
         {{"--frames", "0"}, "above 0"},
+        {{"--window-size", "1280"}, "WIDTHxHEIGHT"},
+        {{"--bot", "pro"}, "novice, average or expert"},
+        {{"--level", "-1"}, "0 to 1000"},
+        {{"--difficulty-steps", "many"}, "0 to 1000"},
+        {{"--window-size", "100x100"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "axb"}, "WIDTHxHEIGHT"},
         {{"--frames", "ten"}, "above 0"},
         {{"--screenshot", "x.png"}, "needs --frames"},
         {{"--headless", "--window"}, "exclude each other"},
@@ -92,6 +111,34 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         EXPECT_FALSE(CommandLine::Parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+}
+
+// What the run will write or read is checked before anything is drawn or played.
+TEST(CommandLineTest, PathsAreCheckedBeforeTheRunStarts) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;  // nullptr: accepted
+    };
+    const std::string folder = dir.path().string();
+    const Case cases[] = {
+        {{"--frames", "2", "--screenshot", folder + "/shot.png"}, nullptr},
+        {{"--frames", "2", "--screenshot", folder + "/missing/shot.png"}, "cannot write"},
+        {{"--frames", "2", "--screenshot", folder}, "it is a folder"},
+        {{"--content-dir", PD_CONTENT_DIR}, nullptr},
+        {{"--content-dir", folder}, "not a content folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Options o;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse(c.args, o, error)) << error;
+        EXPECT_EQ(CommandLine::CheckPaths(o, error), c.fragment == nullptr) << error;
+        if (c.fragment != nullptr) {
+            EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png")) << "the check leaves nothing behind";
 }
 
 using RunResult = testing_support::GameRun;
@@ -135,6 +182,69 @@ TEST(GameProcessTest, BadCommandLinesPrintTheUsageAndExitWithTwo) {
     const RunResult help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+}
+
+// A second game on a data folder in use is refused; a run that cannot keep its progress says
+// so at its end and does not report success.
+TEST(GameProcessTest, ASecondGameOnOneFolderIsRefusedAndUnsavedProgressIsReported) {
+    testing_support::TempDir dir;
+    {
+        std::string why;
+        bool held = false;
+        auto claim = engine::FolderLock::Claim(dir.path(), why, held);
+        ASSERT_TRUE(claim) << why;
+        const RunResult second =
+            RunGame("--headless --scene Match --seconds 2 --data-dir " + dir.path().string());
+        EXPECT_EQ(second.exitCode, 1) << second.output;
+        EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "save.db")) << "refused before it touched it";
+    }
+    const RunResult free =
+        RunGame("--headless --scene Match --seconds 2 --data-dir " + dir.path().string());
+    EXPECT_EQ(free.exitCode, 0) << free.output;
+
+    testing_support::TempDir other;
+    store_test::WriteBytes(other / "a-file", "x");
+    const RunResult unsaved =
+        RunGame("--headless --scene Match --seconds 2 --data-dir " + (other / "a-file").string());
+    EXPECT_EQ(unsaved.exitCode, 1) << unsaved.output;
+    EXPECT_NE(unsaved.output.find("progress NOT saved"), std::string::npos) << unsaved.output;
+}
+
+// A save edited to make the opponent absurd plays a normal match to its end: the values are
+// read within their ranges (one warning each) and mended, so the next run is quiet.
+TEST(GameProcessTest, AHostileSaveStillPlaysAMatchToItsEndAndIsMended) {
+    testing_support::TempDir data;
+    const std::string args =
+        "--headless --autoplay --scene Match --seed 5 --data-dir " + data.path().string();
+    ASSERT_EQ(RunGame(args).exitCode, 0);
+    {
+        store_test::RawDb db(data / "save.db");
+        ASSERT_EQ(db.Exec("INSERT OR REPLACE INTO kv VALUES('AgentSpeed', 1000.0),"
+                          " ('AgentShootForce', 1e20), ('GameDifficulty', 2147483647),"
+                          " ('GKSpeed', 9e999), ('Level', 'seven')"),
+                  SQLITE_OK);
+    }
+    const RunResult hostile = RunGame(args);
+    EXPECT_EQ(hostile.exitCode, 0) << hostile.output;
+    EXPECT_NE(hostile.output.find("result"), std::string::npos) << hostile.output;
+    EXPECT_EQ(hostile.output.find("[error]"), std::string::npos) << hostile.output;
+    EXPECT_NE(hostile.output.find("AgentShootForce"), std::string::npos) << "warned";
+    const RunResult next = RunGame(args);
+    EXPECT_EQ(next.output.find("[warning] saved value"), std::string::npos) << next.output;
+}
+
+// Broken content stops the game at start, naming the file, instead of a match that never ends.
+TEST(GameProcessTest, ABrokenAnimatorFileStopsTheGameAtStart) {
+    testing_support::TempDir content;
+    std::filesystem::copy(PD_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    store_test::WriteBytes(content / "animators/footballer.json", R"({"states": "yes"})");
+    testing_support::TempDir data;
+    const RunResult r = RunGame("--headless --scene Match --content-dir " +
+                                content.path().string() + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("footballer.json: states"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("result"), std::string::npos) << "no match was played";
 }
 
 TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
@@ -237,3 +347,17 @@ TEST(GameProcessTest, TheBotClosesTheAdsThatFollowAMatchAndPlaysOnWithoutThem) {
 }
 
 }  // namespace
+
+// A novice bot against an opponent raised three steps plays one match to its result, and says
+// so in the debug log (what bench/balance.sh counts).
+TEST(GameProcessTest, ANoviceBotPlaysAStrongerOpponentToAResult) {
+    testing_support::TempDir dir;
+    const RunResult r = RunGame(
+        "--headless --autoplay --scene Match --mode Match --seed 3 --bot novice --level 1 "
+        "--difficulty-steps 3 --log-level debug --data-dir " +
+        dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(" result "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("opponent raised 3 difficulty steps"), std::string::npos);
+    EXPECT_NE(r.output.find("autoplay bot novice: "), std::string::npos);
+}

@@ -82,7 +82,8 @@ TEST(WindowProcessTest, AutoplayInAWindowSavesAScreenshotWithTheHud) {
     EXPECT_GT(picture.CountNear(41, 140, 242, 30), 1000);
 }
 
-TEST(WindowProcessTest, AnUnwritableScreenshotFailsTheRun) {
+// Refused before a frame is drawn (no window needed to find out), like any bad command line.
+TEST(WindowProcessTest, AnUnwritableScreenshotIsRefusedBeforeTheRun) {
     if (!HaveXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
@@ -91,8 +92,11 @@ TEST(WindowProcessTest, AnUnwritableScreenshotFailsTheRun) {
         "--window --frames 3 --screenshot /nonexistent-dir/x.png --seed 1 "
         "--log-level warning --data-dir " +
         dir.path().string());
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("--screenshot cannot write '/nonexistent-dir/x.png'"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("seed 1"), std::string::npos) << "nothing was started";
 }
 
 TEST(WindowProcessTest, EveryMenuScreenRendersIntoItsOwnPicture) {

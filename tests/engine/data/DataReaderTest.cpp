@@ -59,6 +59,8 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
          "name: expected a non-empty text"},
         {R"({"name": ["x"]})", [&](auto& r) { r.Text("name", text); },
          "name: expected a non-empty text"},
+        {R"({"name": "a name far too long to fit"})", [&](auto& r) { r.Text("name", text, 10); },
+         "name: expected a text of at most 10 characters, found 26"},
         {R"({"p": [1, 2]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
         {R"({"p": [1, 2, 3, 4]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
         {R"({"p": [1, "2", 3]})", [&](auto& r) { r.Vector("p", v); }, "p: expected [x, y, z]"},
@@ -161,6 +163,7 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
     std::ofstream(dir / "good.json") << R"({"speed": 7})";
     std::ofstream(dir / "torn.json") << R"({"speed": )";
     std::ofstream(dir / "list.json") << R"([1, 2])";
+    std::ofstream(dir / "huge.json") << R"({"speed": 1e999})";  // beyond any double
     const std::string good = (dir / "good.json").string();
 
     const DataReader r = DataReader::Load(good);
@@ -175,7 +178,10 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
         {"torn.json", ": not valid JSON: line 1, column 11"},
         {"list.json", ": document: expected an object"},
         {"missing.json", ": cannot be read"},
+        {"folder.json", ": is a folder, not a data file"},
+        {"huge.json", ": not valid JSON: "},
     };
+    std::filesystem::create_directories(dir / "folder.json");
     for (const auto& b : broken) {
         SCOPED_TRACE(b.file);
         const std::string path = (dir / b.file).string();

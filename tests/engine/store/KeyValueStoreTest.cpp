@@ -397,3 +397,36 @@ TEST_F(KeyValueStoreTest, PrefsUsesTheAttachedStoreAndForgetsItWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two games on one file (two connections, each on its own thread) adding at once lose no step,
+// and a counter stops at its top and bottom instead of wrapping; a value a read would not accept
+// counts as the default.
+TEST_F(KeyValueStoreTest, AddingIsAtomicAcrossConnectionsAndSaturates) {
+    auto first = OpenStore();
+    auto second = OpenStore();
+    constexpr int kEach = 300;
+    std::thread other([&] {
+        for (int i = 0; i < kEach; ++i) {
+            second->AddInt("Level", 1, 0, 0, std::numeric_limits<std::int32_t>::max());
+        }
+    });
+    for (int i = 0; i < kEach; ++i) {
+        first->AddInt("Level", 1, 0, 0, std::numeric_limits<std::int32_t>::max());
+    }
+    other.join();
+    EXPECT_EQ(first->GetInt("Level"), 2 * kEach);
+
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    ASSERT_TRUE(first->SetInt("Level", kTop));
+    EXPECT_EQ(first->AddInt("Level", 1, 0, 0, kTop), kTop);
+    EXPECT_EQ(first->AddInt("Coins", -500, 50, 0, kTop), 0) << "absent: from the default";
+    ASSERT_TRUE(first->SetString("Round", "7"));
+    EXPECT_EQ(first->AddInt("Round", 1, 1, 1, 5), 2) << "text counts as the default";
+    ASSERT_TRUE(first->SetInt("Round", 99));
+    EXPECT_EQ(first->AddInt("Round", 1, 1, 1, 5), 2) << "out of range counts as the default";
+    EXPECT_EQ(first->KindOf("Round"), KeyValueStore::Kind::Int);
+}
+
+}  // namespace

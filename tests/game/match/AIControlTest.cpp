@@ -120,7 +120,7 @@ TEST_F(AIControlTest, TheOpponentTakesABallWithinReachButNotDuringTheUsersPowerS
         SCOPED_TRACE(c.powerShot);
         logic->powerShotOn = c.powerShot;
         Place(ai->gameObject(), {2, 0, 0}, -90);
-        PlaceBall({1.3f, 0.22f, 0});
+        PlaceBall({2 - (ai->minPossessionDistance - 0.05f), 0.22f, 0});  // just within reach
         ai->currState = AIControl::State::follow;
         Run(0.05);
         EXPECT_EQ(ball->myOwner == Disc::MyOwner::ENEMY, !c.powerShot);

@@ -175,7 +175,7 @@ TEST_F(MatchDriverTest, AStoredCharacterThatDoesNotExistFallsBackToTheFirst) {
     GameLogic& logic = LoadMatch();
     ASSERT_TRUE(logic.player);
     EXPECT_EQ(logic.player->GetComponent<FootballerLook>()->character, 0);
-    EXPECT_TRUE(log.Contains("character 99 does not exist"));
+    EXPECT_TRUE(log.Contains("SelectedPlayer = 99 is outside"));
 }
 
 TEST_F(MatchDriverTest, UpgradingTheDifficultyStoresTheKeepersSpeedAndTheStep) {

@@ -51,8 +51,15 @@ TEST_F(GoalKeeperTest, TheConfusionChanceFollowsTheStoredDifficulty) {
         float chance;
     };
     const Case cases[] = {
-        {0, 0.0f},  {1, 0.2f},  {5, 0.2f},  {6, 0.3f},  {10, 0.3f},
-        {11, 0.6f}, {15, 0.6f}, {16, 0.8f}, {40, 0.8f},
+        {0, 0.2f} /* no step 0: damage reads as step 1 */,
+        {1, 0.2f},
+        {5, 0.2f},
+        {6, 0.3f},
+        {10, 0.3f},
+        {11, 0.6f},
+        {15, 0.6f},
+        {16, 0.8f},
+        {40, 0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);

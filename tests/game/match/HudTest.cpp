@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "game/state/GameConstants.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,7 +51,7 @@ TEST_F(HudTest, ClockCountsDownInMinutesAndSecondsAndWarnsFromTenSecondsLeft) {
     EXPECT_FALSE(Logic().clockTickStarted);
     Run(0.2);
     EXPECT_TRUE(Logic().clockTickStarted);
-    EXPECT_EQ(hud.timePassedText->color, (engine::Colour{1, 0, 0, 1}));
+    EXPECT_EQ(hud.timePassedText->color, (engine::Colour{1, 0.3f, 0.25f, 1}));
 
     // A goal in the warning period: the next kick-off starts the warning afresh.
     Goal(true);
@@ -169,7 +173,7 @@ TEST_F(HudTest, TimeFreezeHoldsTheClockBlueForTenSeconds) {
     Logic().FreezeTimerPower();
     Run(9.9);
     EXPECT_FLOAT_EQ(Logic().timePassed, 30);
-    EXPECT_EQ(hud.timePassedText->color, (engine::Colour{0, 0, 1, 1}));
+    EXPECT_EQ(hud.timePassedText->color, (engine::Colour{0.45f, 0.8f, 1, 1}));
     Run(0.2);
     EXPECT_TRUE(Logic().calculateTime);
     EXPECT_EQ(hud.timePassedText->color, (engine::Colour{1, 1, 1, 1}));
@@ -230,4 +234,69 @@ TEST_F(HudTest, KickOffTurnsOnTheControlsTheTutorialStepAllows) {
     session->tutorialState = Step::Idle;
 }
 
+// The win, the level it brings and the power kind it unlocks are one saved event: a save that
+// refuses any part of it keeps none (a level saved without its kind would never unlock again).
+TEST_F(HudTest, AWinAndThePowerKindItUnlocksAreSavedTogetherOrNotAtAll) {
+    for (const char* refused : {"", "Level", "MaxPowerCollection", "PowerLevel"}) {
+        SCOPED_TRACE(refused);
+        testing_support::TempDir dir;
+        engine::Prefs::Use(nullptr);
+        store = engine::KeyValueStore::Open(dir / "save.db");
+        engine::Prefs::Use(store.get());
+        GameConstants::SetLevel(0);
+        if (*refused != '\0') {
+            ASSERT_TRUE(store_test::RefuseWritesOf(dir / "save.db", refused));
+        }
+        engine::Time::SetTimeScale(1);
+        engine::LogCapture log;
+        KickOff();
+        Logic().SetGoalsMaually(2, 1);
+        Logic().timePassed = 0.01f;
+        Run(3.2);
+        const bool kept = *refused == '\0';
+        EXPECT_EQ(GameConstants::GetLevel(), kept ? 1 : 0);
+        EXPECT_EQ(GameConstants::GetMaxPowerCollection(), kept ? 3 : 2);
+        EXPECT_EQ(GameConstants::GetPowerCollectionLevel(), kept ? 6 : -1);
+        EXPECT_EQ(store->saveProblem().empty(), kept);
+    }
+}
+
 }  // namespace
+
+namespace {
+
+// Relative luminance and contrast ratio, as readability guidelines measure them.
+float Luminance(engine::Colour c) {
+    const auto lin = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+}  // namespace
+
+// Running, warning, frozen and decided: each look of the clock reads on its dark panel.
+TEST_F(HudTest, TheClockReadsOnItsPanelInEveryLook) {
+    HudButtonListener& hud = KickOff();
+    // The clock's back (black at 0.55) over the scoreboard's navy.
+    const engine::Colour panel{0.05f * 0.45f, 0.08f * 0.45f, 0.16f * 0.45f, 1};
+    const auto contrast = [&] {
+        const float a = Luminance(hud.timePassedText->color) + 0.05f;
+        const float b = Luminance(panel) + 0.05f;
+        return std::max(a, b) / std::min(a, b);
+    };
+    EXPECT_GE(contrast(), 4.5f) << "running";
+    Logic().FreezeTimerPower();
+    Run(0.1);
+    EXPECT_GE(contrast(), 4.5f) << "frozen";
+    Run(10.2);
+    Logic().timePassed = 5;
+    Run(0.1);
+    EXPECT_GE(contrast(), 4.5f) << "warning";
+    Goal(true);
+    Run(8.5);
+    Logic().timePassed = 0.05f;
+    Run(0.5);
+    ASSERT_EQ(Logic().phase(), GameLogic::Phase::Over);
+    EXPECT_GE(contrast(), 4.5f) << "decided";
+}

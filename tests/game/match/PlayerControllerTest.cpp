@@ -65,13 +65,14 @@ TEST_F(PlayerControllerTest, AShotTurnedFurtherAwayUsesTheChargeAndRises) {
     EXPECT_NEAR(engine::Flat(v).Length(), user->shootForce / kBallMass, 0.6f);
     EXPECT_NEAR(v.y / engine::Flat(v).Length(), user->upwardForce, 0.05f);
 
-    // A tap: no charge, no force; the ball is free where it lay.
+    // A tap, down and up between two frames: the least charge, not none.
     Run(2.0);
     ReadyToShoot({0, 0, 0}, 60);
+    hud->SwitchToShootUI();  // as taking the ball does
     hud->ShootButtonDownEvent();
     hud->ShootButtonUpEvent();
-    Run(0.5);
-    EXPECT_LT(BallVelocity().Length(), 0.5f);
+    const Vec3 tapped = RunToKick();
+    EXPECT_NEAR(engine::Flat(tapped).Length(), 0.2f * user->shootForce / kBallMass, 0.2f);
     EXPECT_FALSE(ball->owner);
 }
 
@@ -157,15 +158,20 @@ TEST_F(PlayerControllerTest, ATackleHitsOnlyAnOpponentWithinOneAndAHalfMetres) {
     EXPECT_FALSE(user->IsSliding()) << "the slide is over once the body has been stopped";
     EXPECT_FLOAT_EQ(user->hitSlider->fillAmount, 0);
 
-    // Let go at once: below a tenth of a charge nothing happens but the bars emptying.
+    // Let go at once: a tap still slides, with the least charge, and the bars empty after.
     Run(2.0);
     hits = 0;
+    Place(user->gameObject(), {0, 0, 0}, 90);
+    Place(ai->gameObject(), {1.0f, 0, 0}, 90);
+    ai->currState = AIControl::State::follow;
     hud->SlideButtonDownEvent();
     engine.Step(kFrame);
     hud->SlideButtonUpEvent();
+    EXPECT_TRUE(user->IsSliding());
     Run(0.7);
-    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(hits, 1);
     EXPECT_FALSE(user->IsSliding());
+    EXPECT_FLOAT_EQ(user->hitSlider->fillAmount, 0);
     EXPECT_FLOAT_EQ(user->moveSpeed, user->normalSpeed);
     Events().enemyHit.Remove(token);
 }

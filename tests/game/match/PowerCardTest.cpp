@@ -221,7 +221,8 @@ protected:
         ASSERT_NE(camera, nullptr);
         ASSERT_GE(camera->cameraPositions.size(), 3u);
     }
-    Vec3 At() const { return camera->transform().position(); }
+    // Where the view follows to; the framing then steps back from there (see the app tests).
+    Vec3 At() const { return camera->followed(); }
     CameraMotion* camera = nullptr;
 };
 
@@ -256,7 +257,9 @@ TEST_F(CameraTest, TheButtonCyclesTheViewpointsAndFollowingKeepsTheNewOffset) {
     }
     ui->Tap(*button->GetComponent<engine::Button>());  // the second viewpoint
     const engine::Transform* view = camera->cameraPositions[1].Get();
-    EXPECT_EQ(camera->transform().rotation(), view->rotation()) << "jumps there";
+    EXPECT_EQ(camera->followed(), view->position()) << "jumps there";
+    EXPECT_LT(engine::Angle(camera->transform().forward(), view->forward()), 15.0f)
+        << "looking the way the viewpoint looks, turned only to frame the pitch";
     ball->NullBallOwner();
     PlaceBall({1, 0.22f, 2});
     ball->rb->SetKinematic(true);

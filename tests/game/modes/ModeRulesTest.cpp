@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/match/FootballerLook.h"
 #include "game/match/MatchManager.h"
@@ -48,7 +49,7 @@ TEST_F(ModeRulesTest, EachModeHasItsRulesAndTheSingleMatchPlaysByTheDefaults) {
 
 TEST_F(ModeRulesTest, KnockoutRoundsMakeTheUsersKeeperMoreOftenConfused) {
     session->gameMode = GameMode::Knockout;
-    for (const int round : {0, 1, 3}) {
+    for (const int round : {1, 3, 5}) {
         GameConstants::SetKORound(round);
         EXPECT_EQ(MatchRules::Current().KeeperConfusionBonus(), 2 * round);
         EXPECT_EQ(MatchRules::Current().OpponentExtraRounds(), round);
@@ -191,6 +192,37 @@ TEST_F(ModeRulesTest, KnockoutWinsOnEvenRoundsRaiseTheRank) {
     EXPECT_EQ(GameConstants::GetKORound(), 2);
     EXPECT_EQ(GameConstants::GetPlayerRank(), 2) << "round 2 is even";
     EXPECT_TRUE(session->playerWonKOMatch);
+}
+
+}  // namespace
+
+namespace {
+
+// Every mode with a scoreboard shows both sides' flags and names, even without a team chosen
+// or a tournament drawn, and says nothing about a missing flag.
+TEST_F(ModeRulesTest, FlagsAndNamesShowInEveryModeWithAScoreboard) {
+    for (const GameMode mode :
+         {GameMode::Match, GameMode::VSMode, GameMode::Knockout, GameMode::Challenges}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        session->gameMode = mode;
+        GameConstants::SetOpponentTeam(-1);
+        engine::LogCapture log;
+        LoadMatch();
+        auto* manager = engine.FindObjectOfType<MatchManager>();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->playerFlag && manager->opponentFlag);
+        for (const engine::Image* flag : {manager->playerFlag.Get(), manager->opponentFlag.Get()}) {
+            EXPECT_TRUE(flag->sprite);
+            EXPECT_TRUE(flag->gameObject().activeInHierarchy());
+        }
+        for (const engine::Text* name :
+             {manager->playerNameText.Get(), manager->opponentNameText.Get()}) {
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->gameObject().activeInHierarchy());
+            EXPECT_FALSE(name->text.empty());
+        }
+        EXPECT_FALSE(log.Contains("no flag"));
+    }
 }
 
 }  // namespace

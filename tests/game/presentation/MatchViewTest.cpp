@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../match/MatchFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/match/FootballerLook.h"
 #include "game/presentation/FootballerRig.h"
 #include "game/presentation/MatchView.h"
 
@@ -74,6 +77,32 @@ TEST_F(MatchViewTest, AttachDressesEveryObjectThePlayerSees) {
     const int before = RenderersUnder(*engine.FindWithTag("Player"));
     Run(1.5);
     EXPECT_EQ(RenderersUnder(*engine.FindWithTag("Player")), before);
+}
+
+// Each keeper's shirt is far from both outfield kits and from the other keeper's.
+TEST_F(MatchViewTest, EachKeeperWearsAShirtOfItsOwn) {
+    LoadMatch();
+    MatchView* view = MatchView::Attach(engine);
+    ASSERT_NE(view, nullptr);
+    Run(0.5);
+    const auto distance = [](engine::Colour a, engine::Colour b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                         (a.b - b.b) * (a.b - b.b));
+    };
+    std::vector<engine::Colour> kits;
+    for (const char* tag : {"Player", "Enemy"}) {
+        const auto* look = engine.FindWithTag(tag)->GetComponent<FootballerLook>();
+        ASSERT_TRUE(look && look->kit && look->kit->mainTexture);
+        kits.push_back(look->kit->mainTexture->colours.at(0));
+    }
+    const std::vector<engine::Colour>& shirts = view->keeperShirts();
+    ASSERT_EQ(shirts.size(), 2u);
+    EXPECT_GT(distance(shirts[0], shirts[1]), 0.3f);
+    for (const engine::Colour& shirt : shirts) {
+        for (const engine::Colour& kit : kits) {
+            EXPECT_GT(distance(shirt, kit), 0.3f);
+        }
+    }
 }
 
 TEST_F(MatchViewTest, FootballerPoseFollowsTheAnimationState) {

@@ -109,7 +109,8 @@ TEST_F(ProgressBarTest, MarksTheCurrentChallengeAndScrollsToItUpToTheEighth) {
         int marked;  // -1: none
         float scrolled;
     };
-    const Case cases[] = {{3, 3, 150.0f / 600}, {8, 8, 1}, {9, 9, 0}, {12, -1, 0}, {-1, -1, 0}};
+    // Numbers no play reaches (above 8, below 0) are damage and read as the first challenge.
+    const Case cases[] = {{3, 3, 150.0f / 600}, {8, 8, 1}, {9, 0, 0}, {12, 0, 0}, {-1, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.challenge);
         BuildStrip();

@@ -119,7 +119,7 @@ TEST_F(GameConstantsTest, CoinsFlushAndNotifyEvenWhenUnchanged) {
     GameConstants::AddCoinsInTotal(25);
     GameConstants::AddCoinsInTotal(-100);
     EXPECT_EQ(notified, 3);
-    EXPECT_EQ(engine::Prefs::GetInt("Coins"), -25) << "neither operation clamps";
+    EXPECT_EQ(engine::Prefs::GetInt("Coins"), 0) << "a balance never goes below nothing";
 }
 
 TEST_F(GameConstantsTest, WritesTogetherAreKeptWholeAndTheBalanceIsToldOnlyOfKeptCoins) {
@@ -219,9 +219,10 @@ TEST_F(GameConstantsTest, ACorruptSaveIsSetAsideAndPlayGoesOnFromDefaults) {
 
 }  // namespace
 
-// A hand-edited or damaged save: counts below their start read as the first run's value, each
-// with one warning however often it is read, and the file keeps what it holds.
-TEST_F(GameConstantsTest, CountsOutOfRangeReadAsTheirDefaultWithOneWarning) {
+// A hand-edited or damaged save: values outside what the game can use, or of another kind, read
+// as the first run's value, each with one warning however often it is read, and the save is
+// mended to that value.
+TEST_F(GameConstantsTest, ValuesOutOfRangeReadAsTheirDefaultWithOneWarningAndAreMended) {
     struct Case {
         const char* key;
         int stored;
@@ -243,6 +244,6 @@ TEST_F(GameConstantsTest, CountsOutOfRangeReadAsTheirDefaultWithOneWarning) {
         EXPECT_EQ(c.read(), c.expected);
         EXPECT_EQ(log.CountAt(engine::LogLevel::Warning), 1);
         EXPECT_TRUE(log.Contains(c.key));
-        EXPECT_EQ(engine::Prefs::GetInt(c.key), c.stored) << "nothing is rewritten by reading";
+        EXPECT_EQ(engine::Prefs::GetInt(c.key, -12345), c.expected) << "mended in the save";
     }
 }
