@@ -143,8 +143,8 @@ void MenuBot::Update() {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
         // Series after series until the versus matches wanted are played, then home.
-        done_ = done_ || (seriesPlayed_ && state == MenuState::MainMenu &&
-                          versusMatches_ >= matchesWanted);
+        done_ = done_ ||
+                (seriesPlayed_ && state == MenuState::MainMenu && versusMatches_ >= matchesWanted);
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
     }

@@ -21,7 +21,8 @@ public:
     static constexpr int kRematches = 1;
     // Every this many wins counted by the level, the AI gets one step harder.
     static constexpr int kWinsPerStep = 3;
-    static constexpr const char* kNames[] = {"Rocky99", "zeta_7", "Milo", "nina21", "Kazu", "bolt8"};
+    static constexpr const char* kNames[] = {"Rocky99", "zeta_7", "Milo",
+                                             "nina21",  "Kazu",   "bolt8"};
 
     struct Opponent {
         int image = 0;  // portrait and character index

@@ -199,7 +199,8 @@ void VSModeListner::ShowUser() {
                Portrait(GameConstants::GetSelectedPlayer()));
     const int team = GameConstants::GetPlayerSelectedTeam();
     SetFlag(ScreenLayout::Find<engine::Image>(screen, "Player/Flag"), team);
-    SetText(ScreenLayout::Find<engine::Text>(screen, "Player/Team"), team >= 0 ? TeamName(team) : "NO TEAM YET");
+    SetText(ScreenLayout::Find<engine::Text>(screen, "Player/Team"),
+            team >= 0 ? TeamName(team) : "NO TEAM YET");
 }
 
 void VSModeListner::ShowOpponent(const VersusRules::Opponent& opponent) {

@@ -74,7 +74,8 @@ private:
     void OpenSummary();
     engine::Routine Search();
     engine::Routine Result(bool win);
-    void Burst(const engine::Ref<engine::Transform>& from, const engine::Ref<engine::Transform>& to);
+    void Burst(const engine::Ref<engine::Transform>& from,
+               const engine::Ref<engine::Transform>& to);
 
     engine::Ref<RewardedAdRequest> rewardedAd_;
     bool published_ = false;
