@@ -247,7 +247,7 @@ engine::Routine VSModeListner::Search() {
     const int length = engine::Random::Int(0, 1) == 0 ? kShortShuffle : kLongShuffle;
     SetText(status, "SEARCHING FOR AN OPPONENT...");
     SetText(oppName, "???");
-    SetText(OpponentRank, "");
+    SetText(OpponentRank, "RANK ?");
     int shown = 0;
     for (int k = 0; k < length && portraits > 0; ++k) {
         shown = engine::Random::Int(0, portraits - 1);
