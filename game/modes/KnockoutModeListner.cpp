@@ -153,9 +153,13 @@ void KnockoutModeListner::ShowRows() {
             const bool wonHere =
                 bracket_.won[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(slot)];
             const bool defeated = played && !wonHere;
-            back->color = slot == 0 && userReached && !defeated ? kUserPath
-                          : defeated                            ? kDefeated
-                                                                : kWhite;
+            const bool userPath = slot == 0 && userReached && !defeated;
+            back->color = userPath ? kUserPath : defeated ? kDefeated : kWhite;
+            // The user's team's name in gold too, so its way reads from across the room.
+            if (engine::Text* name =
+                    ScreenLayout::Find<engine::Text>(screen, path + "/Name").Get()) {
+                name->color = userPath ? kUserPath : defeated ? kDefeated : kWhite;
+            }
             if (flag != nullptr && defeated) {
                 flag->color = kDefeated;
             }
