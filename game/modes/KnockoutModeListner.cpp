@@ -67,6 +67,7 @@ void KnockoutModeListner::Awake() {
 }
 
 void KnockoutModeListner::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::ko_menu);
     Open();
 }
 
@@ -226,6 +227,7 @@ void KOFinalAlert::Start() {
     if (engine::GameObject* lose = ScreenLayout::Find(screen, "Panel/Lose").Get()) {
         lose->SetActive(!trophy);
     }
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::ko_summary_menu);
     ReportKnockout(GameAnalytics::GameState::completed);
     GameSFX::SetBGMusic(true);
     if (trophy) {
@@ -270,6 +272,10 @@ void KOAlertMsg::Awake() {
     }
 }
 
+void KOAlertMsg::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::ko_alert_menu);
+}
+
 void KOAlertMsg::OnClick_ResumeBtn() {
     if (leaving_) {
         return;
@@ -289,6 +295,7 @@ void KOAlertMsg::OnClick_RestartBtn() {
     }
     GameSFX::PlayerButtonSound();
     KnockoutBracket::Clear();
+    ReportKnockout(GameAnalytics::GameState::restarted);
     leaving_ = GameSession::Current().RequestMenu(MenuState::TeamSelectionMenu);
     if (leaving_) {
         engine::Destroy(gameObject());
