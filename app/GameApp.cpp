@@ -213,6 +213,9 @@ bool GameApp::Init(const Options& options) {
     if (options.level) {
         GameConstants::SetLevel(*options.level);
     }
+    if (options.stadium) {
+        GameConstants::SetSelectedStadium(*options.stadium);
+    }
     difficultyStepsLeft_ = options.difficultySteps;
     Mark("save store open");
 
