@@ -48,6 +48,10 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::TeamSelectionMenu:
             // Play once a flag is chosen; until then the first flag.
             return {"PlayBtn", "FlagBtn_0"};
+        case MenuState::StadiumMenu:
+            // One stadium tried a visit ("Stadium": the next of the three, paid with an ad, or
+            // at once when it is the one kept); no ad to pay with: no thanks.
+            return {"Stadium", "NoThanksBtn"};
         case MenuState::KOAlertMsg:
             return {"ResumeBtn"};
         case MenuState::KnockoutMenu:
@@ -159,18 +163,24 @@ void MenuBot::Update() {
     }
     // The button a person would look for, among those showing now.
     for (const std::string& way : WayOn(state, modeWanted)) {
-        if (way == "AdButton" && askedForAd_) {
+        if ((way == "AdButton" || way == "Stadium") && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }
         const bool once = way.rfind("once:", 0) == 0;
-        const std::string name = once ? way.substr(5) : way;
+        std::string name = once ? way.substr(5) : way;
+        if (way == "Stadium") {
+            name = "StadiumBtn_" + std::to_string(stadiumVisits_ % 3);
+        }
         if (once && tappedOnce_.count(name) != 0) {
             continue;
         }
         for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
             if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
                 onScreen_ = 0;  // one tap per look
-                askedForAd_ = askedForAd_ || name == "AdButton";
+                if (way == "Stadium") {
+                    ++stadiumVisits_;
+                }
+                askedForAd_ = askedForAd_ || name == "AdButton" || way == "Stadium";
                 if (once) {
                     tappedOnce_.insert(name);
                 }

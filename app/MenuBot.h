@@ -52,6 +52,7 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
+    int stadiumVisits_ = 0;      // the stadium screen offers the next of the three each visit
     bool seriesPlayed_ = false;  // a versus summary was shown
     bool done_ = false;
 };
