@@ -78,6 +78,7 @@ private:
     int RunWindow();
     int RunScreens();
     int RunAdScreens();
+    bool ShotProfileKeyboard();
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);
     void HandleKeys(float realDt);

@@ -192,7 +192,8 @@ void InputField::OnDisable() {
     focused_ = false;
 }
 
-bool InputField::OnPointerDown(const PointerEvent& /*event*/) {
+bool InputField::OnPointerDown(const PointerEvent& event) {
+    onPress.Raise(event.pointerId);
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     ContentType contentType = ContentType::Standard;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
+    // A pointer went down on the field, with its id (the window's mouse is 0, a finger above):
+    // a screen can tell a finger's tap, which wants an on-screen keyboard, from a click.
+    Event<int> onPress;
 
     const std::string& text() const { return text_; }
     // Replaces the text; characters the content type refuses are dropped, the rest cut to

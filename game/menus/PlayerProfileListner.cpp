@@ -1,7 +1,9 @@
 #include "game/menus/PlayerProfileListner.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "game/menus/MenuManager.h"
+#include "game/modes/ModeStory.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
@@ -10,14 +12,16 @@
 
 namespace {
 
-constexpr int kChoices = 6;  // the avatar buttons of the layout
+constexpr int kChoices = 6;       // the avatar buttons of the layout
+constexpr int kMousePointer = 0;  // the window's mouse; fingers have ids above it
 
 }  // namespace
 
 void PlayerProfileListner::Awake() {
     ScreenLayout::Handlers handlers;
     handlers.Add("OnClick_Exit", this, &PlayerProfileListner::OnClick_Exit)
-        .Add("OnClick_CustomizationMenu", this, &PlayerProfileListner::OnClick_CustomizationMenu);
+        .Add("OnClick_CustomizationMenu", this, &PlayerProfileListner::OnClick_CustomizationMenu)
+        .Add("OnClick_Keyboard", this, &PlayerProfileListner::OnClick_Keyboard);
     auto shared = std::make_shared<std::vector<engine::Ref<PlayerImageButton>>>();
     for (int i = 0; i < kChoices; ++i) {
         handlers.Add("OnClick_Avatar" + std::to_string(i), [shared, i] {
@@ -47,7 +51,21 @@ void PlayerProfileListner::Awake() {
         }
         shared->push_back(choice);
     }
+    auto& keys = gameObject().AddComponent<ScreenKeyboard>();
+    keys.target = nameInput;
+    keys.returnTo = ScreenLayout::Find<engine::Button>(screen, "Panel/KeyboardBtn");
+    keys.Build(*screen);
+    keyboard = keys;
     if (engine::InputField* field = nameInput.Get()) {
+        // A finger on the field: the player has no keyboard to hand.
+        field->onPress.Add([self = engine::Ref<PlayerProfileListner>(this)](int pointer) {
+            PlayerProfileListner* live = self.Get();
+            if (live != nullptr && pointer != kMousePointer) {
+                if (ScreenKeyboard* k = live->keyboard.Get()) {
+                    k->Open();
+                }
+            }
+        });
         field->onValueChanged.Add(
             [self = engine::Ref<PlayerProfileListner>(this)](const std::string&) {
                 if (PlayerProfileListner* live = self.Get()) {
@@ -103,12 +121,22 @@ void PlayerProfileListner::SetPlayerImage(const engine::Image& imageBtn) {
     }
 }
 
+void PlayerProfileListner::OnClick_Keyboard() {
+    GameSFX::PlayerButtonSound();
+    if (ScreenKeyboard* k = keyboard.Get()) {
+        k->Open();
+    }
+}
+
 void PlayerProfileListner::OnClick_Exit() {
     if (leaving_) {
         return;
     }
     leaving_ = true;
     GameSFX::PlayerButtonSound();
+    if (playerName != GameConstants::GetPlayerProfileName()) {
+        ModeStory::Tell("name '" + playerName + "'");
+    }
     GameConstants::SetPlayerProfileName(playerName);
     if (MenuManager* menus = MenuManager::instance()) {
         menus->CleanMenus();

@@ -2,6 +2,9 @@
 // The player profile (state PlayerProfileMenu): a display name typed into a text field (any
 // script; kept only when the player leaves through DONE or to the characters) and an avatar
 // picked from the catalog's pictures (kept at once). PlayerImageButton is one avatar choice.
+// Without a keyboard of one's own the name is typed on the screen's keyboard: it opens from
+// the ABC button beside the field (the way a controller gets there), and when a finger taps
+// the field; a mouse click leaves the window's own keyboard to type.
 
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "game/presentation/ScreenKeyboard.h"
 
 class PlayerProfileListner : public engine::Component {
 public:
@@ -26,6 +30,8 @@ public:
     void SetPlayerImage(const engine::Image& imageBtn);
     void OnClick_Exit();
     void OnClick_CustomizationMenu();
+    void OnClick_Keyboard();
+    engine::Ref<ScreenKeyboard> keyboard;
 
 protected:
     void Awake() override;
