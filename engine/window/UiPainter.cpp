@@ -748,7 +748,7 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
 }
 
 void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, float scale) {
-    const std::vector<TextRun> runs = text.Runs();
+    std::vector<TextRun> runs = text.Runs();
     if (runs.empty() || !(text.fontSize > 0)) {
         return;
     }
@@ -758,6 +758,17 @@ void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, f
     }
     ImFont* font = FontFor(size, text.bold);
     const bool wrap = text.overflow == Text::Overflow::Wrap;
+    if (text.overflow == Text::Overflow::Ellipsis) {
+        // One line in the first run's colour, cut to the rect.
+        std::string whole;
+        for (const TextRun& run : runs) {
+            whole += run.text;
+        }
+        std::replace(whole.begin(), whole.end(), '\n', ' ');
+        runs = {TextRun{Text::Elide(whole, rect.width,
+                                    [&](std::string_view s) { return Measure(font, size, s); }),
+                        runs.front().color}};
+    }
     const std::vector<Line> lines = Layout(runs, font, size, wrap, rect.width);
     const float lineHeight = size * 1.15f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());

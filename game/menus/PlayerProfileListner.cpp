@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kChoices = 6;       // the avatar buttons of the layout
 constexpr int kMousePointer = 0;  // the window's mouse; fingers have ids above it
+constexpr float kHintSeconds = 3;
 
 }  // namespace
 
@@ -39,6 +40,7 @@ void PlayerProfileListner::Awake() {
     screen->transform().SetParent(&transform(), false);
     playerImage = ScreenLayout::Find<engine::Image>(screen, "Panel/PlayerImage");
     nameInput = ScreenLayout::Find<engine::InputField>(screen, "Panel/NameInput");
+    nameHint = ScreenLayout::Find<engine::Text>(screen, "Panel/NameHint");
     for (int i = 0; i < kChoices; ++i) {
         const engine::Ref<engine::Image> image =
             ScreenLayout::Find<engine::Image>(screen, "Panel/Avatars/" + std::to_string(i));
@@ -50,6 +52,11 @@ void PlayerProfileListner::Awake() {
             choice = button;
         }
         shared->push_back(choice);
+    }
+    if (engine::InputField* field = nameInput.Get()) {
+        if (engine::Text* shown = field->textComponent.Get()) {
+            shown->overflow = engine::Text::Overflow::Ellipsis;
+        }
     }
     auto& keys = gameObject().AddComponent<ScreenKeyboard>();
     keys.target = nameInput;
@@ -66,6 +73,15 @@ void PlayerProfileListner::Awake() {
                 }
             }
         });
+        // What the field would not take is said beside it, for a few seconds.
+        field->onRefused.Add(
+            [self = engine::Ref<PlayerProfileListner>(this)](engine::InputField::Refusal why) {
+                if (PlayerProfileListner* live = self.Get()) {
+                    live->ShowNameHint(why == engine::InputField::Refusal::Limit
+                                           ? kTooLongText
+                                           : kRefusedCharacterText);
+                }
+            });
         field->onValueChanged.Add(
             [self = engine::Ref<PlayerProfileListner>(this)](const std::string&) {
                 if (PlayerProfileListner* live = self.Get()) {
@@ -118,6 +134,23 @@ void PlayerProfileListner::SetPlayerImage(const engine::Image& imageBtn) {
         GameConstants::SetPlayerProfileImage(static_cast<int>(i));
         GameSession::Current().playerImageUpdate.Raise();
         return;
+    }
+}
+
+void PlayerProfileListner::ShowNameHint(const char* text) {
+    engine::Text* hint = nameHint.Get();
+    if (hint == nullptr) {
+        return;
+    }
+    hint->text = text;
+    hint->gameObject().SetActive(true);
+    CancelInvoke(&PlayerProfileListner::HideNameHint);
+    Invoke(&PlayerProfileListner::HideNameHint, kHintSeconds);
+}
+
+void PlayerProfileListner::HideNameHint() {
+    if (engine::Text* hint = nameHint.Get()) {
+        hint->gameObject().SetActive(false);
     }
 }
 

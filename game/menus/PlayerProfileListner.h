@@ -32,12 +32,17 @@ public:
     void OnClick_CustomizationMenu();
     void OnClick_Keyboard();
     engine::Ref<ScreenKeyboard> keyboard;
+    engine::Ref<engine::Text> nameHint;  // why typed text was not all taken
+    static constexpr const char* kTooLongText = "16 CHARACTERS AT MOST";
+    static constexpr const char* kRefusedCharacterText = "THAT CHARACTER CAN'T BE IN A NAME";
+    void ShowNameHint(const char* text);
 
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    void HideNameHint();
     bool leaving_ = false;
 };
 
