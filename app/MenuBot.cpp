@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/PlayerProfileListner.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/presentation/HouseAdScreens.h"
@@ -161,6 +162,10 @@ void MenuBot::Update() {
         onScreen_ = 0;
         return;
     }
+    if (state == MenuState::PlayerProfileMenu && NameStep()) {
+        onScreen_ = 0;
+        return;
+    }
     // The button a person would look for, among those showing now.
     for (const std::string& way : WayOn(state, modeWanted)) {
         if ((way == "AdButton" || way == "Stadium") && askedForAd_) {
@@ -188,6 +193,42 @@ void MenuBot::Update() {
             }
         }
     }
+}
+
+// A person with no keyboard of their own names the profile once: the ABC button opens the
+// screen's keyboard, DEL clears the old name, the keys type the new one, DONE closes it; one
+// key a look. True while it still had something to do.
+bool MenuBot::NameStep() {
+    if (named_) {
+        return false;
+    }
+    PlayerProfileListner* profile =
+        engine::Engine::Current().FindObjectOfType<PlayerProfileListner>();
+    ScreenKeyboard* keys = profile != nullptr ? profile->keyboard.Get() : nullptr;
+    engine::UISystem* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
+    if (keys == nullptr || ui == nullptr || !profile->nameInput) {
+        named_ = true;  // a profile without the keyboard: nothing to type on
+        return false;
+    }
+    if (!keys->isOpen()) {
+        named_ = !TapNamed("KeyboardBtn");
+        return !named_;
+    }
+    static constexpr const char* kName[] = {"B", "CASE", "o", "t", "DONE"};
+    const char* next = nullptr;
+    if (nameKeys_ == 0 && !profile->nameInput->text().empty()) {
+        next = "DEL";
+    } else if (nameKeys_ < static_cast<int>(std::size(kName))) {
+        next = kName[nameKeys_++];
+    }
+    engine::Button* key = next != nullptr ? keys->Key(next) : nullptr;
+    if (key == nullptr || !ui->Tap(*key)) {
+        keys->Close();
+        named_ = true;
+        return false;
+    }
+    named_ = std::string_view(next) == "DONE";
+    return true;
 }
 
 // A person in the shop: an alert in the way is closed; then, holder by holder, the first card

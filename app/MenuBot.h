@@ -41,6 +41,10 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // On the profile's first visit: a name typed on the screen's keyboard; false when done.
+    bool NameStep();
+    bool named_ = false;
+    int nameKeys_ = 0;
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;
