@@ -8,6 +8,7 @@
 #include "game/menus/PlayerProfileListner.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
+#include "game/menus/StadiumSelectionListner.h"
 #include "game/presentation/HouseAdScreens.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -132,6 +133,7 @@ void MenuBot::Update() {
         shown_ = state;
         onScreen_ = 0;
         askedForAd_ = false;
+        adWait_ = 0;
         shopTaps_ = 0;
         shopGaveUp_ = false;
     }
@@ -161,6 +163,15 @@ void MenuBot::Update() {
     if (state == MenuState::PowerShopMenu && ShopStep()) {
         onScreen_ = 0;
         return;
+    }
+    if (state == MenuState::StadiumMenu) {
+        // An ad asked for is waited for, as a person would, before no thanks is considered.
+        const auto* stadiums =
+            engine::Engine::Current().FindObjectOfType<StadiumSelectionListner>();
+        if (stadiums != nullptr && stadiums->waitingForAd() && adWait_ < kAdPatience) {
+            adWait_ += engine::Time::unscaledDeltaTime();
+            return;
+        }
     }
     if (state == MenuState::PlayerProfileMenu && NameStep()) {
         onScreen_ = 0;

@@ -56,7 +56,10 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
-    int stadiumVisits_ = 0;      // the stadium screen offers the next of the three each visit
+    int stadiumVisits_ = 0;
+    // Real seconds waited for a stadium's ad to come back; past the patience, no thanks.
+    static constexpr float kAdPatience = 15;
+    float adWait_ = 0;           // the stadium screen offers the next of the three each visit
     bool seriesPlayed_ = false;  // a versus summary was shown
     bool done_ = false;
 };

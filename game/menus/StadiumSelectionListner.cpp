@@ -126,6 +126,11 @@ void StadiumSelectionListner::Awake() {
     request_ = request;
 }
 
+bool StadiumSelectionListner::waitingForAd() const {
+    const RewardedAdRequest* request = request_.Get();
+    return request != nullptr && request->asking();
+}
+
 void StadiumSelectionListner::OnEnable() {
     Report(GameAnalytics::State::shown);
 }

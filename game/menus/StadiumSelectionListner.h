@@ -34,6 +34,9 @@ public:
     void TurnONButtons();
     void TurnOFFButtons();
 
+    // A stadium's ad was asked for and has not come back yet.
+    bool waitingForAd() const;
+
     // What a stadium's card says of its hour.
     static const char* TimeLabel(int stadium);
 
