@@ -48,10 +48,7 @@ std::string MatchTimeline::StadiumName() {
         return "none";
     }
     const StadiumEntry& entry = catalog.stadiums[static_cast<std::size_t>(look->stadium)];
-    const char* hour = entry.timeOfDay() == TimeOfDay::Day       ? "afternoon"
-                       : entry.timeOfDay() == TimeOfDay::Evening ? "evening"
-                                                                 : "night";
-    return engine::Str(entry.name, " (", hour,
+    return engine::Str(entry.name, " (", TimeOfDayName(entry.timeOfDay()),
                        GameConstants::GetSelectedStadium() < 0 ? ", drawn" : ", chosen", ")");
 }
 

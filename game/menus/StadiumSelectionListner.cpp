@@ -30,18 +30,6 @@ void Report(GameAnalytics::State state) {
     }
 }
 
-const char* HourGlyph(TimeOfDay time) {
-    switch (time) {
-        case TimeOfDay::Evening:
-            return "evening";
-        case TimeOfDay::Night:
-            return "night";
-        case TimeOfDay::Day:
-            break;
-    }
-    return "day";
-}
-
 engine::Colour Darker(engine::Colour c, float s) {
     return {c.r * s, c.g * s, c.b * s, c.a};
 }
@@ -100,7 +88,7 @@ void StadiumSelectionListner::Awake() {
             const engine::Colour grass2 =
                 stadium.grass.size() > 1 ? stadium.grass[1] : Darker(stadium.grass[0], 0.85f);
             texture->colours = {stadium.grass[0], grass2, stadium.stand, stadium.sky};
-            texture->glyph = HourGlyph(stadium.timeOfDay());
+            texture->glyph = TimeOfDayName(stadium.timeOfDay());
             picture->sprite =
                 std::make_shared<engine::Sprite>(engine::Sprite{stadium.name, texture});
         }

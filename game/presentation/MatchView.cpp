@@ -88,41 +88,41 @@ struct StadiumLight {
 
 const StadiumLight& LightFor(TimeOfDay time) {
     // Day: high, white and hard, from behind the camera's left shoulder.
-    static const StadiumLight kDay{52,
-                                   35,
-                                   {1, 0.96f, 0.88f, 1},
-                                   1.1f,
-                                   {0.55f, 0.65f, 0.8f, 1},
-                                   {0.45f, 0.42f, 0.35f, 1},
-                                   0.55f,
-                                   0.3f,
-                                   22,
-                                   0.5f,
-                                   9};
+    static const StadiumLight kDay{.pitch = 52,
+                                   .yaw = 35,
+                                   .colour = {1, 0.96f, 0.88f, 1},
+                                   .intensity = 1.1f,
+                                   .ambientSky = {0.55f, 0.65f, 0.8f, 1},
+                                   .ambientGround = {0.45f, 0.42f, 0.35f, 1},
+                                   .ambient = 0.55f,
+                                   .floodlights = 0.3f,
+                                   .floodlightRange = 22,
+                                   .floodlightSpread = 0.5f,
+                                   .floodlightHeight = 9};
     // Evening: a low orange sun across the pitch, long shadows, a warm sky, lamps coming on.
-    static const StadiumLight kEvening{17,
-                                       -62,
-                                       {1, 0.62f, 0.34f, 1},
-                                       1.15f,
-                                       {0.72f, 0.5f, 0.55f, 1},
-                                       {0.42f, 0.3f, 0.22f, 1},
-                                       0.5f,
-                                       0.45f,
-                                       30,
-                                       0.5f,
-                                       9};
-    // Night: a faint blue moon; the floodlights make the pitch the brightest place.
-    static const StadiumLight kNight{62,
-                                     20,
-                                     {0.55f, 0.65f, 1, 1},
-                                     0.3f,
-                                     {0.2f, 0.25f, 0.45f, 1},
-                                     {0.08f, 0.08f, 0.1f, 1},
-                                     0.42f,
-                                     3.0f,
-                                     11.5f,
-                                     0.2f,
-                                     4};
+    static const StadiumLight kEvening{.pitch = 17,
+                                       .yaw = -62,
+                                       .colour = {1, 0.62f, 0.34f, 1},
+                                       .intensity = 1.15f,
+                                       .ambientSky = {0.72f, 0.5f, 0.55f, 1},
+                                       .ambientGround = {0.42f, 0.3f, 0.22f, 1},
+                                       .ambient = 0.5f,
+                                       .floodlights = 0.45f,
+                                       .floodlightRange = 30,
+                                       .floodlightSpread = 0.5f,
+                                       .floodlightHeight = 9};
+    // Night: a faint blue moon; the floodlights, low over the pitch, make it the brightest place.
+    static const StadiumLight kNight{.pitch = 62,
+                                     .yaw = 20,
+                                     .colour = {0.55f, 0.65f, 1, 1},
+                                     .intensity = 0.3f,
+                                     .ambientSky = {0.2f, 0.25f, 0.45f, 1},
+                                     .ambientGround = {0.08f, 0.08f, 0.1f, 1},
+                                     .ambient = 0.42f,
+                                     .floodlights = 3.0f,
+                                     .floodlightRange = 11.5f,
+                                     .floodlightSpread = 0.2f,
+                                     .floodlightHeight = 4};
     switch (time) {
         case TimeOfDay::Evening:
             return kEvening;

@@ -23,6 +23,11 @@ struct CharacterEntry {
 // When a stadium's matches kick off, which sets its light.
 enum class TimeOfDay { Day, Evening, Night };
 
+// "day", "evening" or "night": for the run's story and the stadium pictures.
+inline const char* TimeOfDayName(TimeOfDay time) {
+    return time == TimeOfDay::Evening ? "evening" : time == TimeOfDay::Night ? "night" : "day";
+}
+
 struct StadiumEntry {
     std::string name;
     std::vector<engine::Colour> grass;  // alternating mowing stripes

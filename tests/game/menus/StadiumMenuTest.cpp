@@ -1,9 +1,7 @@
 #include <memory>
 
 #include "engine/ui/Text.h"
-#include "game/ads/AdController.h"
 #include "game/menus/StadiumSelectionListner.h"
-#include "platform/ads/ScriptedAdNetwork.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
@@ -26,17 +24,6 @@ protected:
         engine::GameObject* screen = Menus().currentScreen.Get();
         EXPECT_EQ(session.currentState, MenuState::StadiumMenu);
         return screen != nullptr ? screen->GetComponent<StadiumSelectionListner>() : nullptr;
-    }
-    // A controller on the scripted network, which plays every rewarded ad to its reward.
-    void StartAds() {
-        engine::GameObject& holder = engine.CreateObject("AdController");
-        AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
-        ads.StartAdController();
-        for (int i = 0; i < 3; ++i) {
-            Step();
-        }
-        Run(1.1);
     }
     static std::string Price(const StadiumSelectionListner& menu, int i) {
         return ScreenLayout::Find<engine::Text>(
