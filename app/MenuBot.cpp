@@ -5,8 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/PlayerProfileListner.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
+#include "game/menus/StadiumSelectionListner.h"
 #include "game/presentation/HouseAdScreens.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -48,6 +50,10 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::TeamSelectionMenu:
             // Play once a flag is chosen; until then the first flag.
             return {"PlayBtn", "FlagBtn_0"};
+        case MenuState::StadiumMenu:
+            // One stadium tried a visit ("Stadium": the next of the three, paid with an ad, or
+            // at once when it is the one kept); no ad to pay with: no thanks.
+            return {"Stadium", "NoThanksBtn"};
         case MenuState::KOAlertMsg:
             return {"ResumeBtn"};
         case MenuState::KnockoutMenu:
@@ -132,6 +138,7 @@ void MenuBot::Update() {
         shown_ = state;
         onScreen_ = 0;
         askedForAd_ = false;
+        adWait_ = 0;
         shopTaps_ = 0;
         shopGaveUp_ = false;
     }
@@ -164,24 +171,43 @@ void MenuBot::Update() {
         onScreen_ = 0;
         return;
     }
+    if (state == MenuState::StadiumMenu) {
+        // An ad asked for is waited for, as a person would, before no thanks is considered.
+        const auto* stadiums =
+            engine::Engine::Current().FindObjectOfType<StadiumSelectionListner>();
+        if (stadiums != nullptr && stadiums->waitingForAd() && adWait_ < kAdPatience) {
+            adWait_ += engine::Time::unscaledDeltaTime();
+            return;
+        }
+    }
+    if (state == MenuState::PlayerProfileMenu && NameStep()) {
+        onScreen_ = 0;
+        return;
+    }
     // The button a person would look for, among those showing now.
     for (const std::string& way : WayOn(state, modeWanted)) {
         if (way == "RematchBtn" && modeWanted == GameMode::VSMode &&
             versusMatches_ >= matchesWanted) {
             continue;  // enough versus matches: the series ends here
         }
-        if (way == "AdButton" && askedForAd_) {
+        if ((way == "AdButton" || way == "Stadium") && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }
         const bool once = way.rfind("once:", 0) == 0;
-        const std::string name = once ? way.substr(5) : way;
+        std::string name = once ? way.substr(5) : way;
+        if (way == "Stadium") {
+            name = "StadiumBtn_" + std::to_string(stadiumVisits_ % 3);
+        }
         if (once && tappedOnce_.count(name) != 0) {
             continue;
         }
         for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
             if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
                 onScreen_ = 0;  // one tap per look
-                askedForAd_ = askedForAd_ || name == "AdButton";
+                if (way == "Stadium") {
+                    ++stadiumVisits_;
+                }
+                askedForAd_ = askedForAd_ || name == "AdButton" || way == "Stadium";
                 if (once) {
                     tappedOnce_.insert(name);
                 }
@@ -189,6 +215,42 @@ void MenuBot::Update() {
             }
         }
     }
+}
+
+// A person with no keyboard of their own names the profile once: the ABC button opens the
+// screen's keyboard, DEL clears the old name, the keys type the new one, DONE closes it; one
+// key a look. True while it still had something to do.
+bool MenuBot::NameStep() {
+    if (named_) {
+        return false;
+    }
+    PlayerProfileListner* profile =
+        engine::Engine::Current().FindObjectOfType<PlayerProfileListner>();
+    ScreenKeyboard* keys = profile != nullptr ? profile->keyboard.Get() : nullptr;
+    engine::UISystem* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
+    if (keys == nullptr || ui == nullptr || !profile->nameInput) {
+        named_ = true;  // a profile without the keyboard: nothing to type on
+        return false;
+    }
+    if (!keys->isOpen()) {
+        named_ = !TapNamed("KeyboardBtn");
+        return !named_;
+    }
+    static constexpr const char* kName[] = {"B", "CASE", "o", "t", "DONE"};
+    const char* next = nullptr;
+    if (nameKeys_ == 0 && !profile->nameInput->text().empty()) {
+        next = "DEL";
+    } else if (nameKeys_ < static_cast<int>(std::size(kName))) {
+        next = kName[nameKeys_++];
+    }
+    engine::Button* key = next != nullptr ? keys->Key(next) : nullptr;
+    if (key == nullptr || !ui->Tap(*key)) {
+        keys->Close();
+        named_ = true;
+        return false;
+    }
+    named_ = std::string_view(next) == "DONE";
+    return true;
 }
 
 // A person in the shop: an alert in the way is closed; then, holder by holder, the first card

@@ -42,6 +42,10 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // On the profile's first visit: a name typed on the screen's keyboard; false when done.
+    bool NameStep();
+    bool named_ = false;
+    int nameKeys_ = 0;
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;
@@ -53,6 +57,10 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
+    int stadiumVisits_ = 0;
+    // Real seconds waited for a stadium's ad to come back; past the patience, no thanks.
+    static constexpr float kAdPatience = 15;
+    float adWait_ = 0;           // the stadium screen offers the next of the three each visit
     bool seriesPlayed_ = false;  // a versus summary was shown
     int versusMatches_ = 0;
     bool done_ = false;

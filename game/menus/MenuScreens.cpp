@@ -19,6 +19,7 @@
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
 #include "game/menus/ShopMenuListner.h"
+#include "game/menus/StadiumSelectionListner.h"
 #include "game/menus/TeamSelectionListner.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/modes/VSModeListner.h"
@@ -57,6 +58,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {TeamSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::TeamSelectionMenu),
          [](engine::GameObject& root) { root.AddComponent<TeamSelectionListner>(); }},
+        {StadiumSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::StadiumMenu),
+         [](engine::GameObject& root) { root.AddComponent<StadiumSelectionListner>(); }},
         {KnockoutModeListner::kLayout, MenuManager::ScreenPath(MenuState::KnockoutMenu),
          [](engine::GameObject& root) { root.AddComponent<KnockoutModeListner>(); }},
         {KOAlertMsg::kLayout, MenuManager::ScreenPath(MenuState::KOAlertMsg),

@@ -53,6 +53,8 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.bot, "novice");
     EXPECT_EQ(*o.level, 1);
     EXPECT_EQ(o.difficultySteps, 5);
+    ASSERT_TRUE(CommandLine::Parse({"--stadium", "2"}, o, error)) << error;
+    EXPECT_EQ(*o.stadium, 2);
     ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
@@ -93,6 +95,8 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--bot", "pro"}, "novice, average or expert"},
         {{"--level", "-1"}, "0 to 1000"},
         {{"--difficulty-steps", "many"}, "0 to 1000"},
+        {{"--stadium", "3"}, "--stadium wants 0 to 2"},
+        {{"--stadium", "-1"}, "--stadium wants 0 to 2"},
         {{"--window-size", "100x100"}, "WIDTHxHEIGHT"},
         {{"--window-size", "axb"}, "WIDTHxHEIGHT"},
         {{"--frames", "ten"}, "above 0"},
