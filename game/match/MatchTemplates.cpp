@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -91,6 +92,8 @@ void BuildBall(GameObject& root) {
     body.SetDrag(kBallDrag);
     body.SetAngularDrag(0.6f);
     body.SetCollisionDetection(engine::CollisionDetection::Continuous);
+    // The keepers play it when they clear the ball; the match's sounds give it its clip.
+    root.AddComponent<engine::AudioSource>();
     auto& disc = root.AddComponent<Disc>();
     disc.speedToFollow = kBallFollowRate;
     disc.rotSpeed = kBallRotSpeed;
