@@ -13,6 +13,7 @@
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/GoalKeeper.h"
+#include "game/match/MatchTemplates.h"
 #include "game/match/PlayerController.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -397,6 +398,42 @@ void GameLogic::Update() {
     RunClock(engine::Time::deltaTime());
     if (engine::Input::GetKeyDown("i")) {
         timePassed = 12;  // diagnostic: jump to the last seconds
+    }
+}
+
+void GameLogic::LateUpdate() {
+    KeepFootballersApart();
+}
+
+void GameLogic::KeepFootballersApart() {
+    engine::GameObject* a = player.Get();
+    engine::GameObject* b = enemy.Get();
+    if (a == nullptr || b == nullptr || !a->activeInHierarchy() || !b->activeInHierarchy()) {
+        return;
+    }
+    const engine::Vec3 pa = a->transform().position();
+    const engine::Vec3 pb = b->transform().position();
+    const engine::Vec3 gap = engine::Flat(pb - pa);
+    const float distance = gap.Length();
+    constexpr float kApart = 2 * MatchTemplates::kFootballerRadius;
+    if (distance >= kApart) {
+        return;
+    }
+    // Each gives way by half along the line between them, so whoever pushes still moves the
+    // other and nobody sticks; two on the very same spot part along the user's facing.
+    const engine::Vec3 away =
+        distance > 1e-4f ? gap / distance : engine::Flat(a->transform().forward()).Normalized();
+    const float half = (kApart - distance) / 2;
+    a->transform().SetPosition(pa - away * half);
+    b->transform().SetPosition(pb + away * half);
+    // Whatever the user's body still carries into the opponent is spent on the contact.
+    if (auto* body = a->GetComponent<engine::Rigidbody>();
+        body != nullptr && !body->isKinematic()) {
+        const engine::Vec3 v = body->velocity();
+        const float into = engine::Dot(v, away);
+        if (into > 0) {
+            body->SetVelocity(v - away * into);
+        }
     }
 }
 

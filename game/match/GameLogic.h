@@ -140,9 +140,14 @@ protected:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    // After every footballer has moved this frame, before the frame is drawn.
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
+    // The two footballers are solid to each other: physics alone lets the opponent, whose
+    // agent moves it frame by frame, sink a third of a body into the user before it pushes.
+    void KeepFootballersApart();
     void UpgradeDifficultyNow();
     void SetPhase(Phase phase);
     void RunClock(float dt);
