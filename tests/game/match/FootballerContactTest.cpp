@@ -67,4 +67,21 @@ TEST_F(FootballerContactTest, AFootballerInTheWayIsPushedAsideNotStuckTo) {
         << "the opponent reaches the ball past the user";
 }
 
+TEST_F(FootballerContactTest, AUserPinnedToTheBoardsIsNotPushedIntoThem) {
+    KickOff();
+    ai->powerList.clear();
+    // The boards' pitch side is 5.5 m out; the user stands against it, the opponent comes in.
+    constexpr float kBoards = 5.5f;
+    Place(user->gameObject(), {0, 0, 4.9f}, 0);
+    Place(ai->gameObject(), {0, 0, 2}, 0);
+    PlaceBall({0, 0.22f, 5.25f});
+    float deepest = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        Run(kFrame);
+        deepest = std::max(deepest, UserAt().z);
+        EXPECT_GE(Apart(), 2 * MatchTemplates::kFootballerRadius - 0.01f);
+    }
+    EXPECT_LE(deepest, kBoards - MatchTemplates::kFootballerRadius + 0.02f);
+}
+
 }  // namespace
