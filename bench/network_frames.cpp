@@ -215,11 +215,16 @@ std::size_t Longest(const std::vector<double>& ms) {
 
 void Report(const char* what, int round, const Run& run) {
     const std::size_t longest = Longest(run.ms);
+    char start[64] = "did not start";
+    if (run.adStart >= 0) {
+        std::snprintf(start, sizeof start, "started in frame %d (%.2f ms)", run.adStart,
+                      run.ms[static_cast<std::size_t>(run.adStart)]);
+    }
     std::printf(
         "%-16s round %d: longest %6.2f ms (frame %3zu), p99 %.2f ms, median %.3f ms; ad "
-        "framework started in frame %d (%.2f ms)\n",
+        "framework %s\n",
         what, round, run.ms[longest], longest, Percentile(run.ms, 0.99), Percentile(run.ms, 0.5),
-        run.adStart, run.adStart >= 0 ? run.ms[static_cast<std::size_t>(run.adStart)] : 0.0);
+        start);
     std::fflush(stdout);
 }
 
@@ -255,10 +260,14 @@ void Summary(const char* what, const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         raw = std::max(raw, run.ms[Longest(run.ms)]);
     }
+    char start[32] = "none";
+    if (s.adStart < 1e9) {
+        std::snprintf(start, sizeof start, "%.2f ms", s.adStart);
+    }
     std::printf(
-        "%-16s longest frame %5.2f ms (frame %3zu), median %.3f ms; ad framework's start %.2f "
-        "ms; single longest of all rounds %.2f ms\n",
-        what, s.ms[longest], longest, Percentile(s.ms, 0.5), s.adStart, raw);
+        "%-16s longest frame %5.2f ms (frame %3zu), median %.3f ms; ad framework's start %s; "
+        "single longest of all rounds %.2f ms\n",
+        what, s.ms[longest], longest, Percentile(s.ms, 0.5), start, raw);
 }
 
 }  // namespace
