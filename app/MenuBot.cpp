@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/CustomizationMenu.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/presentation/HouseAdScreens.h"
@@ -35,7 +36,10 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::MainMenu:
             // The side screens once each, as a new player looks around ("once:"), then on to
             // the mode wanted.
-            return {"once:SettingBtn", "once:PlayerProfileBtn", "once:ShopBtn", ModeButton(wanted)};
+            return {"once:SettingBtn", "once:PlayerProfileBtn", "once:ShopBtn",
+                    "once:CustomizationBtn", ModeButton(wanted)};
+        case MenuState::CustomizationMenu:
+            return {"BackBtn"};  // after CardsStep
         case MenuState::SettingsMenu:
             return {"BackBtn"};
         case MenuState::PlayerProfileMenu:
@@ -153,6 +157,10 @@ void MenuBot::Update() {
     if (ui == nullptr) {
         return;
     }
+    if (state == MenuState::CustomizationMenu && CardsStep()) {
+        onScreen_ = 0;
+        return;
+    }
     if (state == MenuState::PowerShopMenu && ShopStep()) {
         onScreen_ = 0;
         return;
@@ -216,6 +224,33 @@ bool MenuBot::ShopStep() {
             continue;
         }
         if (TapNamed(("Card" + std::to_string(p)).c_str())) {
+            ++shopTaps_;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A person at the character cards: the first locked character its coins pay for is tapped and
+// bought, one a visit; then back. True while it still had something to do.
+bool MenuBot::CardsStep() {
+    CustomizationMenu* menu = engine::Engine::Current().FindObjectOfType<CustomizationMenu>();
+    if (menu == nullptr || !menu->screen || shopTaps_ >= 2) {
+        return false;
+    }
+    const int coins = GameConstants::GetCoins();
+    const int chosen = menu->selectedIndex;
+    engine::GameObject* panel = menu->buyBtn.Get();
+    if (panel != nullptr && panel->activeSelf() &&
+        menu->CardState(chosen) == CustomizationMenu::MyState::LOCK &&
+        menu->playerCardBtn[static_cast<std::size_t>(chosen)].cardPrice <= coins) {
+        shopTaps_ = 2;
+        return TapNamed("BuyBtn");
+    }
+    for (int i = 0; i < menu->CardCount(); ++i) {
+        if (menu->CardState(i) == CustomizationMenu::MyState::LOCK &&
+            menu->playerCardBtn[static_cast<std::size_t>(i)].cardPrice <= coins &&
+            TapNamed(("Card" + std::to_string(i)).c_str())) {
             ++shopTaps_;
             return true;
         }

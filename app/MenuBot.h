@@ -41,6 +41,8 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // One step at the character cards: unlock one it can pay for; false when done.
+    bool CardsStep();
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "game/menus/CustomizationMenu.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/LoadingListner.h"
 #include "game/menus/MainMenuListner.h"
@@ -52,6 +53,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PowerShopMenu::kLayout, MenuManager::ScreenPath(MenuState::PowerShopMenu),
          [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
+        {CustomizationMenu::kLayout, MenuManager::ScreenPath(MenuState::CustomizationMenu),
+         [](engine::GameObject& root) { root.AddComponent<CustomizationMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {TeamSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::TeamSelectionMenu),
