@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "game/menus/CustomizationMenu.h"
+#include "game/menus/FreeTryPowerCard.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/LoadingListner.h"
 #include "game/menus/MainMenuListner.h"
@@ -53,6 +54,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PowerShopMenu::kLayout, MenuManager::ScreenPath(MenuState::PowerShopMenu),
          [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
+        {FreeTryPowerCard::kLayout, MenuManager::ScreenPath(MenuState::FreeTryCardMenu),
+         [](engine::GameObject& root) { root.AddComponent<FreeTryPowerCard>(); }},
         {CustomizationMenu::kLayout, MenuManager::ScreenPath(MenuState::CustomizationMenu),
          [](engine::GameObject& root) { root.AddComponent<CustomizationMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
