@@ -348,9 +348,10 @@ bool CustomizationMenu::Unlock(int index, bool onAd) {
     }
     RewardAdBtn* counter = card.rewardAdBtn.Get();
     const std::string line =
-        "unlock " + CharacterName(index) + " " +
+        "buy character " + CharacterName(index) + " " +
         (onAd ? std::to_string(counter ? counter->TotalAdRequire() : 1) + " rewarded ads"
-              : std::to_string(price) + " coins");
+              : std::to_string(price) + " coins") +
+        " -> unlocked";
     const bool kept = GameConstants::WriteTogether([&] {
         // Told once kept, before the new balance is.
         engine::Prefs::Store().AfterCommit(
