@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/ads/AdController.h"
 #include "game/menus/CustomizationMenu.h"
@@ -59,7 +60,9 @@ protected:
     void StartAds() {
         GameObject& holder = engine.CreateObject("AdController");
         AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
+        auto network = std::make_unique<platform::ScriptedAdNetwork>();
+        network_ = network.get();
+        ads.SetNetwork(std::move(network));
         ads.StartAdController();
         for (int i = 0; i < 3; ++i) {
             Step();
@@ -72,7 +75,8 @@ protected:
     }
 
     Ref<GameObject> ads_;
-    static constexpr double kPaced = 40;  // one rewarded ad run and the next allowed
+    platform::ScriptedAdNetwork* network_ = nullptr;  // the controller's, while ads_ lives
+    static constexpr double kPaced = 40;              // one rewarded ad run and the next allowed
 };
 
 TEST_F(CustomizationMenuTest, TheFirstOpeningOpensTheFirstCardAndCountsTheVisit) {
@@ -204,6 +208,45 @@ TEST_F(CustomizationMenuTest, AnUnlockTheSaveRefusesAtAnyWriteKeepsNoneOfIt) {
         Menus().CleanMenus();
         Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomizationMenuTest, TwoBuyTapsInOneFrameBuyOnceAndALateRewardReachesNothing) {
+    GameConstants::SetCoins(400);
+    std::vector<std::string> bought;
+    testing_support::ScopedListener purchases(
+        session.purchaseMade, [&](const std::string& line) { bought.push_back(line); });
+    CustomizationMenu& menu = Open();
+    ASSERT_TRUE(TapCard(menu, kKofi));
+    engine::Button* buy = ButtonAt(menu.screen, "BuyPanel/BuyBtn");
+    ASSERT_TRUE(ui->Tap(*buy));
+    ui->Tap(*buy);  // the same frame: the panel is still there
+    Step();
+    EXPECT_EQ(GameConstants::GetCoins(), 250);
+    EXPECT_EQ(bought, std::vector<std::string>{"buy character Kofi 150 coins -> unlocked"});
+
+    // Short of coins for the last card: Buy asks for an ad, the screen closes before it pays.
+    StartAds();
+    GameConstants::SetCoins(0);
+    CustomizationMenu& again = Open();
+    const int last = again.CardCount() - 1;
+    ASSERT_TRUE(TapCard(again, last));
+    network_->showScripts.push_back(platform::ScriptedAdNetwork::ShowScript::Silent);
+    ASSERT_TRUE(TapBuy(again));
+    Menus().CleanMenus();
+    Step();
+    using Kind = platform::AdCallback::Kind;
+    network_->Push(Kind::RewardReceived, platform::AdFormat::Rewarded);
+    network_->Push(Kind::RewardReceived, platform::AdFormat::Rewarded);
+    network_->Push(Kind::Hidden, platform::AdFormat::Rewarded);
+    Run(kPaced);
+    const std::string counter = "Character" + std::to_string(last);
+    EXPECT_EQ(GameConstants::GetRewardAdCount(counter), 0) << "no screen was there to pay";
+    EXPECT_FALSE(GameConstants::GetPlayerCard(last));
+    EXPECT_EQ(bought.size(), 1u);
 }
 
 }  // namespace

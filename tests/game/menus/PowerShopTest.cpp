@@ -359,6 +359,21 @@ TEST(ShopCatalogTest, PricesOutOfRangeAreRefusedWithTheFieldNamed) {
         EXPECT_NE(error.find("powerCards[0].price"), std::string::npos) << error;
         EXPECT_EQ(kept.Power(0).price, ShopCatalog::BuiltIn().Power(0).price) << "left as it was";
     }
+    // The characters' prices and ad totals the same way.
+    const std::string good = doc(card);
+    const std::string character = R"({"price": 0, "adsRequired": 0})";
+    for (const auto& [bad, field] :
+         {std::pair{R"({"price": -5, "adsRequired": 0})", "characters[0].price"},
+          std::pair{R"({"price": 0, "adsRequired": 4294967296})", "characters[0].adsRequired"},
+          std::pair{R"({"price": 0, "adsRequired": -1})", "characters[0].adsRequired"}}) {
+        SCOPED_TRACE(bad);
+        std::string text = good;
+        text.replace(text.find(character), character.size(), bad);
+        ShopCatalog kept = ShopCatalog::BuiltIn();
+        EXPECT_FALSE(ShopCatalog::Parse(text, kept, error));
+        EXPECT_NE(error.find(field), std::string::npos) << error;
+        EXPECT_EQ(kept.CharacterAt(1).price, ShopCatalog::BuiltIn().CharacterAt(1).price);
+    }
 }
 
 TEST(ShopCatalogTest, TheShippedFileReads) {
