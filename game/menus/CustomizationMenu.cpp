@@ -82,19 +82,8 @@ void CustomizationMenu::Awake() {
     if (!BuildScreen()) {
         return;  // the builder said why
     }
-    auto& request = gameObject().AddComponent<RewardedAdRequest>();
-    const Ref<CustomizationMenu> self(this);
-    request.onReward = [self] {
-        if (CustomizationMenu* live = self.Get()) {
-            live->OnCompleteRWAd();
-        }
-    };
-    request.onNoAd = [self] {
-        if (CustomizationMenu* live = self.Get()) {
-            live->ShowNoAdAlert();
-        }
-    };
-    request_ = request;
+    request_ = RewardedAdRequest::Attach(*this, &CustomizationMenu::OnCompleteRWAd,
+                                         &CustomizationMenu::ShowNoAdAlert);
     if (GameAnalytics* analytics = GameAnalytics::instance()) {
         analytics->SendMenusAnalysis(GameAnalytics::MenuState::customization_menu);
     }

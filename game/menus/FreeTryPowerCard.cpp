@@ -34,23 +34,11 @@ constexpr int kPerRow = 5;
 constexpr float kCardW = 236, kCardH = 250, kGapX = 24, kGapY = 26;
 
 std::string PowerName(int power) {
-    if (const PlayerProfile* profile = PlayerProfile::instance()) {
-        return profile->GetPowerName(power);
-    }
-    const Catalog& c = Catalog::Shared();
-    return power >= 0 && power < static_cast<int>(c.powers.size())
-               ? c.powers[static_cast<std::size_t>(power)].name
-               : "power " + std::to_string(power);
+    return PlayerProfile::PowerNameOf(power);
 }
 
 engine::SpriteRef PowerImage(int power) {
-    if (const PlayerProfile* profile = PlayerProfile::instance()) {
-        return profile->GetPowerImage(power);
-    }
-    const Catalog& c = Catalog::Shared();
-    return power >= 0 && power < static_cast<int>(c.powers.size())
-               ? c.powers[static_cast<std::size_t>(power)].icon
-               : engine::SpriteRef{};
+    return PlayerProfile::PowerImageOf(power);
 }
 
 void Analysis(GameAnalytics::State state) {
@@ -80,19 +68,8 @@ void FreeTryPowerCard::Awake() {
     if (!BuildScreen()) {
         return;  // the builder said why
     }
-    auto& request = gameObject().AddComponent<RewardedAdRequest>();
-    const Ref<FreeTryPowerCard> self(this);
-    request.onReward = [self] {
-        if (FreeTryPowerCard* live = self.Get()) {
-            live->OnCompleteRW();
-        }
-    };
-    request.onNoAd = [self] {
-        if (FreeTryPowerCard* live = self.Get()) {
-            live->OnFailRW();
-        }
-    };
-    request_ = request;
+    request_ = RewardedAdRequest::Attach(*this, &FreeTryPowerCard::OnCompleteRW,
+                                         &FreeTryPowerCard::OnFailRW);
     if (GameAnalytics* analytics = GameAnalytics::instance()) {
         analytics->SendMenusAnalysis(GameAnalytics::MenuState::freetry_card_menu);
     }
