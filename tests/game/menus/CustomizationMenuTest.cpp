@@ -24,28 +24,8 @@ constexpr int kMateo = 2;
 
 class CustomizationMenuTest : public MenuFixture {
 protected:
-    void TearDown() override {
-        if (ads_) {
-            engine.Destroy(*ads_);
-            Step();
-        }
-        MenuFixture::TearDown();
-    }
     CustomizationMenu& Open() {
-        if (!MenuManager::instance()) {
-            OpenMenus();
-        }
-        Menus().CleanMenus();
-        MenuManager::LoadMenu(MenuState::CustomizationMenu);
-        Step();
-        GameObject* screen = Menus().currentScreen.Get();
-        CustomizationMenu* menu =
-            screen != nullptr ? screen->GetComponent<CustomizationMenu>() : nullptr;
-        if (menu == nullptr) {
-            ADD_FAILURE() << "no character cards";
-            std::abort();
-        }
-        return *menu;
+        return OpenScreen<CustomizationMenu>(MenuState::CustomizationMenu);
     }
     bool TapCard(CustomizationMenu& menu, int index) {
         const bool tapped = Tap(menu.screen, "Grid/Card" + std::to_string(index));
@@ -57,26 +37,11 @@ protected:
         Step();
         return tapped;
     }
-    void StartAds() {
-        GameObject& holder = engine.CreateObject("AdController");
-        AdController& ads = holder.AddComponent<AdController>(true);
-        auto network = std::make_unique<platform::ScriptedAdNetwork>();
-        network_ = network.get();
-        ads.SetNetwork(std::move(network));
-        ads.StartAdController();
-        for (int i = 0; i < 3; ++i) {
-            Step();
-        }
-        Run(1.1);
-        ads_ = holder;
-    }
     static std::string Label(CustomizationMenu& menu, const std::string& path) {
         return ScreenLayout::Find<engine::Text>(menu.screen, path)->text;
     }
 
-    Ref<GameObject> ads_;
-    platform::ScriptedAdNetwork* network_ = nullptr;  // the controller's, while ads_ lives
-    static constexpr double kPaced = 40;              // one rewarded ad run and the next allowed
+    static constexpr double kPaced = 40;  // one rewarded ad run and the next allowed
 };
 
 TEST_F(CustomizationMenuTest, TheFirstOpeningOpensTheFirstCardAndCountsTheVisit) {

@@ -19,7 +19,7 @@
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "platform/ads/ScriptedAdNetwork.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/game/menus/MenusOverMatchFixture.h"
 
 namespace {
 
@@ -27,22 +27,10 @@ using engine::GameObject;
 
 constexpr int kFreezeKeeper = 0, kMagnet = 1, kShield = 3, kKeeperBomb = 5;
 
-class FreeTryPowerCardTest : public MatchFixture {
+class FreeTryPowerCardTest : public MenusOverMatchFixture {
 protected:
     void SetUp() override {
-        MatchFixture::SetUp();
-        MenuScreens::Register();
-        session->menuRequested.Add([](MenuState state) {
-            if (const engine::Prefab* screen =
-                    engine::Resources::Load(std::string("Menus/") + MenuStateName(state))) {
-                engine::Instantiate(*screen);
-            }
-        });
-        session->screenExists = [](MenuState state) {
-            return state == MenuState::GamePlay ||
-                   engine::Resources::Load(std::string("Menus/") + MenuStateName(state)) != nullptr;
-        };
-        GameConstants::TutorialCompleted(1);
+        MenusOverMatchFixture::SetUp();
         // The shop sent Freeze Keeper and Magnet in the first two holders, Shield in the third.
         for (const auto& [holder, power] : {std::pair{0, kFreezeKeeper}, std::pair{1, kMagnet}}) {
             GameConstants::SetMySelectedPower(holder, power);
@@ -54,26 +42,6 @@ protected:
         GameConstants::SetMySelectedPower(2, kShield);
         GameConstants::SetCardAmountAtIndex(kShield, 1);
         GameConstants::SetCardAmountAtIndex(kKeeperBomb, 3);
-    }
-    void TearDown() override {
-        if (ads_) {
-            engine.Destroy(*ads_);
-            engine.Step(kFrame);
-        }
-        MenuScreens::Unregister();
-        MatchFixture::TearDown();
-    }
-    void StartAds() {
-        GameObject& holder = engine.CreateObject("AdController");
-        engine::DontDestroyOnLoad(holder);
-        AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
-        ads.StartAdController();
-        for (int i = 0; i < 3; ++i) {
-            engine.Step(kFrame);
-        }
-        Run(1.1);
-        ads_ = holder;
     }
     // A single match past its countdown and its cards dealt, paused.
     PauseMenuListner& PausedMatch() {
@@ -114,7 +82,6 @@ protected:
         return nullptr;
     }
 
-    engine::Ref<GameObject> ads_;
     static constexpr double kAdRun = 40;  // one rewarded ad watched to its reward
 };
 

@@ -30,31 +30,12 @@ protected:
         MenuFixture::SetUp();
         StandIns({MenuState::LoadingMenu});
     }
-    void TearDown() override {
-        if (ads_) {
-            engine.Destroy(*ads_);
-            Step();
-        }
-        MenuFixture::TearDown();
-    }
     // The shop as the only screen; tutorial says whether the first visit's guide is still due.
     PowerShopMenu& OpenShop(bool tutorial = false) {
         if (!tutorial) {
             GameConstants::PowerShopTutrialCompleted();
         }
-        if (!MenuManager::instance()) {
-            OpenMenus();
-        }
-        Menus().CleanMenus();
-        MenuManager::LoadMenu(MenuState::PowerShopMenu);
-        Step();
-        GameObject* screen = Menus().currentScreen.Get();
-        PowerShopMenu* shop = screen != nullptr ? screen->GetComponent<PowerShopMenu>() : nullptr;
-        if (shop == nullptr) {
-            ADD_FAILURE() << "no shop";
-            std::abort();
-        }
-        return *shop;
+        return OpenScreen<PowerShopMenu>(MenuState::PowerShopMenu);
     }
     bool TapCard(PowerShopMenu& shop, int power) {
         const bool tapped = Tap(shop.screen, "Grid/Card" + std::to_string(power));
@@ -72,23 +53,12 @@ protected:
         }
         return ScreenLayout::Find<engine::Text>(shop.screen, "Alert/Message")->text;
     }
-    // A controller on the scripted network, which plays every rewarded ad to its reward.
-    void StartAds() {
-        GameObject& holder = engine.CreateObject("AdController");
-        AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
-        ads.StartAdController();
-        Step(3);
-        Run(1.1);
-        ads_ = holder;
-    }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             MenuFixture::Step();
         }
     }
 
-    Ref<GameObject> ads_;
     // Seconds of play for one rewarded ad to run and the next to be allowed.
     static constexpr double kPaced = 40;
 };
