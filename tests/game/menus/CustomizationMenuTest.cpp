@@ -215,3 +215,28 @@ TEST_F(CustomizationMenuTest, TwoBuyTapsInOneFrameBuyOnceAndALateRewardReachesNo
 }
 
 }  // namespace
+
+namespace {
+
+// Values out of range in the save: each is told once, read as its default and mended; nothing
+// is bought with a negative balance and no count runs past its total.
+TEST_F(CustomizationMenuTest, ASaveOutOfRangeIsToldOnceAndBuysNothing) {
+    store->SetInt("Coins", -500);
+    store->SetInt("AdCount_Character1", -7);
+    store->SetInt("SelectedCard", 99);
+    engine::LogCapture log;
+    CustomizationMenu& menu = Open();
+    EXPECT_EQ(menu.selectedIndex, 0);
+    ASSERT_TRUE(TapCard(menu, kKofi));
+    EXPECT_EQ(Label(menu, "BuyPanel/AdCount"), "0");
+    EXPECT_EQ(Label(menu, "BuyPanel/BuyBtn/Label"), "WATCH AD");
+    ASSERT_TRUE(TapBuy(menu));
+    EXPECT_FALSE(GameConstants::GetPlayerCard(kKofi));
+    EXPECT_EQ(GameConstants::GetCoins(), 50) << "a fresh balance, not a negative one";
+    EXPECT_EQ(log.CountAt(engine::LogLevel::Warning), 3) << "one line for each damaged value";
+    for (const char* key : {"Coins", "AdCount_Character1", "SelectedCard"}) {
+        EXPECT_TRUE(log.Contains(key)) << key;
+    }
+}
+
+}  // namespace
