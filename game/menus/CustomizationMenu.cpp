@@ -33,6 +33,7 @@ const engine::Colour kTooDear{1, 0.42f, 0.42f, 1};
 // Card faces: a locked card is dimmed, an open one drawn as it is.
 const engine::Colour kLockedFace{0.55f, 0.58f, 0.68f, 1};
 const engine::Colour kOpenFace{1, 1, 1, 1};
+const engine::Colour kPlayingStatus{0.62f, 0.91f, 0.71f, 1};
 constexpr int kBurstCoins = 6;
 
 void Show(const Ref<GameObject>& object, bool on) {
@@ -226,6 +227,11 @@ void CustomizationMenu::ShowChoice(int index) {
     SetText(previewStatus, card.myState == MyState::LOCK ? "LOCKED"
                            : playing                     ? "PLAYING"
                                                          : "TAP TO PLAY");
+    if (engine::Text* status = previewStatus.Get()) {
+        status->color = card.myState == MyState::LOCK ? kAffordable
+                        : playing                     ? kPlayingStatus
+                                                      : kOpenFace;
+    }
     previousIndex = index;
 }
 
