@@ -10,7 +10,6 @@
 #include "engine/ui/UISystem.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/HudLayout.h"
-#include "game/match/MatchTemplates.h"
 #include "game/match/UiBuild.h"
 
 using engine::Anchor;
@@ -269,8 +268,9 @@ void CoachingHud::HideGauge(const engine::Ref<Image>& gauge) {
     }
 }
 
-void CoachingHud::PointArrowAt(GameObject* target) {
+void CoachingHud::PointArrowAt(GameObject* target, float height) {
     arrowTarget = target;
+    arrowHeight_ = height;
     Show(enemyArrowUI, target != nullptr);
     FollowTargets();
 }
@@ -381,7 +381,7 @@ void CoachingHud::FollowTargets() {
     if (GameObject* arrow = enemyArrowUI.Get(); arrow != nullptr && arrow->activeSelf()) {
         Vec2 at;
         GameObject* target = arrowTarget.Get();
-        if (target != nullptr && project(*target, MatchTemplates::kFootballerHeight + 0.6f, at)) {
+        if (target != nullptr && project(*target, arrowHeight_, at)) {
             PlaceAt(*arrow, at + Vec2{0, -12 * (0.5f + 0.5f * std::sin(clock_ * 5.0f))});
         }
     }

@@ -63,8 +63,10 @@ public:
     // A gauge shown on footballer (playerCanvas follows it), or hidden.
     void ShowGauge(const engine::Ref<engine::Image>& gauge, engine::GameObject* footballer);
     void HideGauge(const engine::Ref<engine::Image>& gauge);
-    // The arrow over target, or hidden for nullptr.
-    void PointArrowAt(engine::GameObject* target);
+    // The arrow over target (its tip this high above the target's origin), or hidden for
+    // nullptr.
+    void PointArrowAt(engine::GameObject* target, float height = kArrowHeight);
+    static constexpr float kArrowHeight = 2.4f;  // over a footballer's head
     // Every widget hidden and still.
     void HideAll();
 
@@ -79,5 +81,6 @@ private:
     void FollowTargets();
 
     engine::Ref<engine::GameObject> shootBtn_, slideBtn_, joystick_, cardHolder_;
+    float arrowHeight_ = kArrowHeight;
     float clock_ = 0;  // game seconds the layer has run: drives the bobbing and the sweeps
 };
