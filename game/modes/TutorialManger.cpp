@@ -190,6 +190,9 @@ void TutorialManger::Update() {
 void TutorialManger::OnMovement() {
     // Whatever the step: a drag in the first seconds completes nothing when its wait ends.
     if (state() == Step::Movement) {
+        if (triggered_ == Step::Movement) {
+            return;  // a steer this frame has already started the completion
+        }
         triggered_ = Step::Movement;
     }
     StartCoroutine(CompleteTask(2));
