@@ -137,7 +137,7 @@ std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float s
 bool UiPainter::IsVectorIcon(std::string_view g) {
     return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
            g == "bolt" || g == "star" || g == "clock" || g == "shield" || g == "magnet" ||
-           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball";
+           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear";
 }
 
 ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
@@ -469,9 +469,20 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
             list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
                                  U32({1, 0.97f, 0.85f, 0.025f * tint.a}));
         }
-        list.AddRectFilled(V(c.x - h * 0.05f, c.y - h * 0.018f),
-                           V(c.x + h * 0.05f, c.y + h * 0.018f), U32({1, 0.98f, 0.9f, tint.a}),
-                           h * 0.006f);
+        // A bank is a dark frame on a mast holding two rows of lamps: a white bar alone read
+        // as a button.
+        const float fw = h * 0.055f, fh = h * 0.024f;
+        list.AddRectFilled(V(c.x - h * 0.004f, c.y + fh), V(c.x + h * 0.004f, horizon - boards),
+                           U32({0.16f, 0.18f, 0.22f, tint.a}));
+        list.AddRectFilled(V(c.x - fw, c.y - fh), V(c.x + fw, c.y + fh),
+                           U32({0.2f, 0.22f, 0.26f, tint.a}), h * 0.004f);
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                const ImVec2 lamp = V(c.x - fw + fw * 0.2f + fw * 0.4f * static_cast<float>(col),
+                                      c.y - fh * 0.5f + fh * static_cast<float>(row));
+                list.AddCircleFilled(lamp, fh * 0.36f, U32({1, 0.98f, 0.9f, tint.a}), 12);
+            }
+        }
     }
     // The pitch: depth d runs 0 (far touchline) to 1 (the bottom of the screen); the near end
     // is wider than the screen, as it would be from a seat high in the stand.
@@ -593,6 +604,20 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
             list.AddTriangleFilled(c, p[i], p[(i + 1) % 10], col);
             list.AddTriangleFilled(c, p[(i + 9) % 10], p[i], col);
         }
+    } else if (g == "gear") {
+        // A cog: eight square teeth round a wheel with a hole, the settings everyone knows.
+        const float body = s * 0.27f, tip = s * 0.42f, half = s * 0.07f;
+        list.AddCircleFilled(c, body, col, 32);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kTurnHalf / 4;
+            const ImVec2 d = V(std::cos(a), std::sin(a)), n = V(-d.y, d.x);
+            const auto at = [&](float along, float across) {
+                return V(c.x + d.x * along + n.x * across, c.y + d.y * along + n.y * across);
+            };
+            list.AddQuadFilled(at(body * 0.8f, -half), at(tip, -half * 0.8f), at(tip, half * 0.8f),
+                               at(body * 0.8f, half), col);
+        }
+        list.AddCircleFilled(c, s * 0.11f, dark, 24);
     } else if (g == "clock") {
         list.AddCircle(c, s * 0.38f, col, 0, line * 0.6f);
         list.AddLine(c, V(c.x, c.y - s * 0.26f), col, line * 0.6f);
