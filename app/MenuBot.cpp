@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/match/HudButtonListener.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/presentation/HouseAdScreens.h"
@@ -26,6 +27,12 @@ std::string ModeButton(GameMode wanted) {
         return "KnockoutBtn";
     }
     return "VSModeBtn";
+}
+
+// Whether the bot is after a versus match now: versus itself, or the versus win that opens the
+// knockout.
+bool WantsVersus(GameMode wanted) {
+    return wanted == GameMode::VSMode || ModeButton(wanted) == "VSModeBtn";
 }
 
 }  // namespace
@@ -53,8 +60,19 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::KnockoutMenu:
             return {"ContinueBtn"};  // the final alert; the bracket itself leads on alone
         case MenuState::VSModeMenu:
+            // The end of the tutorial opens the versus search: a player after something else
+            // goes home from it.
+            if (!WantsVersus(wanted)) {
+                return {"BackBtn", "CloseBtn"};
+            }
             // The coins alert, when the stake cannot be paid: an ad for coins once, then home.
             return {"once:WatchBtn", "CloseBtn"};
+        case MenuState::PauseMenu:
+            // The restart of a match plays the tutorial while it is not completed.
+            if (wanted == GameMode::Tutorial && !GameConstants::GetPlayedTutorial()) {
+                return {"RestartBtn"};
+            }
+            return {};
         case MenuState::VSModeSummary:
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
@@ -122,7 +140,9 @@ void MenuBot::Update() {
     const GameSession& session = GameSession::Current();
     const MenuState state = session.currentState;
     if (state != shown_) {
-        if (state == MenuState::GamePlay) {
+        if (state == MenuState::GamePlay && session.gameMode == GameMode::Tutorial) {
+            ++tutorialsStarted_;  // on the way, not one of the matches asked for
+        } else if (state == MenuState::GamePlay) {
             ++matchesStarted_;
             versusMatches_ += session.gameMode == GameMode::VSMode ? 1 : 0;
         }
@@ -139,7 +159,10 @@ void MenuBot::Update() {
     const GameMode mode = session.gameMode;
     seriesPlayed_ =
         seriesPlayed_ || (state == MenuState::VSModeSummary && mode == GameMode::VSMode);
-    if (modeWanted == GameMode::Knockout) {
+    if (modeWanted == GameMode::Tutorial) {
+        // Home again with the tutorial completed.
+        done_ = done_ || (state == MenuState::MainMenu && GameConstants::GetPlayedTutorial());
+    } else if (modeWanted == GameMode::Knockout) {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
         // Series after series until the versus matches wanted are played, then home.
@@ -147,6 +170,9 @@ void MenuBot::Update() {
                 (seriesPlayed_ && state == MenuState::MainMenu && versusMatches_ >= matchesWanted);
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
+    }
+    if (state == MenuState::GamePlay) {
+        PauseForTutorial();
     }
     if (done_ || state == MenuState::GamePlay) {
         return;
@@ -188,6 +214,24 @@ void MenuBot::Update() {
                 return;
             }
         }
+    }
+}
+
+// A player after the tutorial in a match of another mode: its pause menu's restart leads there.
+void MenuBot::PauseForTutorial() {
+    const GameSession& session = GameSession::Current();
+    if (modeWanted != GameMode::Tutorial || session.gameMode == GameMode::Tutorial ||
+        GameConstants::GetPlayedTutorial()) {
+        return;
+    }
+    onScreen_ += engine::Time::unscaledDeltaTime();
+    const HudButtonListener* hud = HudButtonListener::instance();
+    const engine::GameObject* pause = hud != nullptr ? hud->pauseBtn.Get() : nullptr;
+    if (onScreen_ < kMatchLook || pause == nullptr || !pause->activeInHierarchy()) {
+        return;
+    }
+    if (TapNamed("PauseBtn")) {
+        onScreen_ = 0;
     }
 }
 
