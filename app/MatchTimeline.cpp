@@ -67,7 +67,10 @@ void MatchTimeline::Update() {
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
         if (kickOffs_ > 0 && !MatchRules::Current().GoalsStopPlay()) {
-            Line("ball back in play");  // no kick-off where goals do not stop play
+            // No kick-off where goals do not stop play; a ball put away is not told.
+            if (logic->disc && logic->disc->activeInHierarchy()) {
+                Line("ball back in play");
+            }
         } else {
             ++kickOffs_;
             Line(engine::Str("kick-off ", kickOffs_));
