@@ -52,7 +52,7 @@ void MatchManager::Start() {
         }
         // Nor a score or a clock to tell (the tutorial): a standing "00 : 00" reads as time up.
         if (HudButtonListener* hud = HudButtonListener::instance();
-            hud != nullptr && hud->scoreboard) {
+            hud != nullptr && hud->scoreboard && !MatchRules::Current().RunsClock()) {
             hud->scoreboard->SetActive(false);
         }
         return;
