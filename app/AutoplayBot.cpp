@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
+#include "game/match/CoachingHud.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
@@ -230,8 +231,32 @@ void AutoplayBot::Update() {
         engine::Log::Debug(engine::Str("autoplay bot ", SkillName(skill_), ": ", shots_, " shots, ",
                                        slides_, " slides, ", cards_, " cards"));
     }
+    // The tutorial's slide lesson: no ball on the pitch, the slide button lit and its hint
+    // saying so, so slide.
+    const CoachingHud* coach = CoachingHud::Of();
+    if (ui != nullptr && logic != nullptr && hud != nullptr && logic->disc &&
+        !logic->disc->activeInHierarchy() && ButtonOf(hud->slideBtn) != nullptr &&
+        coach != nullptr && CoachingHud::LabelShown(coach->slideThumbTxt)) {
+        const float dt = engine::Time::deltaTime();
+        slideWait_ = std::max(0.0f, slideWait_ - dt);
+        if (held_) {
+            holdLeft_ -= dt;
+            if (holdLeft_ <= 0) {
+                if (engine::Button* b = held_.Get()) {
+                    ui->Release(*b);
+                }
+                held_.Reset();
+            }
+        }
+        if (engine::Button* slide = ButtonOf(hud->slideBtn);
+            !held_ && slideWait_ <= 0 && hud->SlideBtnInteract()) {
+            HoldFor(*ui, *slide, slideHold + 0.2f, slides_);
+            slideWait_ = slideCooldown;
+        }
+        return;
+    }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
-        !logic->isPlayingGame()) {
+        !logic->disc->activeInHierarchy() || !logic->isPlayingGame()) {
         if (ui != nullptr && (held_ || joystickDown_)) {
             ReleaseAll(*ui);
         }

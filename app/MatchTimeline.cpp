@@ -4,9 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
+#include "game/match/MatchRules.h"
 #include "game/match/StadiumLook.h"
+#include "game/modes/TutorialManger.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
@@ -16,6 +19,7 @@ void MatchTimeline::OnEnable() {
         events->isGoal.Add(this, &MatchTimeline::OnGoal);
         events->playerWon.Add(this, &MatchTimeline::OnResult);
         events->powerInitiated.Add(this, &MatchTimeline::OnPower);
+        events->tutorialStep.Add(this, &MatchTimeline::OnTutorialStep);
     }
 }
 
@@ -24,13 +28,16 @@ void MatchTimeline::OnDisable() {
         events->isGoal.Remove(this, &MatchTimeline::OnGoal);
         events->playerWon.Remove(this, &MatchTimeline::OnResult);
         events->powerInitiated.Remove(this, &MatchTimeline::OnPower);
+        events->tutorialStep.Remove(this, &MatchTimeline::OnTutorialStep);
     }
 }
 
 std::string MatchTimeline::Clock() const {
     const GameLogic* logic = GameLogic::instance();
+    // A match without a clock (the tutorial) is told in game seconds since its kick-off.
     const double played =
-        logic != nullptr
+        !MatchRules::Current().RunsClock() ? sinceKickOff_
+        : logic != nullptr
             ? std::max(0.0, static_cast<double>(logic->matchLength - logic->timePassed))
             : 0.0;
     const int whole = static_cast<int>(std::floor(played));
@@ -52,6 +59,15 @@ std::string MatchTimeline::StadiumName() {
                        GameConstants::GetSelectedStadium() < 0 ? ", drawn" : ", chosen", ")");
 }
 
+// The tutorial's steps; its completion is its result.
+void MatchTimeline::OnTutorialStep(TutorialState step) {
+    Line(std::string("tutorial ") + TutorialManger::StepName(step));
+    if (step == TutorialState::Completed) {
+        decided_ = true;
+        won_ = true;
+    }
+}
+
 void MatchTimeline::Line(const std::string& text) {
     if (out_ == nullptr) {
         return;
@@ -67,13 +83,23 @@ void MatchTimeline::Update() {
     const GameLogic* logic = logic_.Get();
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
-        ++kickOffs_;
-        if (kickOffs_ == 1) {
-            Line("stadium " + StadiumName());
+        if (kickOffs_ > 0 && !MatchRules::Current().GoalsStopPlay()) {
+            // No kick-off where goals do not stop play; a ball put away is not told.
+            if (logic->disc && logic->disc->activeInHierarchy()) {
+                Line("ball back in play");
+            }
+        } else {
+            ++kickOffs_;
+            if (kickOffs_ == 1) {
+                Line("stadium " + StadiumName());
+            }
+            Line(engine::Str("kick-off ", kickOffs_));
         }
-        Line(engine::Str("kick-off ", kickOffs_));
     }
     playing_ = playing;
+    if (kickOffs_ > 0) {
+        sinceKickOff_ += engine::Time::deltaTime();
+    }
     if (logic != nullptr && logic->extraTime && !extraTime_) {
         extraTime_ = true;
         Line(engine::Str("extra time at ", logic->playerGoals, "-", logic->enemyGoals,

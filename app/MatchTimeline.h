@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/state/SessionTypes.h"
 
 class GameLogic;
 
@@ -31,6 +32,7 @@ private:
     void OnGoal(bool isPlayerGoal);
     void OnResult(bool win);
     void OnPower(int powerIndex, bool enemyPower);
+    void OnTutorialStep(TutorialState step);
     std::string Clock() const;
     static std::string StadiumName();
     void Line(const std::string& text);
@@ -42,6 +44,7 @@ private:
     bool decided_ = false;
     bool won_ = false;
     int kickOffs_ = 0;
+    double sinceKickOff_ = 0;
     int playerGoals_ = 0;
     int enemyGoals_ = 0;
     int playerPowers_ = 0;

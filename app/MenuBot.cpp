@@ -7,6 +7,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
 #include "game/menus/CustomizationMenu.h"
 #include "game/menus/FreeTryPowerCard.h"
 #include "game/menus/PlayerProfileListner.h"
@@ -41,6 +42,12 @@ std::string ModeButton(GameMode wanted) {
     return "VSModeBtn";
 }
 
+// Whether the bot is after a versus match now: versus itself, or the versus win that opens the
+// knockout.
+bool WantsVersus(GameMode wanted) {
+    return wanted == GameMode::VSMode || ModeButton(wanted) == "VSModeBtn";
+}
+
 }  // namespace
 
 std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
@@ -58,8 +65,6 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
             return {"DoneBtn"};
         case MenuState::ShopMenu:
             return {"BackBtn"};  // after CoinShopStep
-        case MenuState::PauseMenu:
-            return {"FreeCardBtn", "ResumeBtn"};  // it pauses only for the free card
         case MenuState::FreeTryCardMenu:
             return {"NoThanksBtn"};  // after FreeTryStep, when no ad came
         case MenuState::PowerShopMenu:
@@ -77,8 +82,19 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::KnockoutMenu:
             return {"ContinueBtn"};  // the final alert; the bracket itself leads on alone
         case MenuState::VSModeMenu:
+            // The end of the tutorial opens the versus search: a player after something else
+            // goes home from it.
+            if (!WantsVersus(wanted)) {
+                return {"BackBtn", "CloseBtn"};
+            }
             // The coins alert, when the stake cannot be paid: an ad for coins once, then home.
             return {"once:WatchBtn", "CloseBtn"};
+        case MenuState::PauseMenu:
+            // The restart of a match plays the tutorial while it is not completed.
+            if (wanted == GameMode::Tutorial && !GameConstants::GetPlayedTutorial()) {
+                return {"RestartBtn"};
+            }
+            return {"FreeCardBtn", "ResumeBtn"};  // it pauses only for the free card
         case MenuState::VSModeSummary:
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
@@ -151,7 +167,10 @@ void MenuBot::Update() {
         const bool overMatch = shown_ == MenuState::PauseMenu ||
                                shown_ == MenuState::VSModePauseMenu ||
                                shown_ == MenuState::FreeTryCardMenu;
-        if (state == MenuState::GamePlay && !overMatch) {
+        if (state == MenuState::GamePlay && !overMatch &&
+            session.gameMode == GameMode::Tutorial) {
+            ++tutorialsStarted_;  // on the way, not one of the matches asked for
+        } else if (state == MenuState::GamePlay && !overMatch) {
             ++matchesStarted_;
             versusMatches_ += session.gameMode == GameMode::VSMode ? 1 : 0;
             cardsTrip_ = coinsTrip_ = freeCardTried_ = false;
@@ -173,7 +192,10 @@ void MenuBot::Update() {
     const GameMode mode = session.gameMode;
     seriesPlayed_ =
         seriesPlayed_ || (state == MenuState::VSModeSummary && mode == GameMode::VSMode);
-    if (modeWanted == GameMode::Knockout) {
+    if (modeWanted == GameMode::Tutorial) {
+        // Home again with the tutorial completed.
+        done_ = done_ || (state == MenuState::MainMenu && GameConstants::GetPlayedTutorial());
+    } else if (modeWanted == GameMode::Knockout) {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
         // Series after series until the versus matches wanted are played, then home.
@@ -182,8 +204,11 @@ void MenuBot::Update() {
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
     }
-    if (state == MenuState::GamePlay && !done_) {
-        FreeCardStep();
+    if (state == MenuState::GamePlay) {
+        PauseForTutorial();
+        if (!done_ && modeWanted != GameMode::Tutorial) {
+            FreeCardStep();
+        }
         return;
     }
     if (done_) {
@@ -291,6 +316,24 @@ bool MenuBot::NameStep() {
     }
     named_ = std::string_view(next) == "DONE";
     return true;
+}
+
+// A player after the tutorial in a match of another mode: its pause menu's restart leads there.
+void MenuBot::PauseForTutorial() {
+    const GameSession& session = GameSession::Current();
+    if (modeWanted != GameMode::Tutorial || session.gameMode == GameMode::Tutorial ||
+        GameConstants::GetPlayedTutorial()) {
+        return;
+    }
+    onScreen_ += engine::Time::unscaledDeltaTime();
+    const HudButtonListener* hud = HudButtonListener::instance();
+    const engine::GameObject* pause = hud != nullptr ? hud->pauseBtn.Get() : nullptr;
+    if (onScreen_ < kMatchLook || pause == nullptr || !pause->activeInHierarchy()) {
+        return;
+    }
+    if (TapNamed("PauseBtn")) {
+        onScreen_ = 0;
+    }
 }
 
 // A person in the shop: an alert in the way is closed; then, holder by holder, the first card

@@ -17,11 +17,14 @@ public:
     // The way of playing the bot is after. Versus and knockout are unlocked on the way (the
     // challenges, then a versus win) and played to their end: versus series (a match and its
     // rematch) until matchesWanted versus matches are played, then back to the main menu; the
-    // knockout tournament to its result screen.
+    // knockout tournament to its result screen. A fresh save plays the tutorial first; the
+    // tutorial wanted is played to its end and home, from a match's restart where it must.
     GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
 
+    // Matches started, the tutorial not counted (it comes first on a fresh save).
     int matchesStarted() const { return matchesStarted_; }
+    int tutorialsStarted() const { return tutorialsStarted_; }
     // The last wanted match is over and its result screen is up.
     bool done() const { return done_; }
 
@@ -63,6 +66,9 @@ private:
     bool coinsTrip_ = false;
     bool freeCardTried_ = false;  // this match's free card
     float inPlay_ = 0;            // real seconds of this match seen
+    // In a match of another mode, the pause button: its restart plays the tutorial.
+    void PauseForTutorial();
+    static constexpr float kMatchLook = 5.0f;  // real seconds of a match before that pause
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;
@@ -78,6 +84,7 @@ private:
     // Real seconds waited for a stadium's ad to come back; past the patience, no thanks.
     static constexpr float kAdPatience = 15;
     float adWait_ = 0;           // the stadium screen offers the next of the three each visit
+    int tutorialsStarted_ = 0;
     bool seriesPlayed_ = false;  // a versus summary was shown
     int versusMatches_ = 0;
     bool done_ = false;

@@ -326,6 +326,11 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
         }
         return;
     }
+    if (pattern == "glyph") {
+        // A drawing on its own, no backing: its face in the first colour, edged in the second.
+        DrawGlyph(list, glyph, r, c0, Pick(t, 1, {0, 0, 0, c0.a}, tint));
+        return;
+    }
     if (pattern == "ring") {
         list.AddCircleFilled(centre, radius, U32(c0));
         const Colour rim = Pick(t, 1, {0, 0, 0, 0.25f}, tint);
@@ -734,6 +739,44 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         // A shine on the upper left gives the ball its roundness.
         list.PathArcTo(body, 2.2f * u, kTurnHalf * 1.05f, kTurnHalf * 1.4f, 10);
         list.PathStroke(dark, 0, std::max(1.0f, 0.6f * u));
+    } else if (g == "hand") {
+        // A pointing hand, index finger up: the edge is the same shapes drawn fatter first.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            const auto box = [&](float x0, float y0, float x1, float y1, float round) {
+                list.AddRectFilled(V(c.x + x0 * u - grow, c.y + y0 * u - grow),
+                                   V(c.x + x1 * u + grow, c.y + y1 * u + grow), colour,
+                                   round * u + grow);
+            };
+            box(-1.9f, -4.9f, -0.1f, 0.8f, 0.9f);  // the index finger
+            box(-2.1f, -0.6f, 3.1f, 3.9f, 1.3f);   // the palm and the folded fingers
+            for (int i = 0; i < 3; ++i) {
+                const float x = 0.6f + static_cast<float>(i) * 1.0f;
+                list.AddCircleFilled(V(c.x + x * u, c.y - 0.6f * u), 0.75f * u + grow, colour);
+            }
+            const ImVec2 thumb[] = {V(c.x - 2.0f * u - grow, c.y + 0.2f * u),
+                                    V(c.x - 3.9f * u - grow, c.y - 1.3f * u - grow),
+                                    V(c.x - 4.3f * u - grow, c.y - 0.2f * u + grow),
+                                    V(c.x - 2.0f * u - grow, c.y + 2.4f * u + grow)};
+            list.AddConvexPolyFilled(thumb, 4, colour);
+            box(-2.3f, 3.6f, 3.3f, 4.9f, 0.3f);  // the cuff
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
+        list.AddRectFilled(V(c.x - 2.3f * u, c.y + 3.6f * u), V(c.x + 3.3f * u, c.y + 4.9f * u),
+                           dark, 0.3f * u);
+    } else if (g == "arrow") {
+        // A marker arrow pointing down, edged.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            list.AddRectFilled(V(c.x - 1.4f * u - grow, c.y - 4.6f * u - grow),
+                               V(c.x + 1.4f * u + grow, c.y + 0.6f * u), colour, 0.4f * u);
+            list.AddTriangleFilled(V(c.x - 3.8f * u - grow * 1.6f, c.y - 0.2f * u - grow * 0.8f),
+                                   V(c.x + 3.8f * u + grow * 1.6f, c.y - 0.2f * u - grow * 0.8f),
+                                   V(c.x, c.y + 4.6f * u + grow * 1.6f), colour);
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
     } else if (g == "tornado") {
         // A funnel of swirling bands, wide at the top, winding down to a point.
         const float u = s / 10.0f;

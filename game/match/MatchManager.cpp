@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/match/HudButtonListener.h"
 #include "game/match/MatchRules.h"
 #include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
@@ -48,6 +49,11 @@ void MatchManager::Start() {
     if (shown == Scoreboard::Hidden) {
         if (flagHolder) {
             flagHolder->SetActive(false);
+        }
+        // Nor a score or a clock to tell (the tutorial): a standing "00 : 00" reads as time up.
+        if (HudButtonListener* hud = HudButtonListener::instance();
+            hud != nullptr && hud->scoreboard && !MatchRules::Current().RunsClock()) {
+            hud->scoreboard->SetActive(false);
         }
         return;
     }

@@ -41,6 +41,10 @@ public:
     // Whether the opponent's team is drawn at random for this match (else the saved one).
     virtual bool DrawsOpponentTeam() const { return false; }
 
+    // Whether the match clock runs down to a result (the tutorial has no clock: a player takes
+    // the time each step needs).
+    virtual bool RunsClock() const { return true; }
+
     // --- goals
     // Whether a goal stops play and restarts it from the spots (the tutorial runs its own).
     virtual bool GoalsStopPlay() const { return true; }

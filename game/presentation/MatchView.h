@@ -56,6 +56,7 @@ private:
     void DressKeeper(engine::GameObject& keeper);
     void DressBall(engine::GameObject& ball);
     void DressArrow();
+    void LendCoachingTheCamera();
     void SpinBall();
     engine::RenderQuality CurrentQuality() const;
 
