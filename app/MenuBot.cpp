@@ -167,8 +167,7 @@ void MenuBot::Update() {
         const bool overMatch = shown_ == MenuState::PauseMenu ||
                                shown_ == MenuState::VSModePauseMenu ||
                                shown_ == MenuState::FreeTryCardMenu;
-        if (state == MenuState::GamePlay && !overMatch &&
-            session.gameMode == GameMode::Tutorial) {
+        if (state == MenuState::GamePlay && !overMatch && session.gameMode == GameMode::Tutorial) {
             ++tutorialsStarted_;  // on the way, not one of the matches asked for
         } else if (state == MenuState::GamePlay && !overMatch) {
             ++matchesStarted_;

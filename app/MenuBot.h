@@ -83,7 +83,7 @@ private:
     int stadiumVisits_ = 0;
     // Real seconds waited for a stadium's ad to come back; past the patience, no thanks.
     static constexpr float kAdPatience = 15;
-    float adWait_ = 0;           // the stadium screen offers the next of the three each visit
+    float adWait_ = 0;  // the stadium screen offers the next of the three each visit
     int tutorialsStarted_ = 0;
     bool seriesPlayed_ = false;  // a versus summary was shown
     int versusMatches_ = 0;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -16,6 +16,36 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// "knockout round N: <user's team> v <opponent>, won|lost", read by hand: <regex> trips the
+// sanitizer build's warnings.
+struct Round {
+    int number;
+    std::string team, opponent;
+    bool won;
+};
+
+std::optional<Round> ReadRound(const std::string& line) {
+    const std::string head = "knockout round ";
+    const std::size_t colon = line.find(": ");
+    const std::size_t vs = line.find(" v ");
+    const std::size_t comma = line.rfind(", ");
+    if (line.rfind(head, 0) != 0 || colon != head.size() + 1 || vs == std::string::npos ||
+        comma == std::string::npos || comma < vs) {
+        return std::nullopt;
+    }
+    const char digit = line[head.size()];
+    const std::string outcome = line.substr(comma + 2);
+    if (digit < '1' || digit > '4' || (outcome != "won" && outcome != "lost")) {
+        return std::nullopt;
+    }
+    Round r{digit - '0', line.substr(colon + 2, vs - colon - 2),
+            line.substr(vs + 3, comma - vs - 3), outcome == "won"};
+    if (r.team.empty() || r.opponent.empty()) {
+        return std::nullopt;
+    }
+    return r;
+}
 
 void Unlock(const std::filesystem::path& file) {
     auto store = engine::KeyValueStore::Open(file);
@@ -28,8 +58,6 @@ void Unlock(const std::filesystem::path& file) {
 }
 
 TEST(KnockoutAutoplayTest, TheBotPlaysATournamentToItsEndForEverySeed) {
-    // "knockout round N: <user's team> v <opponent>, won|lost"
-    const std::regex result(R"(knockout round ([1-4]): ([A-Za-z .]+) v ([A-Za-z .]+), (won|lost))");
     for (int seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE(seed);
         testing_support::TempDir dir;
@@ -43,16 +71,15 @@ TEST(KnockoutAutoplayTest, TheBotPlaysATournamentToItsEndForEverySeed) {
         int rounds = 0;
         bool lost = false;
         while (std::getline(lines, line)) {
-            std::smatch m;
-            if (std::regex_match(line, m, result)) {
+            if (const std::optional<Round> round = ReadRound(line)) {
                 EXPECT_FALSE(lost) << "no round after the elimination: " << line;
-                EXPECT_EQ(std::stoi(m[1].str()), rounds + 1) << line;
-                EXPECT_NE(m[2].str(), m[3].str()) << line;
+                EXPECT_EQ(round->number, rounds + 1) << line;
+                EXPECT_NE(round->team, round->opponent) << line;
                 if (!team.empty()) {
-                    EXPECT_EQ(m[2].str(), team) << "the user keeps one team";
+                    EXPECT_EQ(round->team, team) << "the user keeps one team";
                 }
-                team = m[2].str();
-                lost = m[4].str() == "lost";
+                team = round->team;
+                lost = !round->won;
                 ++rounds;
             } else if (line.rfind("knockout: ", 0) == 0) {
                 EXPECT_TRUE(end.empty()) << "one end: " << line;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -15,6 +14,28 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// The nickname in "versus: <nickname> (rank N, <team>), pot 400", the line of a search that
+// ended on an opponent; empty when the line is not one. Read by hand: <regex> trips the
+// sanitizer build's warnings.
+std::string FoundOpponent(const std::string& line) {
+    const std::string head = "versus: ", tail = "), pot 400";
+    const std::size_t rank = line.find(" (rank ");
+    if (line.rfind(head, 0) != 0 || rank == std::string::npos || rank <= head.size() ||
+        line.size() < tail.size() || line.compare(line.size() - tail.size(), tail.size(), tail)) {
+        return "";
+    }
+    const std::string nickname = line.substr(head.size(), rank - head.size());
+    const std::size_t digits = rank + 7;
+    const std::size_t comma = line.find(", ", digits);
+    if (nickname.find(' ') != std::string::npos || comma == std::string::npos || comma == digits ||
+        line[digits] < '1' || line[digits] > '9' ||
+        line.find_first_not_of("0123456789", digits) != comma ||
+        comma + 2 >= line.size() - tail.size()) {
+        return "";
+    }
+    return nickname;
+}
 
 void Unlock(const std::filesystem::path& file, int coins) {
     auto store = engine::KeyValueStore::Open(file);
@@ -42,8 +63,6 @@ TEST(VersusAutoplayTest, TheBotPlaysVersusSeriesToTheirEndForEverySeed) {
             "--headless --autoplay --mode VSMode --matches 3 --splash 0 --seed " +
             std::to_string(seed) + " --data-dir " + dir.path().string());
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        // "versus: <nickname> (rank N, <team>), pot 400" when a search ends on an opponent.
-        const std::regex found(R"(versus: (\S+) \(rank [1-9][0-9]*, [A-Za-z .]+\), pot 400)");
         int searched = 0, rematches = 0, results = 0, wins = 0, summaries = 0;
         std::istringstream lines(run.output);
         std::string line, last, opponent;
@@ -52,10 +71,9 @@ TEST(VersusAutoplayTest, TheBotPlaysVersusSeriesToTheirEndForEverySeed) {
                 const bool result = line.find("versus: won") == 0 || line.find("versus: lost") == 0;
                 const bool rematch = line.find("versus: rematch with ") == 0;
                 EXPECT_NE(line.find("pot 400"), std::string::npos) << line;
-                std::smatch named;
                 if (!result && !rematch) {
-                    EXPECT_TRUE(std::regex_match(line, named, found)) << line;
-                    opponent = named.size() > 1 ? named[1].str() : "";
+                    opponent = FoundOpponent(line);
+                    EXPECT_FALSE(opponent.empty()) << line;
                 }
                 // A rematch and a lost match are against the opponent the search found.
                 if (rematch) {
