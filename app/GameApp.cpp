@@ -19,6 +19,7 @@
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
 #include "app/RandomInput.h"
+#include "app/SeatBot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -172,6 +173,9 @@ void GameApp::Mark(std::string_view what) const {
 
 bool GameApp::Init(const Options& options) {
     options_ = options;
+    if (options_.twoPlayer && !options_.sceneGiven) {
+        options_.scene = "Match";  // two people (or two bots) go straight to the pitch
+    }
     Log::SetPrintLevel(options.logLevel);
 #ifdef __GLIBC__
     // The renderer's worker threads and the per-frame effect meshes each got an allocator
@@ -234,6 +238,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::NavMeshSystem>();
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
+    session_->twoPlayer = options_.twoPlayer;
     ModeRules::Install(*session_);
     SaveNotice::Create();
     session_->gameMode = options.mode;
@@ -246,7 +251,7 @@ bool GameApp::Init(const Options& options) {
     AdSetup::Start(options.ads, options.timeline, *session_,
                    {options.remoteConfig, options.analyticsUrl, options.deviceProfile});
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
-    if (options.scene != "Match") {
+    if (options_.scene != "Match") {
         StartFrontEnd();
     }
 
@@ -390,7 +395,16 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     }
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
     timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
-    if (options_.autoplay) {
+    if (options_.autoplay && session_->twoPlayer) {
+        // A bot in each seat, each at its own skill.
+        for (int seat = 1; seat <= 2; ++seat) {
+            AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
+            AutoplayBot::ParseSkill(seat == 1 ? options_.bot : options_.bot2, skill);
+            auto& bot = watcher.AddComponent<SeatBot>();
+            bot.seatNumber = seat;
+            bot.SetSkill(skill);
+        }
+    } else if (options_.autoplay) {
         AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
         AutoplayBot::ParseSkill(options_.bot, skill);
         watcher.AddComponent<AutoplayBot>().SetSkill(skill);

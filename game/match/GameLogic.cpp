@@ -11,9 +11,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/AIControl.h"
+#include "game/match/ControlSeat.h"
 #include "game/match/Disc.h"
 #include "game/match/GoalKeeper.h"
 #include "game/match/PlayerController.h"
+#include "game/match/SeatCards.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 #include "game/state/GameSettings.h"
@@ -58,6 +60,32 @@ const engine::Prefab* FootballerTemplate(bool enemy, int index) {
         prefab = enemy ? profile->LoadEnemy(0) : profile->LoadPlayer(0);
     }
     return prefab;
+}
+
+// The opponent's footballer when a second person plays it: the same body, the user's
+// controller on the other side.
+const engine::Prefab* RivalTemplate(int index) {
+    const engine::Prefab* prefab = engine::Resources::Load("Rivals/Rival_" + std::to_string(index));
+    if (prefab == nullptr && index != 0) {
+        Log::Error(Str("opponent ", index, " does not exist; using 0"));
+        prefab = engine::Resources::Load("Rivals/Rival_0");
+    }
+    return prefab;
+}
+
+// A person's seat and cards on a footballer: player one brings the save's card holders.
+void SeatOn(GameObject* footballer, int number) {
+    if (footballer == nullptr) {
+        return;
+    }
+    footballer->AddComponent<ControlSeat>().number = number;
+    auto& cards = footballer->AddComponent<SeatCards>();
+    cards.opponentSide = number == 2;
+    if (number == 1) {
+        cards.FromSaveHolders();
+    } else {
+        cards.DefaultSet();
+    }
 }
 
 }  // namespace
@@ -158,10 +186,16 @@ void GameLogic::SpawnPlayers() {
         }
     }
     const int opponent = rules().OpponentIndex();
-    if (const engine::Prefab* prefab = FootballerTemplate(true, opponent)) {
+    const bool person = rules().OpponentIsPerson();
+    if (const engine::Prefab* prefab =
+            person ? RivalTemplate(opponent) : FootballerTemplate(true, opponent)) {
         enemy = engine::Instantiate(*prefab, enemyInsPos ? enemyInsPos->position() : engine::Vec3{},
                                     enemyInsPos ? enemyInsPos->rotation() : engine::Quat{});
         enemyInstance = enemy;
+    }
+    if (person) {
+        SeatOn(player.Get(), 1);
+        SeatOn(enemy.Get(), 2);
     }
     BindFootballers();
 }
@@ -186,6 +220,16 @@ void GameLogic::BindFootballers() {
     }
     if (auto* controller = player ? player->GetComponent<PlayerController>() : nullptr) {
         controller->enemyGoalPoint = enemyGoalPoint;
+    }
+    if (auto* rivalPerson = enemy ? enemy->GetComponent<PlayerController>() : nullptr) {
+        // The pitch is mirrored: the opponent aims at the user's goal as the user aims at its.
+        GameObject& aim = engine::CreateObject("PlayerGoalPoint");
+        if (const engine::Transform* point = enemyGoalPoint.Get()) {
+            const engine::Vec3 p = point->position();
+            aim.transform().SetPosition({-p.x, p.y, p.z});
+        }
+        playerGoalPoint = aim.transform();
+        rivalPerson->enemyGoalPoint = playerGoalPoint;
     }
     if (auto* ai = enemy ? enemy->GetComponent<AIControl>() : nullptr) {
         if (playerGoal) {

@@ -10,6 +10,7 @@
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/TutorialManger.h"
+#include "game/modes/TwoPlayerRules.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 
@@ -58,7 +59,9 @@ const MatchRules& ModeRules::For(GameMode mode) {
 }
 
 void ModeRules::Install(GameSession& session) {
-    session.rulesFor = &ModeRules::For;
+    session.rulesFor = [&session](GameMode mode) -> const MatchRules& {
+        return session.twoPlayer ? TwoPlayerRules::Shared() : For(mode);
+    };
 }
 
 // ---------------------------------------------------------------- versus
