@@ -381,6 +381,11 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     menuRequestsAtLoad_ = session_->menuRequests;
     sinceResult_ = -1;
     keys_.Reset();
+    seatKeys_.Reset();
+    if (session_->twoPlayer && !options_.autoplay) {
+        // Nobody joined (a match started on its own): the keyboard's two halves.
+        session_->Own<SeatAssignment>().DefaultToKeyboard();
+    }
     if (window_) {
 #ifdef PD_HAS_MATCH_VIEW
         MatchView::Attach(*engine_);
@@ -475,9 +480,9 @@ int GameApp::RunScreens() {
         return 1;
     }
     int written = 0;
-    for (int i = 0; i < static_cast<int>(MenuState::GamePlay); ++i) {
+    for (int i = 0; i <= static_cast<int>(kLastMenuState); ++i) {
         const auto state = static_cast<MenuState>(i);
-        if (!MenuManager::HasScreen(state)) {
+        if (state == MenuState::GamePlay || !MenuManager::HasScreen(state)) {
             continue;
         }
         engine_->scenes().LoadScene("Menus");
@@ -765,6 +770,11 @@ void GameApp::HandleKeys(float realDt) {
             PlayAgain();
             return;
         }
+    }
+    if (session_->currentState == MenuState::TwoPlayerJoin) {
+        seatKeys_.Join(session_->Own<SeatAssignment>());
+    } else if (session_->twoPlayer) {
+        seatKeys_.Update(*engine_, session_->Own<SeatAssignment>());
     }
     // In the menus Esc goes back (the header's keys); in a match it pauses.
     keys_.Update(*engine_);

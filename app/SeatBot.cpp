@@ -1,6 +1,8 @@
 #include "app/SeatBot.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -73,7 +75,12 @@ bool SeatBot::ChanceTaken(bool chance, float dt) {
     return chance && chanceSeen_ >= settings_.late;
 }
 
-void SeatBot::PressCard(ControlSeat& seat, float dt) {
+void SeatBot::PressCard(const GameLogic& logic, ControlSeat& seat, float dt) {
+    // A person waits for a card to be of use: not while a power runs on either side.
+    if (logic.noPowerUse() || logic.playerIsUnderPower || logic.enemyIsUnderPower) {
+        cardSeen_ = 0;
+        return;
+    }
     const auto* cards = seat.gameObject().GetComponent<SeatCards>();
     int ready = -1;
     for (int i = 0; cards != nullptr && i < ControlSeat::kCards; ++i) {
@@ -114,10 +121,22 @@ void SeatBot::ContinueAfterResult() {
 
 void SeatBot::Update() {
     ContinueAfterResult();
+    if (SeatHud* hud = SeatHud::instance()) {
+        std::string skill = AutoplayBot::SkillName(skill_);
+        std::transform(skill.begin(), skill.end(), skill.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        hud->SetDeviceName(seatNumber, "BOT (" + skill + ")");
+    }
     GameLogic* logic = GameLogic::instance();
     ControlSeat* seat = logic != nullptr ? FindSeat(*logic) : nullptr;
     if (seat == nullptr) {
         return;
+    }
+    if (logic->phase() == GameLogic::Phase::Over && !reported_) {
+        reported_ = true;
+        engine::Log::Debug(engine::Str("seat bot ", seatNumber, " ", AutoplayBot::SkillName(skill_),
+                                       ": ", shots_, " shots, ", slides_, " slides, ", cards_,
+                                       " cards"));
     }
     if (!logic->isPlayingGame() || !logic->disc || !logic->player || !logic->enemy) {
         LetGo(*seat);
@@ -136,7 +155,7 @@ void SeatBot::Update() {
             charging_ = false;
         }
     }
-    PressCard(*seat, dt);
+    PressCard(*logic, *seat, dt);
 
     // Seat 1 attacks the goal at +x, seat 2 the one at -x.
     const float attack = seatNumber == 1 ? 1.0f : -1.0f;

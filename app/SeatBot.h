@@ -32,7 +32,7 @@ private:
     void Steer(ControlSeat& seat, engine::Vec3 worldDirection, float dt);
     void Hold(ControlSeat& seat, Held button, float seconds, int& counter);
     void LetGo(ControlSeat& seat);
-    void PressCard(ControlSeat& seat, float dt);
+    void PressCard(const GameLogic& logic, ControlSeat& seat, float dt);
     bool ChanceTaken(bool chance, float dt);
     void ContinueAfterResult();
 
@@ -47,6 +47,7 @@ private:
     float cardSeen_ = 0;
     float resultSeen_ = 0;
     bool charging_ = false;
+    bool reported_ = false;  // the match's counts are in the log
     engine::Vec3 seenThem_;
     int shots_ = 0;
     int slides_ = 0;

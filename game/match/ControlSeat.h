@@ -22,6 +22,7 @@ public:
     int cardPressed = -1;
     // The card a keyboard half has picked (its two card keys pick and fire), shown on the HUD.
     int selectedCard = 0;
+    bool picksCards = false;  // the device picks then fires (a keyboard half): show the pick
 
     // Drops everything held (a lost controller, the end of play).
     void Clear();

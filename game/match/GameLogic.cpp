@@ -297,6 +297,12 @@ void GameLogic::GameStarted() {
     if (gkEnemy) {
         if (auto* keeper = gkEnemy->GetComponent<GoalKeeper>()) {
             keeper->gkMoveSpeed = GameConstants::GetGKSpeed();
+            // Two people get two keepers alike: the stored speed is the computer side's
+            // strength, which grows with the user's wins.
+            const auto* own = gkPlayer ? gkPlayer->GetComponent<GoalKeeper>() : nullptr;
+            if (own != nullptr && rules().OpponentIsPerson()) {
+                keeper->gkMoveSpeed = own->gkMoveSpeed;
+            }
         }
     }
     SetPhase(Phase::Playing);

@@ -441,7 +441,7 @@ void BuildGround(const MatchLayout& l, BuiltSoFar& built) {
 void BuildDriver(const MatchLayout& l, const BuiltSoFar& built) {
     const MatchHudParts hudParts = MatchHud::Build();
     if (MatchRules::Current().OpponentIsPerson()) {
-        SeatHud::Build();
+        SeatHud::Build(hudParts.playerNameText, hudParts.opponentNameText);
     }
     GameObject& managerObject = Make("MatchManager");
     auto& manager = managerObject.AddComponent<MatchManager>();

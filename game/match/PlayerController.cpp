@@ -34,6 +34,7 @@ constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does no
 // frames) still counts: it shoots or slides with at least this charge.
 constexpr float kTapShotCharge = 0.2f;
 constexpr float kPowerStun = 5.0f;
+constexpr float kTakeProtection = 0.5f;  // seconds a taken ball cannot be stolen back
 
 MatchEffects* Effects() {
     return MatchEffects::Of();
@@ -429,6 +430,10 @@ void PlayerController::PlayerOwnTheBall() {
     }
     ballDisc->owner = gameObject();
     ballDisc->myOwner = side;
+    // A rival of the same kind may not take it straight back: the computer's footballer
+    // keeps the same moment for itself.
+    justTookBall_ = true;
+    Invoke(&PlayerController::ResetJustTook, kTakeProtection);
     Announce(IsHomeSide() ? &MatchEvents::playerGotBall : &MatchEvents::enemyGotBall);
     if (enemy && enemy->gameObject().activeInHierarchy() && !hasNotifyEnemy) {
         Invoke(&PlayerController::NotifyEnemy, 0.5f);
@@ -442,6 +447,10 @@ void PlayerController::OwnTheBall() {
         ballDisc->owner = gameObject();
         Announce(IsHomeSide() ? &MatchEvents::playerGotBall : &MatchEvents::enemyGotBall);
     }
+}
+
+void PlayerController::ResetJustTook() {
+    justTookBall_ = false;
 }
 
 void PlayerController::NotifyEnemy() {

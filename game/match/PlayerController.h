@@ -88,6 +88,8 @@ public:
     void ResetNotify();
     // Length of this frame's steering direction: 1 while steering, else 0.
     float GetSpeed() const override { return movement.Length(); }
+    bool JustTookBall() const override { return justTookBall_; }
+    void ResetJustTook();
 
     // --- dash (no control of the match uses it)
     void DashToEnemy();
@@ -146,6 +148,7 @@ private:
     bool RivalPowerShot(const MatchDriver& driver) const;
 
     engine::Routine ResetDetection();
+    bool justTookBall_ = false;
     void SetFill(const engine::Ref<engine::Image>& bar, float fill) const;
     void ShowBar(const engine::Ref<engine::Image>& bar, bool show) const;
     void LookAtLevel(engine::Vec3 target);

@@ -58,9 +58,10 @@ Text& Label(GameObject& parent, const char* name, const std::string& text, float
     return t;
 }
 
-Image& Gauge(GameObject& parent, const char* name, Colour colour, engine::Vec2 position) {
+Image& Gauge(GameObject& parent, const char* name, const char* label, Colour colour,
+             engine::Vec2 position) {
     GameObject& back = Node(name, parent);
-    Rect(back).SetFixed(Anchor::TopLeft, {250, 22}, position);
+    Rect(back).SetFixed(Anchor::TopLeft, {250, 26}, position);
     Panel(back, {0.1f, 0.1f, 0.14f, 0.9f}, "pill");
     GameObject& fill = Node("Fill", back);
     Rect(fill).FillParent(3);
@@ -68,6 +69,8 @@ Image& Gauge(GameObject& parent, const char* name, Colour colour, engine::Vec2 p
     bar.type = Image::Type::Filled;
     bar.fillMethod = Image::FillMethod::Horizontal;
     bar.fillAmount = 0;
+    Text& caption = Label(back, "Caption", label, 22);
+    caption.color = {1, 1, 1, 0.85f};
     return bar;
 }
 
@@ -89,8 +92,8 @@ void BuildCluster(GameObject& root, SeatHud::Cluster& view, int index) {
     view.device = Label(device, "Name", "", 24, Text::Alignment::MiddleLeft);
     view.device->color = {0.8f, 0.82f, 0.88f, 1};
 
-    view.shotGauge = Gauge(o, "ShotGauge", {1, 0.82f, 0.2f, 1}, {20, 100});
-    view.slideGauge = Gauge(o, "SlideGauge", {0.5f, 0.9f, 1, 1}, {370, 100});
+    view.shotGauge = Gauge(o, "ShotGauge", "SHOT", {1, 0.82f, 0.2f, 1}, {20, 100});
+    view.slideGauge = Gauge(o, "SlideGauge", "SLIDE", {0.5f, 0.9f, 1, 1}, {370, 100});
     for (int i = 0; i < ControlSeat::kCards; ++i) {
         SeatHud::CardView& card = view.cards[static_cast<std::size_t>(i)];
         GameObject& c = Node("Card", o);
@@ -140,11 +143,17 @@ void SeatHud::OnDestroy() {
     }
 }
 
-SeatHud& SeatHud::Build() {
+SeatHud& SeatHud::Build(Text* playerName, Text* opponentName) {
     GameObject& root = engine::CreateObject("SeatHud");
     root.AddComponent<engine::Canvas>().sortOrder = 5;
     Rect(root).FillParent();
     SeatHud& hud = root.AddComponent<SeatHud>();
+    if (playerName != nullptr) {
+        hud.scoreboardNames[0] = *playerName;
+    }
+    if (opponentName != nullptr) {
+        hud.scoreboardNames[1] = *opponentName;
+    }
     for (int i = 0; i < 2; ++i) {
         BuildCluster(root, hud.clusters[static_cast<std::size_t>(i)], i);
     }
@@ -164,7 +173,7 @@ SeatHud& SeatHud::Build() {
     Image& pill = menu.AddComponent<Image>();
     pill.sprite = ui_build::Sprite("MainMenuBtn", "pill", {{1, 0.75f, 0.1f, 1}});
     menu.AddComponent<engine::Button>().onClick.Add(&hud, &SeatHud::OnClick_MainMenu);
-    Label(menu, "Label", "MAIN MENU", 42);
+    Label(menu, "Label", "CONTINUE", 42);
     hud.menuBtn = menu;
     result.SetActive(false);
     hud.resultPanel = result;
@@ -204,8 +213,16 @@ bool SeatHud::resultShown() const {
 }
 
 void SeatHud::OnClick_MainMenu() {
+    if (continued_) {
+        return;  // both people may press at once: one trip back is enough
+    }
+    continued_ = true;
+    // Pressed: the panel keeps the result, without a button that does nothing more.
+    if (GameObject* button = menuBtn.Get()) {
+        button->SetActive(false);
+    }
     engine::Time::SetTimeScale(1);
-    GameSession::Current().RequestMenu(MenuState::MainMenu);
+    GameSession::Current().RequestMenu(MenuState::LoadingMenu);
 }
 
 void SeatHud::HideTouchControls() {
@@ -266,7 +283,7 @@ void SeatHud::Refresh(Cluster& view, int seatNumber) {
         }
         if (GameObject* root = card.root.Get()) {
             // The card a keyboard half has picked stands out; a spent one fades.
-            const bool picked = seat != nullptr && seat->selectedCard == i;
+            const bool picked = seat != nullptr && seat->picksCards && seat->selectedCard == i;
             if (auto* image = root->GetComponent<Image>()) {
                 image->color = slot.count == 0 ? Colour{0.5f, 0.5f, 0.55f, 0.6f}
                                : picked        ? kSeatColour[seatNumber - 1]
@@ -278,6 +295,11 @@ void SeatHud::Refresh(Cluster& view, int seatNumber) {
 
 void SeatHud::LateUpdate() {
     HideTouchControls();
+    for (int i = 0; i < 2; ++i) {
+        if (Text* name = scoreboardNames[i].Get()) {
+            name->text = i == 0 ? "PLAYER 1" : "PLAYER 2";
+        }
+    }
     for (int i = 0; i < 2; ++i) {
         Refresh(clusters[static_cast<std::size_t>(i)], i + 1);
     }

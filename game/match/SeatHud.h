@@ -19,7 +19,8 @@
 class SeatHud : public engine::Component {
 public:
     static SeatHud* instance();
-    static SeatHud& Build();
+    // Over the match HUD; the scoreboard's name labels then read "PLAYER 1" and "PLAYER 2".
+    static SeatHud& Build(engine::Text* playerName, engine::Text* opponentName);
     // "PLAYER 1 WINS", "PLAYER 2 WINS", or "DRAW" for a match ended early at a level score.
     static const char* WinnerText(int playerOneGoals, int playerTwoGoals);
 
@@ -37,13 +38,14 @@ public:
     std::array<Cluster, 2> clusters;
     engine::Ref<engine::GameObject> resultPanel, menuBtn, reconnectPanel;
     engine::Ref<engine::Text> resultText, resultScore, reconnectText;
+    engine::Ref<engine::Text> scoreboardNames[2];
 
     // The devices' names under each title ("KEYBOARD LEFT", "CONTROLLER"...), set by the app.
     void SetDeviceName(int seatNumber, const std::string& name);
     // The prompt over a match paused for a lost controller; seatNumber 0 hides it.
     void ShowReconnect(int seatNumber);
     bool resultShown() const;
-    // The panel's button: back to the main menu.
+    // The panel's button: on, back to the menus.
     void OnClick_MainMenu();
 
 protected:
@@ -54,4 +56,6 @@ protected:
 private:
     void Refresh(Cluster& view, int seatNumber);
     void HideTouchControls();
+
+    bool continued_ = false;
 };
