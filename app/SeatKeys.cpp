@@ -221,7 +221,7 @@ void SeatKeys::PressResult() {
     SeatHud* hud = SeatHud::instance();
     engine::GameObject* menu = hud != nullptr ? hud->menuBtn.Get() : nullptr;
     auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
-    if (menu != nullptr && ui != nullptr) {
+    if (menu != nullptr && menu->activeInHierarchy() && ui != nullptr) {
         if (auto* button = menu->GetComponent<engine::Button>()) {
             ui->Tap(*button, kResultKeyPointer);
         }

@@ -415,9 +415,17 @@ void PlayerController::CheckDiscDistance() {
         (driver == nullptr || !RivalPowerShot(*driver))) {
         PlayerOwnTheBall();
     }
-    if (!ballDisc->owner) {
+    if (!ballDisc->owner && !RivalPersonNearer(d)) {
         PlayerOwnTheBall();
     }
+}
+
+// Two people reaching a free ball on the same frame: the nearer one has it, whichever of them
+// the frame updates first.
+bool PlayerController::RivalPersonNearer(float distance) const {
+    const auto* other = dynamic_cast<const PlayerController*>(rival.Get());
+    return other != nullptr && other->isActiveAndEnabled() && other->canDetect &&
+           !other->stopMoving && other->GetDistanceFromDisc() < distance;
 }
 
 void PlayerController::PlayerOwnTheBall() {

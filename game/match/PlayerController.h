@@ -149,6 +149,7 @@ private:
 
     engine::Routine ResetDetection();
     bool justTookBall_ = false;
+    bool RivalPersonNearer(float distance) const;
     void SetFill(const engine::Ref<engine::Image>& bar, float fill) const;
     void ShowBar(const engine::Ref<engine::Image>& bar, bool show) const;
     void LookAtLevel(engine::Vec3 target);
