@@ -370,6 +370,7 @@ void GameApp::StartFrontEnd() {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
         bot.matchesWanted = options_.matches;
         bot.modeWanted = options_.mode;
+        bot.twoPlayerWanted = options_.twoPlayer;
         menuBot_ = bot;
     }
 }

@@ -1,8 +1,10 @@
 #include "app/MenuBot.h"
 
+#include "app/SeatKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
 #include "game/menus/PowerShopMenu.h"
@@ -10,6 +12,7 @@
 #include "game/presentation/HouseAdScreens.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "game/state/SeatAssignment.h"
 #include "game/state/ShopCatalog.h"
 
 namespace {
@@ -42,6 +45,8 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
             return {"DoneBtn"};
         case MenuState::ShopMenu:
             return {"once:WatchBtn", "BackBtn"};
+        case MenuState::TwoPlayerJoin:
+            return {"PlayBtn"};  // once both have joined (JoinStep)
         case MenuState::PowerShopMenu:
             // Its cards first (ShopStep), then on to the match.
             return {"PlayBtn"};
@@ -138,6 +143,8 @@ void MenuBot::Update() {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
         done_ = done_ || (seriesPlayed_ && state == MenuState::MainMenu);
+    } else if (twoPlayerWanted) {
+        done_ = done_ || (matchesStarted_ >= matchesWanted && state == MenuState::MainMenu);
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
     }
@@ -157,8 +164,15 @@ void MenuBot::Update() {
         onScreen_ = 0;
         return;
     }
+    if (state == MenuState::TwoPlayerJoin && JoinStep()) {
+        onScreen_ = 0;
+        return;
+    }
+    const std::vector<std::string> ways = twoPlayerWanted && state == MenuState::MainMenu
+                                              ? std::vector<std::string>{"TwoPlayersBtn"}
+                                              : WayOn(state, modeWanted);
     // The button a person would look for, among those showing now.
-    for (const std::string& way : WayOn(state, modeWanted)) {
+    for (const std::string& way : ways) {
         if (way == "AdButton" && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }
@@ -178,6 +192,22 @@ void MenuBot::Update() {
             }
         }
     }
+}
+
+// Two people at the join screen, one look each: the left half's shoot key, then the right's.
+// The press goes the way a window's key does: into the input state, then the seats' reader.
+bool MenuBot::JoinStep() {
+    SeatAssignment& seats = GameSession::Current().Own<SeatAssignment>();
+    if (seats.Full()) {
+        return false;
+    }
+    const char* key = seats.Device(1).kind == SeatDevice::Kind::None ? "f" : "k";
+    // A frame of input of its own (headless runs start none): only this key went down.
+    engine::Input::NewFrame();
+    engine::Input::SetKey(key, true);
+    SeatKeys().Join(seats);
+    engine::Input::SetKey(key, false);
+    return true;
 }
 
 // A person in the shop: an alert in the way is closed; then, holder by holder, the first card

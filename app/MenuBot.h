@@ -19,6 +19,9 @@ public:
     // main menu, the knockout tournament to its result screen.
     GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
+    // Two people on this machine: "2 PLAYERS", a key of each keyboard half on the join screen,
+    // then PLAY; done back at the main menu after the wanted matches.
+    bool twoPlayerWanted = false;
 
     int matchesStarted() const { return matchesStarted_; }
     // The last wanted match is over and its result screen is up.
@@ -41,6 +44,8 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // On the join screen: the next person presses a key of their half; false when both sit.
+    bool JoinStep();
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;

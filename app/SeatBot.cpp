@@ -112,7 +112,7 @@ void SeatBot::ContinueAfterResult() {
     resultSeen_ = 0;
     auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
     engine::GameObject* menu = hud->menuBtn.Get();
-    if (ui != nullptr && menu != nullptr) {
+    if (ui != nullptr && menu != nullptr && menu->activeInHierarchy()) {
         if (auto* button = menu->GetComponent<engine::Button>()) {
             ui->Tap(*button, engine::UISystem::kBotPointer + 3);
         }

@@ -20,6 +20,7 @@
 #include "game/menus/SettingListner.h"
 #include "game/menus/ShopMenuListner.h"
 #include "game/menus/TeamSelectionListner.h"
+#include "game/menus/TwoPlayerJoinListner.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
@@ -62,6 +63,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<KOAlertMsg>(); }},
         {KOFinalAlert::kLayout, KOFinalAlert::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<KOFinalAlert>(); }},
+        {TwoPlayerJoinListner::kLayout, MenuManager::ScreenPath(MenuState::TwoPlayerJoin),
+         [](engine::GameObject& root) { root.AddComponent<TwoPlayerJoinListner>(); }},
         {nullptr, {}, nullptr},
     };
     return screens;
