@@ -340,4 +340,20 @@ TEST(TwoPlayerProcessTest, AWholeMatchOfTwoBotsPrintsTheWinnerAndWritesNothing) 
     EXPECT_EQ(Dump(dir.path() / "save.db"), before);
 }
 
+TEST(TwoPlayerProcessTest, TheMenuBotTakesTheWayThroughTheJoinScreenAndBack) {
+    const testing_support::TempDir dir;
+    const testing_support::GameRun run = testing_support::RunGameProcess(
+        "--headless --two-player --autoplay --scene Splash --splash 0 --seed 5 --data-dir " +
+        dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::size_t join = run.output.find("menu TwoPlayerJoin");
+    const std::size_t result = run.output.find(" result PLAYER ");
+    ASSERT_NE(join, std::string::npos) << run.output;
+    ASSERT_NE(result, std::string::npos) << run.output;
+    EXPECT_LT(join, result);
+    EXPECT_NE(run.output.find("menu MainMenu", result), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+}
+
 }  // namespace
