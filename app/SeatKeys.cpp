@@ -10,7 +10,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/match/ControlSeat.h"
 #include "game/match/GameLogic.h"
+#include "game/match/HudButtonListener.h"
 #include "game/match/SeatHud.h"
+#include "game/state/GameSession.h"
 
 using engine::Input;
 using Kind = SeatDevice::Kind;
@@ -162,6 +164,13 @@ void SeatKeys::Update(engine::Engine& /*engine*/, SeatAssignment& seats) {
         WaitForReturn(seats);
         return;
     }
+    // Under a pause the match takes no keys: nothing steers, nothing fires.
+    const HudButtonListener* matchHud = HudButtonListener::instance();
+    const GameSession* session = GameSession::Find();
+    const bool paused =
+        (matchHud != nullptr && matchHud->paused()) ||
+        (session != nullptr && (session->currentState == MenuState::PauseMenu ||
+                                session->currentState == MenuState::VSModePauseMenu));
     for (int number = 1; number <= SeatAssignment::kSeats; ++number) {
         ControlSeat* seat = SeatOn(number == 1 ? logic->player : logic->enemy);
         const SeatDevice& device = seats.Device(number);
@@ -176,7 +185,9 @@ void SeatKeys::Update(engine::Engine& /*engine*/, SeatAssignment& seats) {
             Lose(number);
             return;
         }
-        if (seat != nullptr) {
+        if (seat != nullptr && paused) {
+            seat->Clear();
+        } else if (seat != nullptr) {
             Read(device, *seat);
         }
         if (hud->resultShown() && ShootDown(device)) {

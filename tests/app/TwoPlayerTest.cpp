@@ -123,6 +123,8 @@ protected:
         one = logic->player->GetComponent<PlayerController>();
         two = logic->enemy->GetComponent<PlayerController>();
         ball = logic->disc->GetComponent<Disc>();
+        hud = HudButtonListener::instance();
+        ASSERT_NE(hud, nullptr);
         ASSERT_NE(one, nullptr);
         ASSERT_NE(two, nullptr) << "the opponent is a person's footballer, not the computer's";
     }
@@ -245,6 +247,19 @@ TEST_F(TwoPlayerMatchTest, EachPersonFiresOwnCardsOnTheOtherAndTheSaveKeepsItsCo
     EXPECT_EQ(twoCards->slots[1].count, 2);
 }
 
+TEST_F(TwoPlayerMatchTest, UnderAPauseNeitherPersonSteersOrFires) {
+    ChargeAll(*one);
+    hud->SetPaused(true);
+    const engine::Vec3 from = one->transform().position();
+    Input::SetKey("d", true);
+    Tap("t");
+    Input::SetKey("d", false);
+    hud->SetPaused(false);
+    Play(0.3);
+    EXPECT_EQ(one->gameObject().GetComponent<SeatCards>()->fired, 0);
+    EXPECT_NEAR(one->transform().position().x, from.x, 0.05f);
+}
+
 TEST_F(TwoPlayerMatchTest, APulledControllerPausesUntilAControllerTakesTheSeatBack) {
     Input::SetPadConnected(6, true);
     ASSERT_TRUE(seats.Assign(2, {Kind::Controller, 6}));
@@ -257,10 +272,10 @@ TEST_F(TwoPlayerMatchTest, APulledControllerPausesUntilAControllerTakesTheSeatBa
     Play(kFrame);
     EXPECT_EQ(keys.lostSeat(), 2);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-    SeatHud* hud = SeatHud::instance();
-    ASSERT_NE(hud, nullptr);
-    EXPECT_TRUE(hud->reconnectPanel->activeSelf());
-    EXPECT_NE(hud->reconnectText->text.find("PLAYER 2"), std::string::npos);
+    SeatHud* seatHud = SeatHud::instance();
+    ASSERT_NE(seatHud, nullptr);
+    EXPECT_TRUE(seatHud->reconnectPanel->activeSelf());
+    EXPECT_NE(seatHud->reconnectText->text.find("PLAYER 2"), std::string::npos);
     EXPECT_EQ(seats.Device(2).pad, 6) << "the seat waits for its person";
 
     Tap("f");  // player one's half is seated already: it cannot take the seat
@@ -271,18 +286,18 @@ TEST_F(TwoPlayerMatchTest, APulledControllerPausesUntilAControllerTakesTheSeatBa
     EXPECT_EQ(keys.lostSeat(), 0);
     EXPECT_EQ(seats.Device(2), (SeatDevice{Kind::Controller, 11}));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_FALSE(hud->reconnectPanel->activeSelf());
+    EXPECT_FALSE(seatHud->reconnectPanel->activeSelf());
 }
 
 TEST_F(TwoPlayerMatchTest, TheResultPanelNamesTheWinner) {
     logic->SetGoalsMaually(1, 3);
     logic->Test_End();
     Play(0.2);
-    SeatHud* hud = SeatHud::instance();
-    ASSERT_NE(hud, nullptr);
-    ASSERT_TRUE(hud->resultShown());
-    EXPECT_EQ(hud->resultText->text, "PLAYER 2 WINS");
-    EXPECT_EQ(hud->resultScore->text, "1 : 3");
+    SeatHud* seatHud = SeatHud::instance();
+    ASSERT_NE(seatHud, nullptr);
+    ASSERT_TRUE(seatHud->resultShown());
+    EXPECT_EQ(seatHud->resultText->text, "PLAYER 2 WINS");
+    EXPECT_EQ(seatHud->resultScore->text, "1 : 3");
     const int requests = session->menuRequests;
     Tap("k");  // any seated shoot presses the panel's button
     EXPECT_EQ(session->menuRequests, requests + 1);
