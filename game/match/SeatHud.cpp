@@ -44,19 +44,7 @@ Image& Panel(GameObject& o, Colour colour, const char* pattern = "panel") {
     return image;
 }
 
-Text& Label(GameObject& parent, const char* name, const std::string& text, float size,
-            Text::Alignment alignment = Text::Alignment::MiddleCenter) {
-    GameObject& o = Node(name, parent);
-    Rect(o).FillParent();
-    Text& t = o.AddComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = alignment;
-    t.bold = true;
-    t.effect = Text::Effect::Shadow;
-    t.raycastTarget = false;
-    return t;
-}
+using ui_build::Label;
 
 Image& Gauge(GameObject& parent, const char* name, const char* label, Colour colour,
              engine::Vec2 position) {

@@ -4,7 +4,6 @@
 // it was.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -20,6 +19,7 @@
 #include "game/state/GameConstants.h"
 #include "game/state/SeatAssignment.h"
 #include "tests/app/GameProcess.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,21 +316,7 @@ TEST(WinnerTextTest, NamesTheWinnerOrSaysDraw) {
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot Dump(const fs::path& file) {
-    Snapshot out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) || ':' || quote(value) FROM kv", -1,
-                               &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
-    return out;
+    return store_test::DumpValues(file);
 }
 
 TEST(TwoPlayerProcessTest, AWholeMatchOfTwoBotsPrintsTheWinnerAndWritesNothing) {
