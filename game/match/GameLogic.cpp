@@ -509,7 +509,9 @@ void GameLogic::CheckLevelStatus() {
     // The HUD hides the controls and, unless it was a draw (a match ended early at level
     // score, lost without the splash), shows the result.
     events().playerWon.Raise(win);
-    events().Cue(win ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
+    // Between two people somebody has won: the crowd cheers either way.
+    const bool cheer = win || (rules().OpponentIsPerson() && playerGoals != enemyGoals);
+    events().Cue(cheer ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
     StartCoroutine(ShowSummary(win));
     clockLook = ClockLook::Final;
     TimeOver();
