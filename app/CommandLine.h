@@ -44,8 +44,9 @@ struct Options {
     bool twoPlayer = false;
     std::string bot2 = "expert";
     bool sceneGiven = false;
-    std::optional<int> level;  // written to the save before the run (a stored level)
-    int difficultySteps = 0;   // the opponent's stored strength raised this many steps first
+    std::optional<int> level;    // written to the save before the run (a stored level)
+    std::optional<int> stadium;  // written to the save before the run (the chosen stadium)
+    int difficultySteps = 0;     // the opponent's stored strength raised this many steps first
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";
     std::string remoteConfig;   // remote settings address; empty: the setting in ads/remote.json

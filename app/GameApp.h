@@ -78,7 +78,9 @@ private:
     int ReportSaving(int code) const;
     int RunWindow();
     int RunScreens();
+    int RunModeScreens();
     int RunAdScreens();
+    bool ShotProfileKeyboard();
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);
     void HandleKeys(float realDt);

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchRules.h"
 #include "game/match/SeatHud.h"
+#include "game/match/StadiumLook.h"
+#include "game/state/Catalog.h"
+#include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
 
 namespace {
@@ -49,6 +53,19 @@ std::string MatchTimeline::Clock() const {
     return text;
 }
 
+// The stadium the match is played in and its hour, as its card on the stadium screen says.
+std::string MatchTimeline::StadiumName() {
+    const StadiumLook* look = engine::Engine::Current().FindObjectOfType<StadiumLook>();
+    const Catalog& catalog = Catalog::Shared();
+    if (look == nullptr || look->stadium < 0 ||
+        look->stadium >= static_cast<int>(catalog.stadiums.size())) {
+        return "none";
+    }
+    const StadiumEntry& entry = catalog.stadiums[static_cast<std::size_t>(look->stadium)];
+    return engine::Str(entry.name, " (", TimeOfDayName(entry.timeOfDay()),
+                       GameConstants::GetSelectedStadium() < 0 ? ", drawn" : ", chosen", ")");
+}
+
 void MatchTimeline::Line(const std::string& text) {
     if (out_ == nullptr) {
         return;
@@ -65,6 +82,9 @@ void MatchTimeline::Update() {
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
         ++kickOffs_;
+        if (kickOffs_ == 1) {
+            Line("stadium " + StadiumName());
+        }
         Line(engine::Str("kick-off ", kickOffs_));
     }
     playing_ = playing;

@@ -32,6 +32,7 @@ private:
     void OnResult(bool win);
     void OnPower(int powerIndex, bool enemyPower);
     std::string Clock() const;
+    static std::string StadiumName();
     void Line(const std::string& text);
 
     std::FILE* out_;

@@ -7,8 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/PlayerProfileListner.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
+#include "game/menus/StadiumSelectionListner.h"
 #include "game/presentation/HouseAdScreens.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -53,12 +55,17 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::TeamSelectionMenu:
             // Play once a flag is chosen; until then the first flag.
             return {"PlayBtn", "FlagBtn_0"};
+        case MenuState::StadiumMenu:
+            // One stadium tried a visit ("Stadium": the next of the three, paid with an ad, or
+            // at once when it is the one kept); no ad to pay with: no thanks.
+            return {"Stadium", "NoThanksBtn"};
         case MenuState::KOAlertMsg:
             return {"ResumeBtn"};
         case MenuState::KnockoutMenu:
             return {"ContinueBtn"};  // the final alert; the bracket itself leads on alone
         case MenuState::VSModeMenu:
-            return {"CloseBtn"};  // the coins alert, when the stake cannot be paid
+            // The coins alert, when the stake cannot be paid: an ad for coins once, then home.
+            return {"once:WatchBtn", "CloseBtn"};
         case MenuState::VSModeSummary:
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
@@ -128,10 +135,15 @@ void MenuBot::Update() {
     if (state != shown_) {
         if (state == MenuState::GamePlay) {
             ++matchesStarted_;
+            versusMatches_ += session.gameMode == GameMode::VSMode ? 1 : 0;
+        }
+        if (state == MenuState::VSModeMenu) {
+            tappedOnce_.erase("WatchBtn");  // each visit's alert is worth one try
         }
         shown_ = state;
         onScreen_ = 0;
         askedForAd_ = false;
+        adWait_ = 0;
         shopTaps_ = 0;
         shopGaveUp_ = false;
     }
@@ -142,7 +154,9 @@ void MenuBot::Update() {
     if (modeWanted == GameMode::Knockout) {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
-        done_ = done_ || (seriesPlayed_ && state == MenuState::MainMenu);
+        // Series after series until the versus matches wanted are played, then home.
+        done_ = done_ ||
+                (seriesPlayed_ && state == MenuState::MainMenu && versusMatches_ >= matchesWanted);
     } else if (twoPlayerWanted) {
         done_ = done_ || (matchesStarted_ >= matchesWanted && state == MenuState::MainMenu);
     } else if (result && matchesStarted_ >= matchesWanted) {
@@ -164,6 +178,19 @@ void MenuBot::Update() {
         onScreen_ = 0;
         return;
     }
+    if (state == MenuState::StadiumMenu) {
+        // An ad asked for is waited for, as a person would, before no thanks is considered.
+        const auto* stadiums =
+            engine::Engine::Current().FindObjectOfType<StadiumSelectionListner>();
+        if (stadiums != nullptr && stadiums->waitingForAd() && adWait_ < kAdPatience) {
+            adWait_ += engine::Time::unscaledDeltaTime();
+            return;
+        }
+    }
+    if (state == MenuState::PlayerProfileMenu && NameStep()) {
+        onScreen_ = 0;
+        return;
+    }
     if (state == MenuState::TwoPlayerJoin && JoinStep()) {
         onScreen_ = 0;
         return;
@@ -173,18 +200,28 @@ void MenuBot::Update() {
                                               : WayOn(state, modeWanted);
     // The button a person would look for, among those showing now.
     for (const std::string& way : ways) {
-        if (way == "AdButton" && askedForAd_) {
+        if (way == "RematchBtn" && modeWanted == GameMode::VSMode &&
+            versusMatches_ >= matchesWanted) {
+            continue;  // enough versus matches: the series ends here
+        }
+        if ((way == "AdButton" || way == "Stadium") && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }
         const bool once = way.rfind("once:", 0) == 0;
-        const std::string name = once ? way.substr(5) : way;
+        std::string name = once ? way.substr(5) : way;
+        if (way == "Stadium") {
+            name = "StadiumBtn_" + std::to_string(stadiumVisits_ % 3);
+        }
         if (once && tappedOnce_.count(name) != 0) {
             continue;
         }
         for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
             if (button->gameObject().name() == name && button->interactable() && ui->Tap(*button)) {
                 onScreen_ = 0;  // one tap per look
-                askedForAd_ = askedForAd_ || name == "AdButton";
+                if (way == "Stadium") {
+                    ++stadiumVisits_;
+                }
+                askedForAd_ = askedForAd_ || name == "AdButton" || way == "Stadium";
                 if (once) {
                     tappedOnce_.insert(name);
                 }
@@ -207,6 +244,42 @@ bool MenuBot::JoinStep() {
     engine::Input::SetKey(key, true);
     SeatKeys().Join(seats);
     engine::Input::SetKey(key, false);
+    return true;
+}
+
+// A person with no keyboard of their own names the profile once: the ABC button opens the
+// screen's keyboard, DEL clears the old name, the keys type the new one, DONE closes it; one
+// key a look. True while it still had something to do.
+bool MenuBot::NameStep() {
+    if (named_) {
+        return false;
+    }
+    PlayerProfileListner* profile =
+        engine::Engine::Current().FindObjectOfType<PlayerProfileListner>();
+    ScreenKeyboard* keys = profile != nullptr ? profile->keyboard.Get() : nullptr;
+    engine::UISystem* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
+    if (keys == nullptr || ui == nullptr || !profile->nameInput) {
+        named_ = true;  // a profile without the keyboard: nothing to type on
+        return false;
+    }
+    if (!keys->isOpen()) {
+        named_ = !TapNamed("KeyboardBtn");
+        return !named_;
+    }
+    static constexpr const char* kName[] = {"B", "CASE", "o", "t", "DONE"};
+    const char* next = nullptr;
+    if (nameKeys_ == 0 && !profile->nameInput->text().empty()) {
+        next = "DEL";
+    } else if (nameKeys_ < static_cast<int>(std::size(kName))) {
+        next = kName[nameKeys_++];
+    }
+    engine::Button* key = next != nullptr ? keys->Key(next) : nullptr;
+    if (key == nullptr || !ui->Tap(*key)) {
+        keys->Close();
+        named_ = true;
+        return false;
+    }
+    named_ = std::string_view(next) == "DONE";
     return true;
 }
 

@@ -15,8 +15,9 @@ class MenuBot : public engine::Component {
 public:
     int matchesWanted = 1;
     // The way of playing the bot is after. Versus and knockout are unlocked on the way (the
-    // challenges, then a versus win) and played to their end: the versus series back to the
-    // main menu, the knockout tournament to its result screen.
+    // challenges, then a versus win) and played to their end: versus series (a match and its
+    // rematch) until matchesWanted versus matches are played, then back to the main menu; the
+    // knockout tournament to its result screen.
     GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
     // Two people on this machine: "2 PLAYERS", a key of each keyboard half on the join screen,
@@ -46,6 +47,10 @@ private:
     bool ShopStep();
     // On the join screen: the next person presses a key of their half; false when both sit.
     bool JoinStep();
+    // On the profile's first visit: a name typed on the screen's keyboard; false when done.
+    bool NameStep();
+    bool named_ = false;
+    int nameKeys_ = 0;
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;
@@ -57,6 +62,11 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
+    int stadiumVisits_ = 0;
+    // Real seconds waited for a stadium's ad to come back; past the patience, no thanks.
+    static constexpr float kAdPatience = 15;
+    float adWait_ = 0;           // the stadium screen offers the next of the three each visit
     bool seriesPlayed_ = false;  // a versus summary was shown
+    int versusMatches_ = 0;
     bool done_ = false;
 };

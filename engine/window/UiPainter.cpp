@@ -137,7 +137,7 @@ std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float s
 bool UiPainter::IsVectorIcon(std::string_view g) {
     return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
            g == "bolt" || g == "star" || g == "clock" || g == "shield" || g == "magnet" ||
-           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball";
+           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear";
 }
 
 ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
@@ -419,17 +419,45 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
 
 // A floodlit stadium seen from the stands: the far stand with its crowd under two light banks,
 // and the pitch running towards the viewer in its mown bands with its lines. Colours: grass,
-// second grass, stand, sky.
+// second grass, stand, sky. The glyph sets the hour: "day" (a sun, lamps off), "evening" (a
+// low sun going down behind the stand, lamps on), "night" (stars, lamps on); none: lamps on.
 void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, const Rect& r) {
     const Colour grass = Pick(t, 0, {0.12f, 0.42f, 0.2f, 1}, tint);
     const Colour grass2 = Pick(t, 1, Darker(grass, 0.85f), tint);
     const Colour stand = Pick(t, 2, {0.08f, 0.1f, 0.16f, 1}, tint);
     const Colour sky = Pick(t, 3, {0.04f, 0.07f, 0.14f, 1}, tint);
     const float x0 = r.x, x1 = r.x + r.width, w = r.width, h = r.height;
+    // The near end of the pitch is drawn wider than the picture: keep it inside.
+    list.PushClipRect(V(x0, r.y), V(x1, r.y + h), true);
     const float roof = r.y + h * 0.16f;     // the stand's roof line
     const float horizon = r.y + h * 0.42f;  // where the far touchline meets the stand
     list.AddRectFilledMultiColor(V(x0, r.y), V(x1, roof), U32(sky), U32(sky), U32(stand),
                                  U32(stand));
+    const std::string_view hour = t != nullptr ? std::string_view(t->glyph) : "";
+    if (hour == "day") {
+        const ImVec2 sun = V(x0 + w * 0.8f, r.y + h * 0.075f);
+        for (int ring = 6; ring >= 1; --ring) {
+            list.AddCircleFilled(sun, h * 0.018f * static_cast<float>(ring),
+                                 U32({1, 0.98f, 0.8f, 0.05f * tint.a}));
+        }
+        list.AddCircleFilled(sun, h * 0.035f, U32({1, 0.97f, 0.78f, tint.a}));
+    } else if (hour == "evening") {
+        const ImVec2 sun = V(x0 + w * 0.3f, roof);
+        for (int ring = 8; ring >= 1; --ring) {
+            list.AddCircleFilled(sun, h * 0.025f * static_cast<float>(ring),
+                                 U32({1, 0.55f, 0.2f, 0.05f * tint.a}));
+        }
+        list.AddCircleFilled(sun, h * 0.06f, U32({1, 0.72f, 0.35f, tint.a}));
+    } else if (hour == "night") {
+        unsigned star = 2166136261u;
+        for (int i = 0; i < 40; ++i) {
+            star = (star ^ static_cast<unsigned>(i * 97)) * 16777619u;
+            const float sx = x0 + w * static_cast<float>(star % 1000) / 1000.0f;
+            const float sy = r.y + (roof - r.y) * static_cast<float>((star >> 10) % 1000) / 1000.0f;
+            list.AddCircleFilled(V(sx, sy), std::max(1.0f, h * 0.004f),
+                                 U32({1, 1, 1, 0.8f * tint.a}));
+        }
+    }
     list.AddRectFilled(V(x0, roof), V(x1, horizon), U32(stand));
     // The crowd: rows of small figures in shirt colours, fixed by position so they stay put.
     const Colour shirts[] = {{0.85f, 0.2f, 0.2f, 1},  {0.95f, 0.85f, 0.3f, 1},
@@ -457,16 +485,30 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
         V(x0, horizon - boards), V(x1, horizon), U32({0.1f, 0.35f, 0.75f, tint.a}),
         U32({0.75f, 0.15f, 0.2f, tint.a}), U32({0.75f, 0.15f, 0.2f, tint.a}),
         U32({0.1f, 0.35f, 0.75f, tint.a}));
-    // Two banks of floodlights with their glow.
+    // Two banks of floodlights with their glow; off in daylight.
     for (const float fx : {0.12f, 0.88f}) {
+        if (hour == "day") {
+            break;
+        }
         const ImVec2 c = V(x0 + w * fx, r.y + h * 0.06f);
         for (int ring = 8; ring >= 1; --ring) {
             list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
                                  U32({1, 0.97f, 0.85f, 0.025f * tint.a}));
         }
-        list.AddRectFilled(V(c.x - h * 0.05f, c.y - h * 0.018f),
-                           V(c.x + h * 0.05f, c.y + h * 0.018f), U32({1, 0.98f, 0.9f, tint.a}),
-                           h * 0.006f);
+        // A bank is a dark frame on a mast holding two rows of lamps: a white bar alone read
+        // as a button.
+        const float fw = h * 0.055f, fh = h * 0.024f;
+        list.AddRectFilled(V(c.x - h * 0.004f, c.y + fh), V(c.x + h * 0.004f, horizon - boards),
+                           U32({0.16f, 0.18f, 0.22f, tint.a}));
+        list.AddRectFilled(V(c.x - fw, c.y - fh), V(c.x + fw, c.y + fh),
+                           U32({0.2f, 0.22f, 0.26f, tint.a}), h * 0.004f);
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                const ImVec2 lamp = V(c.x - fw + fw * 0.2f + fw * 0.4f * static_cast<float>(col),
+                                      c.y - fh * 0.5f + fh * static_cast<float>(row));
+                list.AddCircleFilled(lamp, fh * 0.36f, U32({1, 0.98f, 0.9f, tint.a}), 12);
+            }
+        }
     }
     // The pitch: depth d runs 0 (far touchline) to 1 (the bottom of the screen); the near end
     // is wider than the screen, as it would be from a seat high in the stand.
@@ -505,6 +547,7 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
     list.AddRectFilledMultiColor(V(x0, horizon), V(x1, r.y + h), U32({0, 0, 0, 0}),
                                  U32({0, 0, 0, 0}), U32({0, 0, 0, 0.3f * tint.a}),
                                  U32({0, 0, 0, 0.3f * tint.a}));
+    list.PopClipRect();
 }
 
 void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour colour,
@@ -588,6 +631,20 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
             list.AddTriangleFilled(c, p[i], p[(i + 1) % 10], col);
             list.AddTriangleFilled(c, p[(i + 9) % 10], p[i], col);
         }
+    } else if (g == "gear") {
+        // A cog: eight square teeth round a wheel with a hole, the settings everyone knows.
+        const float body = s * 0.27f, tip = s * 0.42f, half = s * 0.07f;
+        list.AddCircleFilled(c, body, col, 32);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kTurnHalf / 4;
+            const ImVec2 d = V(std::cos(a), std::sin(a)), n = V(-d.y, d.x);
+            const auto at = [&](float along, float across) {
+                return V(c.x + d.x * along + n.x * across, c.y + d.y * along + n.y * across);
+            };
+            list.AddQuadFilled(at(body * 0.8f, -half), at(tip, -half * 0.8f), at(tip, half * 0.8f),
+                               at(body * 0.8f, half), col);
+        }
+        list.AddCircleFilled(c, s * 0.11f, dark, 24);
     } else if (g == "clock") {
         list.AddCircle(c, s * 0.38f, col, 0, line * 0.6f);
         list.AddLine(c, V(c.x, c.y - s * 0.26f), col, line * 0.6f);
@@ -716,7 +773,7 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
 }
 
 void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, float scale) {
-    const std::vector<TextRun> runs = text.Runs();
+    std::vector<TextRun> runs = text.Runs();
     if (runs.empty() || !(text.fontSize > 0)) {
         return;
     }
@@ -726,6 +783,17 @@ void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, f
     }
     ImFont* font = FontFor(size, text.bold);
     const bool wrap = text.overflow == Text::Overflow::Wrap;
+    if (text.overflow == Text::Overflow::Ellipsis) {
+        // One line in the first run's colour, cut to the rect.
+        std::string whole;
+        for (const TextRun& run : runs) {
+            whole += run.text;
+        }
+        std::replace(whole.begin(), whole.end(), '\n', ' ');
+        runs = {TextRun{Text::Elide(whole, rect.width,
+                                    [&](std::string_view s) { return Measure(font, size, s); }),
+                        runs.front().color}};
+    }
     const std::vector<Line> lines = Layout(runs, font, size, wrap, rect.width);
     const float lineHeight = size * 1.15f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());

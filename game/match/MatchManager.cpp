@@ -62,6 +62,7 @@ void MatchManager::Start() {
             stored = profile->GetTeamNameAtIndex(team);
         }
         label->gameObject().SetActive(true);
+        label->richText = false;  // a typed '<' is a letter, not markup
         label->text = Upper(stored);
     };
     const int team = ShownTeam(GameConstants::GetPlayerSelectedTeam(), -1);

@@ -6,10 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdController.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/PauseMenuListner.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"
+#include "game/presentation/ScreenKeyboard.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -69,6 +71,9 @@ void HeaderListner::Awake() {
     BuildScreen();
     ButtonFocus& keys = gameObject().AddComponent<ButtonFocus>();
     keys.onBack = [this] {
+        if (ScreenKeyboard::CloseOpen()) {
+            return;  // back out of the keyboard first, not out of the screen
+        }
         if (engine::GameObject* back = backBtn.Get();
             back != nullptr && back->activeInHierarchy()) {
             OnClick_BackBtn();
@@ -248,6 +253,11 @@ void HeaderListner::OnClick_BackBtn() {
             engine::Time::SetTimeScale(1);
             engine::Engine::Current().scenes().LoadSceneAsync("Menus");
             return;
+        }
+        if (session.currentState == MenuState::StadiumMenu) {
+            if (GameAnalytics* analytics = GameAnalytics::instance()) {
+                analytics->SendStadiumMenuAnalysis(GameAnalytics::State::closed);
+            }
         }
         Open(MenuState::MainMenu);
         return;

@@ -36,7 +36,7 @@ bool Exists(MenuState state) {
 }  // namespace
 
 void MainMenuListner::Awake() {
-    networkReachable = &NetworkReachability::IsReachable;
+    networkReachable = [] { return NetworkReachability::IsReachable(); };
     // Back at the hub: the next match is the user's own unless two people join again.
     GameSession::Current().twoPlayer = false;
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::main_menu);
@@ -205,6 +205,8 @@ void MainMenuListner::OnClick_PlayBtn() {
     GameSFX::PlayerButtonSound();
     if (GameConstants::GetMaxPowerCollection() > 0) {
         LeaveFor({MenuState::PowerShopMenu, MenuState::LoadingMenu});
+    } else if (ShowStadiumPanel) {
+        LeaveFor({MenuState::StadiumMenu, MenuState::LoadingMenu});
     } else {
         LeaveFor({MenuState::LoadingMenu});
     }

@@ -19,9 +19,11 @@
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
 #include "game/menus/ShopMenuListner.h"
+#include "game/menus/StadiumSelectionListner.h"
 #include "game/menus/TeamSelectionListner.h"
 #include "game/menus/TwoPlayerJoinListner.h"
 #include "game/modes/KnockoutModeListner.h"
+#include "game/modes/VSModeListner.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
 
@@ -57,12 +59,18 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {TeamSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::TeamSelectionMenu),
          [](engine::GameObject& root) { root.AddComponent<TeamSelectionListner>(); }},
+        {StadiumSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::StadiumMenu),
+         [](engine::GameObject& root) { root.AddComponent<StadiumSelectionListner>(); }},
         {KnockoutModeListner::kLayout, MenuManager::ScreenPath(MenuState::KnockoutMenu),
          [](engine::GameObject& root) { root.AddComponent<KnockoutModeListner>(); }},
         {KOAlertMsg::kLayout, MenuManager::ScreenPath(MenuState::KOAlertMsg),
          [](engine::GameObject& root) { root.AddComponent<KOAlertMsg>(); }},
         {KOFinalAlert::kLayout, KOFinalAlert::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<KOFinalAlert>(); }},
+        {VSModeListner::kSearchLayout, MenuManager::ScreenPath(MenuState::VSModeMenu),
+         [](engine::GameObject& root) { root.AddComponent<VSModeListner>(); }},
+        {VSModeListner::kSummaryLayout, MenuManager::ScreenPath(MenuState::VSModeSummary),
+         [](engine::GameObject& root) { root.AddComponent<VSModeListner>(true); }},
         {TwoPlayerJoinListner::kLayout, MenuManager::ScreenPath(MenuState::TwoPlayerJoin),
          [](engine::GameObject& root) { root.AddComponent<TwoPlayerJoinListner>(); }},
         {nullptr, {}, nullptr},

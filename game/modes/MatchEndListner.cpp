@@ -414,6 +414,8 @@ void MatchEndListner::OnClick_RestartChallenge() {
     if (session.gameMode == GameMode::Knockout) {
         session.replayKO = true;  // the menus open team selection for a new tournament
         if (LeaveFor(MenuState::LoadingMenu)) {
+            GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                       GameAnalytics::GameState::restarted);
             Close();
         } else {
             session.replayKO = false;
@@ -422,6 +424,10 @@ void MatchEndListner::OnClick_RestartChallenge() {
     }
     GameSFX::SetBGMusic(false);
     GameSFX::AmbienceSound();
+    if (GameAnalytics* analytics = GameAnalytics::instance()) {
+        analytics->SendChallengesAnalysis(GameAnalytics::GameState::retry,
+                                          GameConstants::GetChallengeNo());
+    }
     BackToChallenge();
 }
 
@@ -484,6 +490,10 @@ void MatchEndListner::OnCompleteRW() {
     hasTakenReward = true;
     if (skipLevel) {
         skipLevel = false;
+        if (GameAnalytics* analytics = GameAnalytics::instance()) {
+            analytics->SendChallengesAnalysis(GameAnalytics::GameState::skip,
+                                              GameConstants::GetChallengeNo());
+        }
         // The failed challenge counts as done: on to the next one.
         GameConstants::AddChallengeNo(1);
         OnClick_NextChallenge();

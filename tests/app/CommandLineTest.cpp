@@ -59,6 +59,8 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.bot2, "expert");
     ASSERT_TRUE(CommandLine::Parse({"--two-player", "--bot", "average"}, o, error)) << error;
     EXPECT_EQ(o.bot2, "average");  // one skill for both sides
+    ASSERT_TRUE(CommandLine::Parse({"--stadium", "2"}, o, error)) << error;
+    EXPECT_EQ(*o.stadium, 2);
     ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
@@ -103,6 +105,8 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--two-player", "--mode", "Knockout"}, "no --mode but Match"},
         {{"--level", "-1"}, "0 to 1000"},
         {{"--difficulty-steps", "many"}, "0 to 1000"},
+        {{"--stadium", "3"}, "--stadium wants 0 to 2"},
+        {{"--stadium", "-1"}, "--stadium wants 0 to 2"},
         {{"--window-size", "100x100"}, "WIDTHxHEIGHT"},
         {{"--window-size", "axb"}, "WIDTHxHEIGHT"},
         {{"--frames", "ten"}, "above 0"},

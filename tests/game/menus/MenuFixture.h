@@ -19,6 +19,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/ads/AdController.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/MainMenuListner.h"
 #include "game/menus/MenuManager.h"
@@ -26,6 +27,7 @@
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "platform/ads/ScriptedAdNetwork.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
@@ -73,6 +75,17 @@ protected:
         return *menus;
     }
     void Step() { engine.Step(kFrame); }
+    // A controller on the scripted network, which plays every rewarded ad to its reward.
+    void StartAds() {
+        engine::GameObject& holder = engine.CreateObject("AdController");
+        AdController& ads = holder.AddComponent<AdController>(true);
+        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
+        ads.StartAdController();
+        for (int i = 0; i < 3; ++i) {
+            Step();
+        }
+        Run(1.1);
+    }
     void Run(double seconds) { engine.RunFor(seconds, kFrame); }
 
     MenuManager& Menus() { return *MenuManager::instance(); }

@@ -93,7 +93,7 @@ protected:
     static constexpr double kPaced = 40;
 };
 
-TEST_F(PowerShopTest, PlayOnTheMainMenuOpensTheShopAndItsPlayTheLoadingScreen) {
+TEST_F(PowerShopTest, PlayOnTheMainMenuOpensTheShopAndItsPlayTheStadiumChoice) {
     GameConstants::PowerShopTutrialCompleted();
     OpenMenus();
     ASSERT_TRUE(Tap(Main()->screen, "Modes/PlayBtn"));
@@ -104,7 +104,7 @@ TEST_F(PowerShopTest, PlayOnTheMainMenuOpensTheShopAndItsPlayTheLoadingScreen) {
     ASSERT_TRUE(TapCard(*shop, kFreezeKeeper));
     ASSERT_TRUE(Tap(shop->screen, "PlayBtn"));
     Step();
-    EXPECT_EQ(session.currentState, MenuState::LoadingMenu);
+    EXPECT_EQ(session.currentState, MenuState::StadiumMenu);
     EXPECT_EQ(GameConstants::GetMySelectedPowerIndex(0), kFreezeKeeper) << "what the match gets";
 }
 

@@ -11,8 +11,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/match/FootballerLook.h"
+#include "game/match/StadiumLook.h"
 #include "game/presentation/FootballerRig.h"
 #include "game/presentation/MatchView.h"
+#include "game/state/GameConstants.h"
 
 namespace {
 
@@ -200,6 +202,56 @@ TEST(MatchViewQuality, BenchesAndGroundLayersSpareTheRenderer) {
     EXPECT_TRUE(covered(size.length / 2 - 0.2f, 0));  // under the turf's edge
     EXPECT_TRUE(covered(size.length / 2 + 1, 0));
     EXPECT_TRUE(covered(0, size.width / 2 + 20));  // the far ground
+}
+
+}  // namespace
+
+namespace {
+
+class StadiumLookTest : public MatchFixture {};
+
+int PointLights() {
+    int n = 0;
+    for (const auto& ref : engine::Light::Enabled()) {
+        if (const engine::Light* l = ref.Get();
+            l != nullptr && l->type == engine::LightType::Point) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The stored choice is what the match builds, and each stadium is lit for its own hour.
+TEST_F(StadiumLookTest, TheMatchBuildsTheStoredStadiumInItsOwnLight) {
+    struct Seen {
+        float sunIntensity;
+        engine::Colour sun;
+        int floodlights;
+        bool roofs;
+    };
+    std::vector<Seen> seen;
+    for (int stadium = 0; stadium < 3; ++stadium) {
+        SCOPED_TRACE(stadium);
+        GameConstants::SetSelectedStadium(stadium);
+        LoadMatch();
+        MatchView* view = MatchView::Attach(engine);
+        ASSERT_NE(view, nullptr);
+        Run(0.3);
+        const StadiumLook* look = engine.FindObjectOfType<StadiumLook>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->stadium, stadium);
+        const engine::Light* sun = engine::Light::Sun();
+        ASSERT_NE(sun, nullptr);
+        seen.push_back({sun->intensity, sun->colour, PointLights(),
+                        look->gameObject().transform().Find("StadiumView/Roofs") != nullptr});
+    }
+    EXPECT_EQ(seen[0].floodlights, 0) << "no lamps on in the afternoon";
+    EXPECT_EQ(seen[1].floodlights, 4);
+    EXPECT_EQ(seen[2].floodlights, 4);
+    EXPECT_FALSE(seen[0].roofs);
+    EXPECT_TRUE(seen[1].roofs);
+    EXPECT_GT(seen[1].sun.r - seen[1].sun.b, seen[0].sun.r - seen[0].sun.b) << "evening is warmer";
+    EXPECT_LT(seen[2].sunIntensity, seen[0].sunIntensity * 0.5f) << "night is dark but for lamps";
 }
 
 }  // namespace

@@ -235,6 +235,8 @@ TEST_F(GameConstantsTest, ValuesOutOfRangeReadAsTheirDefaultWithOneWarningAndAre
         {"VSWinCount", -2, GameConstants::GetVSWinCount, 0},
         {"MaxPowerCollection", 12, GameConstants::GetMaxPowerCollection, 2},
         {"CardAmount_3", -4, [] { return GameConstants::GetCardAmountAtIndex(3); }, 0},
+        {"Stadium", 3, GameConstants::GetSelectedStadium, -1},
+        {"PlayerSelectedTeam", 16, GameConstants::GetPlayerSelectedTeam, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
