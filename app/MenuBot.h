@@ -51,6 +51,23 @@ private:
     bool NameStep();
     bool named_ = false;
     int nameKeys_ = 0;
+    // One step at the character cards: unlock one it can pay for; false when done.
+    bool CardsStep();
+    // On the main menu before a match: to the character cards when a character is within its
+    // coins, else, short of coins with ads about, to the coin shop. True when it went.
+    bool SideTrip();
+    // In the coin shop: the two-ad pack watched to its coins, one ad a look.
+    bool CoinShopStep();
+    // In a match: once, a little after kick-off, the pause screen's free card is taken.
+    bool FreeCardStep();
+    // At the free-try offer: the first card on offer, once; false when done.
+    bool FreeTryStep();
+    int coinBuys_ = 0;        // coin cards bought this shop visit (one a visit: it saves)
+    int packAds_ = 0;         // coin-shop ads asked this visit
+    bool cardsTrip_ = false;  // side trips since the last match
+    bool coinsTrip_ = false;
+    bool freeCardTried_ = false;  // this match's free card
+    float inPlay_ = 0;            // real seconds of this match seen
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;

@@ -132,6 +132,40 @@ std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float s
     return lines;
 }
 
+// A footballer's head and shoulders in a disc (colours: skin, hair, kit): the kit fills the
+// lower disc as shoulders, the head sits above with its hair as a cap.
+void DrawPortrait(ImDrawList& list, ImVec2 centre, float radius, Colour skin, Colour hair,
+                  Colour kit) {
+    list.AddCircleFilled(V(centre.x, centre.y + radius * 0.06f), radius * 1.02f,
+                         U32({0, 0, 0, 0.22f * skin.a}));
+    list.AddCircleFilled(centre, radius, U32(Darker(kit, 0.42f)));
+    // Shoulders: the part of a wide circle below the head that lies inside the disc, traced
+    // from a point inside both (the intersection of two discs is convex).
+    const ImVec2 body = V(centre.x, centre.y + radius * 1.02f);
+    const float bodyRadius = radius * 0.66f;
+    const ImVec2 inside = V(centre.x, centre.y + radius * 0.7f);
+    constexpr int kSteps = 48;
+    ImVec2 points[kSteps];
+    const auto reach = [&](ImVec2 c, float rad, float dx, float dy) {
+        const float px = inside.x - c.x, py = inside.y - c.y;
+        const float b = dx * px + dy * py;
+        return -b + std::sqrt(std::max(0.0f, b * b - (px * px + py * py - rad * rad)));
+    };
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = 2 * kTurnHalf * static_cast<float>(i) / kSteps;
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float t =
+            std::min(reach(centre, radius * 0.97f, dx, dy), reach(body, bodyRadius, dx, dy));
+        points[i] = V(inside.x + dx * t, inside.y + dy * t);
+    }
+    list.AddConvexPolyFilled(points, kSteps, U32(kit));
+    const ImVec2 head = V(centre.x, centre.y - radius * 0.14f);
+    list.AddCircleFilled(head, radius * 0.4f, U32(hair));
+    list.AddCircleFilled(V(head.x, head.y + radius * 0.07f), radius * 0.35f, U32(skin));
+    list.AddCircle(centre, radius - std::max(1.0f, radius * 0.03f), U32(Darker(kit, 0.8f)), 0,
+                   std::max(1.5f, radius * 0.05f));
+}
+
 }  // namespace
 
 bool UiPainter::IsVectorIcon(std::string_view g) {
@@ -264,6 +298,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     const float radius = std::min(r.width, r.height) * 0.5f;
     const std::size_t colourCount = t != nullptr ? t->colours.size() : 0;
 
+    if (pattern == "portrait" && colourCount >= 3) {
+        DrawPortrait(list, centre, radius, c0, Pick(t, 1, white, tint), Pick(t, 2, white, tint));
+        return;
+    }
     if (pattern == "circle" || pattern == "icon" || pattern == "portrait" || pattern == "avatar") {
         // A soft drop shadow under the disc lifts it off the 3-D view.
         list.AddCircleFilled(V(centre.x, centre.y + radius * 0.06f), radius * 1.02f,

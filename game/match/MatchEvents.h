@@ -62,7 +62,8 @@ public:
     engine::Event<> powerCardUsed;            // PowerCard: the user fired a card
     engine::Event<int> powerIsFull;           // PowerCard: a card refilled (its power kind)
     engine::Event<int, bool> powerInitiated;  // GameLogic: kind, and whether the opponent fired it
-    engine::Event<> powerUpUsed;  // GameLogic: the field power-up went (the HUD hides it)
+    engine::Event<> powerUpUsed;          // GameLogic: the field power-up went (the HUD hides it)
+    engine::Event<int> freeCardSelected;  // FreeTryPowerCard: a card (its power) lent for the match
 
     // --- who serves the match: the driver and the user's controls (MatchDriver::Of() and
     // UserInput::Of() read them); absent once their component is gone

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "game/menus/CustomizationMenu.h"
+#include "game/menus/FreeTryPowerCard.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/LoadingListner.h"
 #include "game/menus/MainMenuListner.h"
@@ -55,6 +57,10 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PowerShopMenu::kLayout, MenuManager::ScreenPath(MenuState::PowerShopMenu),
          [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
+        {FreeTryPowerCard::kLayout, MenuManager::ScreenPath(MenuState::FreeTryCardMenu),
+         [](engine::GameObject& root) { root.AddComponent<FreeTryPowerCard>(); }},
+        {CustomizationMenu::kLayout, MenuManager::ScreenPath(MenuState::CustomizationMenu),
+         [](engine::GameObject& root) { root.AddComponent<CustomizationMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {TeamSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::TeamSelectionMenu),

@@ -7,6 +7,7 @@
 #include "game/modes/ModeStory.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
+#include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 #include "game/state/PlayerProfile.h"
@@ -107,6 +108,15 @@ void PlayerProfileListner::Start() {
         if (chosen >= 0 && chosen < static_cast<int>(sprites.size())) {
             image->sprite = sprites[static_cast<std::size_t>(chosen)];
         }
+    }
+    // The character who plays, on the way to the character cards.
+    const Catalog& catalog = Catalog::Shared();
+    const int playing = GameConstants::GetSelectedPlayer();
+    if (engine::Image* portrait =
+            ScreenLayout::Find<engine::Image>(screen, "Panel/CharactersBtn/Portrait").Get();
+        portrait != nullptr && playing >= 0 &&
+        playing < static_cast<int>(catalog.characters.size())) {
+        portrait->sprite = catalog.characters[static_cast<std::size_t>(playing)].portrait;
     }
     for (std::size_t i = 0; i < profileImages.size(); ++i) {
         if (engine::Image* image = profileImages[i].Get()) {

@@ -218,6 +218,7 @@ MeshRef ArenaMeshes::Boards(const ArenaSize& s) {
     static const Colour kAds[] = {{0.10f, 0.30f, 0.85f, 1}, {0.95f, 0.80f, 0.10f, 1},
                                   {0.85f, 0.12f, 0.15f, 1}, {0.10f, 0.10f, 0.12f, 1},
                                   {0.10f, 0.70f, 0.75f, 1}, {0.95f, 0.45f, 0.10f, 1}};
+    constexpr int kDarkSponsor = 3;
     MeshBuilder b;
     const engine::Mesh box = Primitives::Box();
     const float t = s.wallThickness, h = s.wallHeight;
@@ -233,11 +234,13 @@ MeshRef ArenaMeshes::Boards(const ArenaSize& s) {
         for (int i = 0; i < count; ++i) {
             const Vec3 mid = a + step * (static_cast<float>(i) + 0.5f) + inward * 0.012f;
             const float w = step.Length() - 0.08f;
-            const Colour colour = kAds[(ad++) % 6];
+            const int sponsor = (ad++) % 6;
             const Vec3 size = alongX ? Vec3{w, h * 0.72f, 0.02f} : Vec3{0.02f, h * 0.72f, w};
-            b.Add(box, mid + Vec3{0, h * 0.46f, 0}, {}, size, colour);
-            // A white logo band across the middle of every other panel.
-            if (i % 2 == 0) {
+            b.Add(box, mid + Vec3{0, h * 0.46f, 0}, {}, size, kAds[sponsor]);
+            // A white logo band across the middle of every other panel, and always on the dark
+            // sponsor's: the way the panels fall it only ever came on odd ones, and without its
+            // logo it was a black gap in the boards.
+            if (i % 2 == 0 || sponsor == kDarkSponsor) {
                 const Vec3 band =
                     alongX ? Vec3{w * 0.6f, h * 0.16f, 0.025f} : Vec3{0.025f, h * 0.16f, w * 0.6f};
                 b.Add(box, mid + Vec3{0, h * 0.46f, 0} + inward * 0.004f, {}, band, kWhite);

@@ -239,6 +239,8 @@ TEST_F(MainMenuTest, ALockPopupShowsForOneSecondOfRealTimeAndASecondPressDoesNot
 }
 
 TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
+    // A build without the character cards.
+    engine::Resources::Unregister(MenuManager::ScreenPath(MenuState::CustomizationMenu));
     OpenMenus();
     const Ref<GameObject> root = Menus().currentScreen;
     for (const char* button : {"Tabs/CustomizationBtn"}) {
