@@ -48,24 +48,22 @@ const char* AutoplayBot::SkillName(Skill skill) {
     return "expert";
 }
 
-// A person's numbers: a novice looks up every two seconds, moves the thumb five times a
-// second, points it up to 20 degrees off, presses a third of a second late and taps short.
-void AutoplayBot::SetSkill(Skill skill) {
-    struct Settings {
-        float reaction, steer, aim, late, chargeMin, chargeMax, slide, range, card;
-        bool behind, dodge;
-    };
-    // Expert is the frame-perfect bot; the others have a person's thumb: a novice looks up at
-    // the opponent every 1.6 s, moves the stick four times a second and points it up to 25
-    // degrees off, presses a third of a second late, taps short, shoots from too far and runs
-    // straight at a free ball.
-    static constexpr Settings kSettings[] = {
+// Expert is the frame-perfect bot; the others have a person's thumb: a novice looks up at the
+// opponent every 1.6 s, moves the stick four times a second and points it up to 25 degrees
+// off, presses a third of a second late, taps short, shoots from too far and runs straight at
+// a free ball.
+const AutoplayBot::SkillSettings& AutoplayBot::SettingsFor(Skill skill) {
+    static constexpr SkillSettings kSettings[] = {
         {1.6f, 0.25f, 25, 0.35f, 0.06f, 0.35f, 0.1f, 9.5f, 3.0f, false, false},
         {1.4f, 0.15f, 15, 0.2f, 0.12f, 0.55f, 0.15f, 8.0f, 1.8f, true, false},
         {1.2f, 0, 0, 0, 0.25f, 0.7f, 0.2f, 6.5f, 1.0f, true, true},
     };
+    return kSettings[static_cast<int>(skill)];
+}
+
+void AutoplayBot::SetSkill(Skill skill) {
     skill_ = skill;
-    const Settings& s = kSettings[static_cast<int>(skill)];
+    const SkillSettings& s = SettingsFor(skill);
     reactionTime = s.reaction;
     steerInterval = s.steer;
     aimError = s.aim;

@@ -35,6 +35,12 @@ public:
     static bool ParseSkill(const std::string& text, Skill& out);
     static const char* SkillName(Skill skill);
     void SetSkill(Skill skill);
+    // A person's numbers at a skill, for every bot that plays a footballer.
+    struct SkillSettings {
+        float reaction, steer, aim, late, chargeMin, chargeMax, slide, range, card;
+        bool behind, dodge;
+    };
+    static const SkillSettings& SettingsFor(Skill skill);
     Skill skill() const { return skill_; }
 
     float steerInterval = 0;  // seconds between two moves of the thumb (0: every frame)

@@ -59,6 +59,7 @@ bool ParsePowers(const std::string& text, std::vector<int>& out) {
 
 bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
     Options o;
+    bool botPair = false;  // --bot named a skill for each side
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -115,11 +116,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             if (!value(v)) {
                 return false;
             }
-            if (v != "novice" && v != "average" && v != "expert") {
-                error = "--bot wants novice, average or expert, not '" + v + "'";
+            const auto known = [](const std::string& skill) {
+                return skill == "novice" || skill == "average" || skill == "expert";
+            };
+            // "novice,expert": one skill for each side of a two-player match.
+            const std::size_t comma = v.find(',');
+            const std::string first = v.substr(0, comma);
+            const std::string second = comma == std::string::npos ? first : v.substr(comma + 1);
+            if (!known(first) || !known(second)) {
+                error =
+                    "--bot wants novice, average or expert (or two of them, comma-separated, "
+                    "with --two-player), not '" +
+                    v + "'";
                 return false;
             }
-            o.bot = v;
+            o.bot = first;
+            o.bot2 = second;
+            botPair = comma != std::string::npos;
+        } else if (a == "--two-player") {
+            o.twoPlayer = true;
         } else if (a == "--level" || a == "--difficulty-steps") {
             std::uint64_t n = 0;
             if (!value(v)) {
@@ -202,6 +217,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             o.scene = v;
+            o.sceneGiven = true;
         } else if (a == "--mode") {
             if (!value(v)) {
                 return false;
@@ -292,6 +308,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         error = "--frames, --screenshot and --screens need a window";
         return false;
     }
+    if (botPair && !o.twoPlayer) {
+        error = "--bot with two skills needs --two-player";
+        return false;
+    }
+    if (o.twoPlayer && o.mode != GameModeManager::Mode::Match) {
+        error = "--two-player plays a single match: no --mode but Match";
+        return false;
+    }
     if (o.randomInput && (!o.headless || o.autoplay)) {
         error = "--random-input needs --headless and no --autoplay";
         return false;
@@ -351,7 +375,11 @@ std::string CommandLine::Usage() {
            "  --quality LEVEL     VERYLOW, LOW or MEDIUM rendering (default LOW)\n"
            "  --window-size WxH   the window's size when it opens (default 1280x720)\n"
            "  --bot SKILL         the autoplay bot in a match: novice, average or expert "
-           "(default)\n"
+           "(default);\n"
+           "                      with --two-player one for each side, e.g. novice,expert\n"
+           "  --two-player        two people on this machine, the second plays the opponent\n"
+           "                      (with --autoplay: a bot on each side); starts at the match\n"
+           "                      unless --scene says otherwise\n"
            "  --level N           store level N before the run (written to the save)\n"
            "  --stadium N         store stadium N (0 to 2) for the matches (written to the save)\n"
            "  --difficulty-steps N  raise the opponent's stored strength N steps first (saved)\n"

@@ -40,6 +40,10 @@ struct Options {
     bool qualityGiven = false;  // --quality wins over the level chosen in the settings
     int windowWidth = 1280, windowHeight = 720;  // the window's size when it opens
     std::string bot = "expert";  // the autoplay bot's skill in a match: novice, average, expert
+    // Two people on this machine; with --autoplay a bot on each side, bot2 the second's skill.
+    bool twoPlayer = false;
+    std::string bot2 = "expert";
+    bool sceneGiven = false;
     std::optional<int> level;    // written to the save before the run (a stored level)
     std::optional<int> stadium;  // written to the save before the run (the chosen stadium)
     int difficultySteps = 0;     // the opponent's stored strength raised this many steps first

@@ -19,6 +19,7 @@
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
 #include "app/RandomInput.h"
+#include "app/SeatBot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -176,6 +177,9 @@ void GameApp::Mark(std::string_view what) const {
 
 bool GameApp::Init(const Options& options) {
     options_ = options;
+    if (options_.twoPlayer && !options_.sceneGiven) {
+        options_.scene = "Match";  // two people (or two bots) go straight to the pitch
+    }
     Log::SetPrintLevel(options.logLevel);
 #ifdef __GLIBC__
     // The renderer's worker threads and the per-frame effect meshes each got an allocator
@@ -241,6 +245,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::NavMeshSystem>();
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
+    session_->twoPlayer = options_.twoPlayer;
     ModeRules::Install(*session_);
     SaveNotice::Create();
     session_->gameMode = options.mode;
@@ -253,7 +258,7 @@ bool GameApp::Init(const Options& options) {
     AdSetup::Start(options.ads, options.timeline, *session_,
                    {options.remoteConfig, options.analyticsUrl, options.deviceProfile});
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
-    if (options.scene != "Match") {
+    if (options_.scene != "Match") {
         StartFrontEnd();
     }
 
@@ -372,6 +377,7 @@ void GameApp::StartFrontEnd() {
         auto& bot = engine_->CreateObject("MenuBot").AddComponent<MenuBot>();
         bot.matchesWanted = options_.matches;
         bot.modeWanted = options_.mode;
+        bot.twoPlayerWanted = options_.twoPlayer;
         menuBot_ = bot;
     }
 }
@@ -383,6 +389,11 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     menuRequestsAtLoad_ = session_->menuRequests;
     sinceResult_ = -1;
     keys_.Reset();
+    seatKeys_.Reset();
+    if (session_->twoPlayer && !options_.autoplay) {
+        // Nobody joined (a match started on its own): the keyboard's two halves.
+        session_->Own<SeatAssignment>().DefaultToKeyboard();
+    }
     if (window_) {
 #ifdef PD_HAS_MATCH_VIEW
         MatchView::Attach(*engine_);
@@ -397,7 +408,16 @@ void GameApp::OnSceneLoaded(const std::string& name) {
     }
     engine::GameObject& watcher = engine_->CreateObject("Timeline");
     timeline_ = watcher.AddComponent<MatchTimeline>(options_.timeline ? stdout : nullptr);
-    if (options_.autoplay) {
+    if (options_.autoplay && session_->twoPlayer) {
+        // A bot in each seat, each at its own skill.
+        for (int seat = 1; seat <= 2; ++seat) {
+            AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
+            AutoplayBot::ParseSkill(seat == 1 ? options_.bot : options_.bot2, skill);
+            auto& bot = watcher.AddComponent<SeatBot>();
+            bot.seatNumber = seat;
+            bot.SetSkill(skill);
+        }
+    } else if (options_.autoplay) {
         AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
         AutoplayBot::ParseSkill(options_.bot, skill);
         watcher.AddComponent<AutoplayBot>().SetSkill(skill);
@@ -468,9 +488,9 @@ int GameApp::RunScreens() {
         return 1;
     }
     int written = 0;
-    for (int i = 0; i < static_cast<int>(MenuState::GamePlay); ++i) {
+    for (int i = 0; i <= static_cast<int>(kLastMenuState); ++i) {
         const auto state = static_cast<MenuState>(i);
-        if (!MenuManager::HasScreen(state)) {
+        if (state == MenuState::GamePlay || !MenuManager::HasScreen(state)) {
             continue;
         }
         engine_->scenes().LoadScene("Menus");
@@ -880,6 +900,11 @@ void GameApp::HandleKeys(float realDt) {
             PlayAgain();
             return;
         }
+    }
+    if (session_->currentState == MenuState::TwoPlayerJoin) {
+        seatKeys_.Join(session_->Own<SeatAssignment>());
+    } else if (session_->twoPlayer) {
+        seatKeys_.Update(*engine_, session_->Own<SeatAssignment>());
     }
     // In the menus Esc goes back (the header's keys); in a match it pauses.
     keys_.Update(*engine_);

@@ -17,6 +17,7 @@
 #include "app/DiagnosticsOverlay.h"
 #include "app/FrameStats.h"
 #include "app/MatchKeys.h"
+#include "app/SeatKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
@@ -102,7 +103,8 @@ private:
     engine::Ref<MatchTimeline> timeline_;
     engine::Ref<MenuBot> menuBot_;  // plays through the menus (autoplay from the splash)
 
-    MatchKeys keys_;                                   // the keyboard and a controller in a match
+    MatchKeys keys_;     // the keyboard and a controller in a match
+    SeatKeys seatKeys_;  // two people's devices: the join screen and a two-player match
     std::unique_ptr<DiagnosticsOverlay> diagnostics_;  // in a window only
     int menuRequestsAtLoad_ = 0;
     double sinceResult_ = -1;

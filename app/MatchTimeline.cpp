@@ -8,11 +8,24 @@
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchRules.h"
+#include "game/match/SeatHud.h"
 #include "game/match/StadiumLook.h"
 #include "game/modes/TutorialManger.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
+
+namespace {
+
+// Two people on one machine are players 1 and 2, not the user and the opponent.
+const char* SideName(bool userSide) {
+    if (MatchRules::Current().OpponentIsPerson()) {
+        return userSide ? "player 1" : "player 2";
+    }
+    return userSide ? "user" : "opponent";
+}
+
+}  // namespace
 
 void MatchTimeline::OnEnable() {
     if (MatchEvents* events = MatchEvents::Of()) {
@@ -111,8 +124,7 @@ void MatchTimeline::OnGoal(bool isPlayerGoal) {
     const GameLogic* logic = GameLogic::instance();
     playerGoals_ = logic != nullptr ? logic->playerGoals : playerGoals_ + (isPlayerGoal ? 1 : 0);
     enemyGoals_ = logic != nullptr ? logic->enemyGoals : enemyGoals_ + (isPlayerGoal ? 0 : 1);
-    Line(engine::Str("goal ", isPlayerGoal ? "user" : "opponent", " (", playerGoals_, "-",
-                     enemyGoals_, ")"));
+    Line(engine::Str("goal ", SideName(isPlayerGoal), " (", playerGoals_, "-", enemyGoals_, ")"));
 }
 
 void MatchTimeline::OnPower(int powerIndex, bool enemyPower) {
@@ -121,7 +133,7 @@ void MatchTimeline::OnPower(int powerIndex, bool enemyPower) {
     if (const PlayerProfile* profile = PlayerProfile::instance()) {
         name = profile->GetPowerName(powerIndex);
     }
-    Line(engine::Str("power ", enemyPower ? "opponent" : "user", " ", name));
+    Line(engine::Str("power ", SideName(!enemyPower), " ", name));
 }
 
 void MatchTimeline::OnResult(bool win) {
@@ -130,6 +142,11 @@ void MatchTimeline::OnResult(bool win) {
     if (const GameLogic* logic = GameLogic::instance()) {
         playerGoals_ = logic->playerGoals;
         enemyGoals_ = logic->enemyGoals;
+    }
+    if (MatchRules::Current().OpponentIsPerson()) {
+        Line(engine::Str("result ", SeatHud::WinnerText(playerGoals_, enemyGoals_), " ",
+                         playerGoals_, "-", enemyGoals_));
+        return;
     }
     Line(engine::Str("result ", win ? "WIN" : "LOSE", " ", playerGoals_, "-", enemyGoals_));
 }

@@ -1,8 +1,10 @@
 #include "app/MenuBot.h"
 
+#include "app/SeatKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdController.h"
@@ -18,6 +20,7 @@
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "game/state/SeatAssignment.h"
 #include "game/state/ShopCatalog.h"
 
 namespace {
@@ -67,6 +70,8 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
             return {"BackBtn"};  // after CoinShopStep
         case MenuState::FreeTryCardMenu:
             return {"NoThanksBtn"};  // after FreeTryStep, when no ad came
+        case MenuState::TwoPlayerJoin:
+            return {"PlayBtn"};  // once both have joined (JoinStep)
         case MenuState::PowerShopMenu:
             // Its cards first (ShopStep), then on to the match.
             return {"PlayBtn"};
@@ -200,6 +205,8 @@ void MenuBot::Update() {
         // Series after series until the versus matches wanted are played, then home.
         done_ = done_ ||
                 (seriesPlayed_ && state == MenuState::MainMenu && versusMatches_ >= matchesWanted);
+    } else if (twoPlayerWanted) {
+        done_ = done_ || (matchesStarted_ >= matchesWanted && state == MenuState::MainMenu);
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
     }
@@ -247,8 +254,15 @@ void MenuBot::Update() {
         onScreen_ = 0;
         return;
     }
+    if (state == MenuState::TwoPlayerJoin && JoinStep()) {
+        onScreen_ = 0;
+        return;
+    }
+    const std::vector<std::string> ways = twoPlayerWanted && state == MenuState::MainMenu
+                                              ? std::vector<std::string>{"TwoPlayersBtn"}
+                                              : WayOn(state, modeWanted);
     // The button a person would look for, among those showing now.
-    for (const std::string& way : WayOn(state, modeWanted)) {
+    for (const std::string& way : ways) {
         if (way == "RematchBtn" && modeWanted == GameMode::VSMode &&
             versusMatches_ >= matchesWanted) {
             continue;  // enough versus matches: the series ends here
@@ -279,6 +293,22 @@ void MenuBot::Update() {
             }
         }
     }
+}
+
+// Two people at the join screen, one look each: the left half's shoot key, then the right's.
+// The press goes the way a window's key does: into the input state, then the seats' reader.
+bool MenuBot::JoinStep() {
+    SeatAssignment& seats = GameSession::Current().Own<SeatAssignment>();
+    if (seats.Full()) {
+        return false;
+    }
+    const char* key = seats.Device(1).kind == SeatDevice::Kind::None ? "f" : "k";
+    // A frame of input of its own (headless runs start none): only this key went down.
+    engine::Input::NewFrame();
+    engine::Input::SetKey(key, true);
+    SeatKeys().Join(seats);
+    engine::Input::SetKey(key, false);
+    return true;
 }
 
 // A person with no keyboard of their own names the profile once: the ABC button opens the

@@ -21,6 +21,9 @@ public:
     // tutorial wanted is played to its end and home, from a match's restart where it must.
     GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
+    // Two people on this machine: "2 PLAYERS", a key of each keyboard half on the join screen,
+    // then PLAY; done back at the main menu after the wanted matches.
+    bool twoPlayerWanted = false;
 
     // Matches started, the tutorial not counted (it comes first on a fresh save).
     int matchesStarted() const { return matchesStarted_; }
@@ -45,6 +48,8 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // On the join screen: the next person presses a key of their half; false when both sit.
+    bool JoinStep();
     // On the profile's first visit: a name typed on the screen's keyboard; false when done.
     bool NameStep();
     bool named_ = false;

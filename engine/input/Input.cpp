@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -20,7 +21,37 @@ std::map<std::string, KeyState, std::less<>>& Keys() {
     return keys;
 }
 
+std::vector<int>& Pads() {
+    static std::vector<int> pads;
+    return pads;
+}
+
 }  // namespace
+
+std::string Input::PadKey(int pad, std::string_view name) {
+    std::string key = "pad" + std::to_string(pad) + ":";
+    key += name;
+    return key;
+}
+
+void Input::SetPadConnected(int pad, bool connected) {
+    std::vector<int>& pads = Pads();
+    const auto it = std::find(pads.begin(), pads.end(), pad);
+    if (connected && it == pads.end()) {
+        pads.push_back(pad);
+    } else if (!connected && it != pads.end()) {
+        pads.erase(it);
+    }
+}
+
+bool Input::PadConnected(int pad) {
+    const std::vector<int>& pads = Pads();
+    return std::find(pads.begin(), pads.end(), pad) != pads.end();
+}
+
+std::vector<int> Input::ConnectedPads() {
+    return Pads();
+}
 
 float Input::GetAxis(std::string_view name) {
     const auto it = Axes().find(name);
@@ -56,6 +87,7 @@ void Input::NewFrame() {
 void Input::Reset() {
     Axes().clear();
     Keys().clear();
+    Pads().clear();
 }
 
 }  // namespace engine

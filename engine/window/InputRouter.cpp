@@ -91,6 +91,76 @@ void InputRouter::ControllerButton(SDL_GameControllerButton button, bool held) {
     }
 }
 
+namespace {
+
+const char* PadButtonName(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "a";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "b";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "x";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "y";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "lb";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "rb";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "start";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "back";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void InputRouter::PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool held) {
+    PadState& state = pads_[pad];
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            state.dpadX = held ? -1 : (state.dpadX < 0 ? 0 : state.dpadX);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            state.dpadX = held ? 1 : (state.dpadX > 0 ? 0 : state.dpadX);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            state.dpadY = held ? 1 : (state.dpadY > 0 ? 0 : state.dpadY);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            state.dpadY = held ? -1 : (state.dpadY < 0 ? 0 : state.dpadY);
+            break;
+        default:
+            if (const char* name = PadButtonName(button)) {
+                SetKey(Input::PadKey(pad, name), held);
+            }
+            return;
+    }
+    ApplyPadAxes(pad);
+}
+
+void InputRouter::ApplyPadAxes(SDL_JoystickID pad) {
+    const PadState& state = pads_[pad];
+    Input::SetAxis(Input::PadKey(pad, "x"),
+                   std::clamp(state.stickX + static_cast<float>(state.dpadX), -1.0f, 1.0f));
+    Input::SetAxis(Input::PadKey(pad, "y"),
+                   std::clamp(state.stickY + static_cast<float>(state.dpadY), -1.0f, 1.0f));
+}
+
+// A controller pulled out lets go of all it held.
+void InputRouter::ForgetPad(SDL_JoystickID pad) {
+    for (const char* name : {"a", "b", "x", "y", "lb", "rb", "start", "back"}) {
+        SetKey(Input::PadKey(pad, name), false);
+    }
+    pads_[pad] = {};
+    ApplyPadAxes(pad);
+    pads_.erase(pad);
+    Input::SetPadConnected(pad, false);
+}
+
 void InputRouter::Handle(const SDL_Event& e, PointerSink* pointers, int windowWidth,
                          int windowHeight) {
     switch (e.type) {
@@ -147,6 +217,7 @@ void InputRouter::Handle(const SDL_Event& e, PointerSink* pointers, int windowWi
                         SDL_GameControllerClose(pad);  // already open under this id
                     } else {
                         controllers_[id] = pad;
+                        Input::SetPadConnected(id, true);
                         Log::Debug(Str("controller connected: ", SDL_GameControllerName(pad)));
                     }
                 }
@@ -157,6 +228,7 @@ void InputRouter::Handle(const SDL_Event& e, PointerSink* pointers, int windowWi
             if (it != controllers_.end()) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
+                ForgetPad(e.cdevice.which);
                 stickX_ = stickY_ = 0;
                 padX_ = padY_ = 0;
             }
@@ -165,14 +237,20 @@ void InputRouter::Handle(const SDL_Event& e, PointerSink* pointers, int windowWi
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 stickX_ = StickValue(e.caxis.value);
+                pads_[e.caxis.which].stickX = stickX_;
+                ApplyPadAxes(e.caxis.which);
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 stickY_ = -StickValue(e.caxis.value);  // SDL's y grows downwards
+                pads_[e.caxis.which].stickY = stickY_;
+                ApplyPadAxes(e.caxis.which);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             ControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button),
                              e.type == SDL_CONTROLLERBUTTONDOWN);
+            PadButton(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                      e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -214,11 +292,16 @@ void InputRouter::ReleaseAll() {
     stickX_ = stickY_ = 0;
     padX_ = padY_ = 0;
     ApplyAxes();
+    for (auto& [pad, state] : pads_) {
+        state = {};
+        ApplyPadAxes(pad);
+    }
 }
 
 void InputRouter::CloseControllers() {
     for (auto& [id, pad] : controllers_) {
         SDL_GameControllerClose(pad);
+        Input::SetPadConnected(id, false);
     }
     controllers_.clear();
 }

@@ -4,6 +4,7 @@
 //   WASD and arrows  the "Horizontal" (D/right +1) and "Vertical" (W/up +1) axes
 //   game controllers left stick and d-pad add to the same axes; A and B are the keys
 //                    "pad_a" and "pad_b", Start and Back "pad_start" and "pad_back"
+//                    each controller also on its own keys and axes (Input::PadKey)
 //   mouse, touch     PointerSink calls (mouse id 0, finger id + 1)
 // Axes are written only when the devices' value changes, so a bot or a test that sets them
 // is not overwritten every frame while nobody touches the keyboard. Losing the window's focus
@@ -41,6 +42,16 @@ public:
 private:
     void SetKey(const std::string& name, bool held);
     void ControllerButton(SDL_GameControllerButton button, bool held);
+    // The same button and stick on the controller's own keys and axes (Input::PadKey).
+    void PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool held);
+    void ApplyPadAxes(SDL_JoystickID pad);
+    void ForgetPad(SDL_JoystickID pad);
+
+    struct PadState {
+        float stickX = 0, stickY = 0;
+        int dpadX = 0, dpadY = 0;
+    };
+    std::map<SDL_JoystickID, PadState> pads_;
 
     std::set<std::string> heldKeys_;
     float stickX_ = 0, stickY_ = 0;

@@ -14,10 +14,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/AIControl.h"
+#include "game/match/ControlSeat.h"
 #include "game/match/Disc.h"
 #include "game/match/GoalKeeper.h"
 #include "game/match/MatchTemplates.h"
 #include "game/match/PlayerController.h"
+#include "game/match/SeatCards.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 #include "game/state/GameSettings.h"
@@ -62,6 +64,32 @@ const engine::Prefab* FootballerTemplate(bool enemy, int index) {
         prefab = enemy ? profile->LoadEnemy(0) : profile->LoadPlayer(0);
     }
     return prefab;
+}
+
+// The opponent's footballer when a second person plays it: the same body, the user's
+// controller on the other side.
+const engine::Prefab* RivalTemplate(int index) {
+    const engine::Prefab* prefab = engine::Resources::Load("Rivals/Rival_" + std::to_string(index));
+    if (prefab == nullptr && index != 0) {
+        Log::Error(Str("opponent ", index, " does not exist; using 0"));
+        prefab = engine::Resources::Load("Rivals/Rival_0");
+    }
+    return prefab;
+}
+
+// A person's seat and cards on a footballer: player one brings the save's card holders.
+void SeatOn(GameObject* footballer, int number) {
+    if (footballer == nullptr) {
+        return;
+    }
+    footballer->AddComponent<ControlSeat>().number = number;
+    auto& cards = footballer->AddComponent<SeatCards>();
+    cards.opponentSide = number == 2;
+    if (number == 1) {
+        cards.FromSaveHolders();
+    } else {
+        cards.DefaultSet();
+    }
 }
 
 }  // namespace
@@ -162,10 +190,16 @@ void GameLogic::SpawnPlayers() {
         }
     }
     const int opponent = rules().OpponentIndex();
-    if (const engine::Prefab* prefab = FootballerTemplate(true, opponent)) {
+    const bool person = rules().OpponentIsPerson();
+    if (const engine::Prefab* prefab =
+            person ? RivalTemplate(opponent) : FootballerTemplate(true, opponent)) {
         enemy = engine::Instantiate(*prefab, enemyInsPos ? enemyInsPos->position() : engine::Vec3{},
                                     enemyInsPos ? enemyInsPos->rotation() : engine::Quat{});
         enemyInstance = enemy;
+    }
+    if (person) {
+        SeatOn(player.Get(), 1);
+        SeatOn(enemy.Get(), 2);
     }
     BindFootballers();
 }
@@ -190,6 +224,16 @@ void GameLogic::BindFootballers() {
     }
     if (auto* controller = player ? player->GetComponent<PlayerController>() : nullptr) {
         controller->enemyGoalPoint = enemyGoalPoint;
+    }
+    if (auto* rivalPerson = enemy ? enemy->GetComponent<PlayerController>() : nullptr) {
+        // The pitch is mirrored: the opponent aims at the user's goal as the user aims at its.
+        GameObject& aim = engine::CreateObject("PlayerGoalPoint");
+        if (const engine::Transform* point = enemyGoalPoint.Get()) {
+            const engine::Vec3 p = point->position();
+            aim.transform().SetPosition({-p.x, p.y, p.z});
+        }
+        playerGoalPoint = aim.transform();
+        rivalPerson->enemyGoalPoint = playerGoalPoint;
     }
     if (auto* ai = enemy ? enemy->GetComponent<AIControl>() : nullptr) {
         if (playerGoal) {
@@ -257,6 +301,12 @@ void GameLogic::GameStarted() {
     if (gkEnemy) {
         if (auto* keeper = gkEnemy->GetComponent<GoalKeeper>()) {
             keeper->gkMoveSpeed = GameConstants::GetGKSpeed();
+            // Two people get two keepers alike: the stored speed is the computer side's
+            // strength, which grows with the user's wins.
+            const auto* own = gkPlayer ? gkPlayer->GetComponent<GoalKeeper>() : nullptr;
+            if (own != nullptr && rules().OpponentIsPerson()) {
+                keeper->gkMoveSpeed = own->gkMoveSpeed;
+            }
         }
     }
     SetPhase(Phase::Playing);
@@ -530,7 +580,9 @@ void GameLogic::CheckLevelStatus() {
     // The HUD hides the controls and, unless it was a draw (a match ended early at level
     // score, lost without the splash), shows the result.
     events().playerWon.Raise(win);
-    events().Cue(win ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
+    // Between two people somebody has won: the crowd cheers either way.
+    const bool cheer = win || (rules().OpponentIsPerson() && playerGoals != enemyGoals);
+    events().Cue(cheer ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
     StartCoroutine(ShowSummary(win));
     clockLook = ClockLook::Final;
     TimeOver();

@@ -48,6 +48,7 @@ public:
     engine::Ref<engine::GameObject> playerGoal;
     engine::Ref<engine::GameObject> enemyGoalTrigger;
     engine::Ref<engine::Transform> enemyGoalPoint;
+    engine::Ref<engine::Transform> playerGoalPoint;  // made at spawn when a person plays the rival
     engine::Ref<engine::Text> timerText;
     engine::Ref<engine::GameObject> loadingCanvas;
     engine::Ref<engine::GameObject> playerArrowUI;

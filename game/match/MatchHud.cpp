@@ -40,19 +40,7 @@ Image& Picture(GameObject& o, engine::SpriteRef sprite, Colour colour = {1, 1, 1
     return image;
 }
 
-Text& Label(GameObject& parent, const char* name, const std::string& text, float size,
-            Text::Alignment alignment = Text::Alignment::MiddleCenter, bool bold = true) {
-    GameObject& o = Node(name, parent);
-    Rect(o).FillParent();
-    Text& t = o.AddComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = alignment;
-    t.bold = bold;
-    t.effect = Text::Effect::Shadow;
-    t.raycastTarget = false;
-    return t;
-}
+using ui_build::Label;
 
 // A round action button with a label, relaying press and release to the HUD.
 GameObject& ActionButton(GameObject& parent, const char* name, const char* label, Vec2 position,

@@ -38,6 +38,9 @@ public:
     // What the scoreboard shows above the pitch.
     enum class Scoreboard { Plain, Flags, Names, Hidden };
     virtual Scoreboard ScoreboardKind() const { return Scoreboard::Plain; }
+    // Whether a second person plays the opponent's footballer on this machine (its computer
+    // control and timed powers are off; each side gets a seat for its device).
+    virtual bool OpponentIsPerson() const { return false; }
     // Whether the opponent's team is drawn at random for this match (else the saved one).
     virtual bool DrawsOpponentTeam() const { return false; }
 

@@ -26,10 +26,12 @@
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchHud.h"
 #include "game/match/MatchManager.h"
+#include "game/match/MatchRules.h"
 #include "game/match/PitchLook.h"
 #include "game/match/PlayerGoalBoundary.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/PowerUpSpawner.h"
+#include "game/match/SeatHud.h"
 #include "game/match/Testing.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PlayerProfile.h"
@@ -296,7 +298,9 @@ void BuildPowers(const MatchLayout& l, GameLogic& logic, const MatchHudParts& hu
         bind(listener->powerSnatchBtn.Get(), &GameLogic::MagnetBall);
     }
 
-    if (l.powerUps.enabled) {
+    // Field power-ups are picked up through the single player's HUD buttons: two people
+    // play with their cards only.
+    if (l.powerUps.enabled && !MatchRules::Current().OpponentIsPerson()) {
         GameObject& o = Make("PowerUpSpawner", {0, l.powerUps.height, 0});
         auto& spawner = o.AddComponent<PowerUpSpawner>();
         spawner.minX = l.powerUps.minX;
@@ -437,6 +441,9 @@ void BuildGround(const MatchLayout& l, BuiltSoFar& built) {
 // The HUD and the driver that holds it, the power cards and the camera.
 void BuildDriver(const MatchLayout& l, const BuiltSoFar& built) {
     const MatchHudParts hudParts = MatchHud::Build();
+    if (MatchRules::Current().OpponentIsPerson()) {
+        SeatHud::Build(hudParts.playerNameText, hudParts.opponentNameText);
+    }
     GameObject& managerObject = Make("MatchManager");
     auto& manager = managerObject.AddComponent<MatchManager>();
     manager.flagHolder = hudParts.flagHolder;

@@ -182,6 +182,25 @@ void BuildPlayer(GameObject& root, int character) {
     mesh.AddComponent<PlayerCollider>().playerController = controller;
 }
 
+// The opponent's body played by a second person: the user's controller and charge bars,
+// on the opponent's side, tag and kit (the keepers, the view and the goals tell sides by them).
+void BuildRival(GameObject& root, int character) {
+    BuildPlayer(root, character);
+    root.SetTag("Enemy");
+    root.SetLayer(engine::Layers::NameToLayer("Enemy"));
+    if (auto* look = root.GetComponent<FootballerLook>()) {
+        look->isEnemy = true;
+        if (const PlayerProfile* profile = PlayerProfile::instance()) {
+            look->kit = profile->enemyKiMatrial;
+        }
+    }
+    if (engine::Transform* mesh = root.transform().Find("Mesh")) {
+        mesh->gameObject().SetTag("EnemyCollider");
+        mesh->gameObject().SetLayer(root.layer());
+    }
+    root.GetComponent<PlayerController>()->side = Disc::MyOwner::ENEMY;
+}
+
 void BuildEnemy(GameObject& root, int character) {
     root.SetTag("Enemy");
     root.SetLayer(engine::Layers::NameToLayer("Enemy"));
@@ -226,6 +245,8 @@ void MatchTemplates::Register() {
                                     [i](GameObject& root) { BuildPlayer(root, i); });
         engine::Resources::Register("Enemy/Enemy_" + std::to_string(i),
                                     [i](GameObject& root) { BuildEnemy(root, i); });
+        engine::Resources::Register("Rivals/Rival_" + std::to_string(i),
+                                    [i](GameObject& root) { BuildRival(root, i); });
     }
     for (int i = 0; i < Catalog::kStadiums; ++i) {
         engine::Resources::Register("Stadiums/Stadium_" + std::to_string(i), [i](GameObject& root) {

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "game/match/ControlSeat.h"
 #include "game/match/Disc.h"
 #include "game/match/MatchDriver.h"
 #include "game/match/MatchEffects.h"
@@ -33,6 +34,7 @@ constexpr float kMinSlideCharge = 0.1f;   // below this a released slide does no
 // frames) still counts: it shoots or slides with at least this charge.
 constexpr float kTapShotCharge = 0.2f;
 constexpr float kPowerStun = 5.0f;
+constexpr float kTakeProtection = 0.5f;  // seconds a taken ball cannot be stolen back
 
 MatchEffects* Effects() {
     return MatchEffects::Of();
@@ -105,12 +107,18 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     TakeTuning();
     const float dt = engine::Time::deltaTime();
-    const MatchEvents* match = Match();
-    const UserInput* input = match != nullptr ? match->userInput() : nullptr;
-    hMove = (input != nullptr ? input->JoystickHorizontal() : 0.0f) +
-            engine::Input::GetAxis("Horizontal");
-    vMove =
-        (input != nullptr ? input->JoystickVertical() : 0.0f) + engine::Input::GetAxis("Vertical");
+    if (ControlSeat* seat = Seat()) {
+        hMove = seat->horizontal;
+        vMove = seat->vertical;
+        ReadSeatButtons(*seat);
+    } else {
+        const MatchEvents* match = Match();
+        const UserInput* input = match != nullptr ? match->userInput() : nullptr;
+        hMove = (input != nullptr ? input->JoystickHorizontal() : 0.0f) +
+                engine::Input::GetAxis("Horizontal");
+        vMove = (input != nullptr ? input->JoystickVertical() : 0.0f) +
+                engine::Input::GetAxis("Vertical");
+    }
     const Vec3 wanted{hMove, 0, vMove};
     const float length = wanted.Length();
     movement = length > 1e-5f ? wanted / length : Vec3{};
@@ -172,7 +180,48 @@ void PlayerController::FixedUpdate() {
 
 // ---------------------------------------------------------------- buttons
 
+// A seat presses the same buttons as the HUD does, on the edges of what its person holds.
+void PlayerController::ReadSeatButtons(ControlSeat& seat) {
+    if (seat.shootHeld != isShootBtnDown) {
+        if (seat.shootHeld) {
+            isShootBtnDown = true;
+        } else {
+            ReleaseShoot();
+        }
+    }
+    if (seat.slideHeld != isSlideBtnDown) {
+        if (seat.slideHeld) {
+            isSlideBtnDown = true;
+        } else {
+            ReleaseSlide();
+        }
+    }
+}
+
+ControlSeat* PlayerController::Seat() const {
+    return gameObject().GetComponent<ControlSeat>();
+}
+
+bool& PlayerController::UnderPowerFlag(MatchDriver& driver) const {
+    return IsHomeSide() ? driver.playerIsUnderPower : driver.enemyIsUnderPower;
+}
+
+bool& PlayerController::RivalUnderPowerFlag(MatchDriver& driver) const {
+    return IsHomeSide() ? driver.enemyIsUnderPower : driver.playerIsUnderPower;
+}
+
+bool& PlayerController::PowerShotFlag(MatchDriver& driver) const {
+    return IsHomeSide() ? driver.powerShotOn : driver.enemyPowerShot;
+}
+
+bool PlayerController::RivalPowerShot(const MatchDriver& driver) const {
+    return IsHomeSide() ? driver.enemyPowerShot : driver.powerShotOn;
+}
+
 void PlayerController::OnShootButtonDown() {
+    if (Seat() != nullptr) {
+        return;  // the HUD's buttons belong to the one who plays alone
+    }
     const UserInput* input = UserInput::Of();
     if (input != nullptr && input->ShootBtnInteract()) {
         isShootBtnDown = true;
@@ -180,6 +229,12 @@ void PlayerController::OnShootButtonDown() {
 }
 
 void PlayerController::OnShootButtonUp() {
+    if (Seat() == nullptr) {
+        ReleaseShoot();
+    }
+}
+
+void PlayerController::ReleaseShoot() {
     const bool pressed = isShootBtnDown;
     isShootBtnDown = false;
     if (HoldsBall()) {
@@ -199,6 +254,9 @@ void PlayerController::OnShootButtonUp() {
 }
 
 void PlayerController::OnSlideBtnDown() {
+    if (Seat() != nullptr) {
+        return;
+    }
     const UserInput* input = UserInput::Of();
     if (input != nullptr && input->SlideBtnInteract()) {
         isSlideBtnDown = true;
@@ -206,6 +264,12 @@ void PlayerController::OnSlideBtnDown() {
 }
 
 void PlayerController::OnSlideBtnUp() {
+    if (Seat() == nullptr) {
+        ReleaseSlide();
+    }
+}
+
+void PlayerController::ReleaseSlide() {
     if (Rules().IgnoresSlideRelease()) {
         return;
     }
@@ -255,7 +319,7 @@ void PlayerController::ShootDisc() {
     const float charge = Fill(powerSlider);
     const Vec3 f = transform().forward();
     const Vec3 p = transform().position();
-    const bool powerShot = driver != nullptr && driver->powerShotOn;
+    const bool powerShot = driver != nullptr && PowerShotFlag(*driver);
     const bool hasAim = static_cast<bool>(enemyGoalPoint);
     const Vec3 g = hasAim ? enemyGoalPoint->position() : Vec3{};
     if (hasAim && (engine::Angle(f, g - p) < kAimedShotCone || powerShot)) {
@@ -268,7 +332,7 @@ void PlayerController::ShootDisc() {
                                engine::ForceMode::Impulse);
         }
         if (driver != nullptr) {
-            driver->powerShotOn = false;
+            PowerShotFlag(*driver) = false;
         }
     } else if (ballBody != nullptr) {
         const float force = charge * shootForce;
@@ -345,14 +409,23 @@ void PlayerController::CheckDiscDistance() {
     }
     const FootballerBody* opponent = rival.Get();
     const MatchDriver* driver = Driver();
-    if (ballDisc->myOwner == Disc::MyOwner::ENEMY && d < minPossessionDistance &&
+    const Disc::MyOwner rivalSide = IsHomeSide() ? Disc::MyOwner::ENEMY : Disc::MyOwner::PLAYER;
+    if (ballDisc->myOwner == rivalSide && d < minPossessionDistance &&
         (opponent == nullptr || !opponent->JustTookBall()) &&
-        (driver == nullptr || !driver->enemyPowerShot)) {
+        (driver == nullptr || !RivalPowerShot(*driver))) {
         PlayerOwnTheBall();
     }
-    if (!ballDisc->owner) {
+    if (!ballDisc->owner && !RivalPersonNearer(d)) {
         PlayerOwnTheBall();
     }
+}
+
+// Two people reaching a free ball on the same frame: the nearer one has it, whichever of them
+// the frame updates first.
+bool PlayerController::RivalPersonNearer(float distance) const {
+    const auto* other = dynamic_cast<const PlayerController*>(rival.Get());
+    return other != nullptr && other->isActiveAndEnabled() && other->canDetect &&
+           !other->stopMoving && other->GetDistanceFromDisc() < distance;
 }
 
 void PlayerController::PlayerOwnTheBall() {
@@ -364,8 +437,12 @@ void PlayerController::PlayerOwnTheBall() {
         return;
     }
     ballDisc->owner = gameObject();
-    ballDisc->myOwner = Disc::MyOwner::PLAYER;
-    Announce(&MatchEvents::playerGotBall);
+    ballDisc->myOwner = side;
+    // A rival of the same kind may not take it straight back: the computer's footballer
+    // keeps the same moment for itself.
+    justTookBall_ = true;
+    Invoke(&PlayerController::ResetJustTook, kTakeProtection);
+    Announce(IsHomeSide() ? &MatchEvents::playerGotBall : &MatchEvents::enemyGotBall);
     if (enemy && enemy->gameObject().activeInHierarchy() && !hasNotifyEnemy) {
         Invoke(&PlayerController::NotifyEnemy, 0.5f);
         hasNotifyEnemy = true;
@@ -376,8 +453,12 @@ void PlayerController::OwnTheBall() {
     Disc* ballDisc = disc.Get();
     if (ballDisc != nullptr && ballDisc->owner.Get() != &gameObject()) {
         ballDisc->owner = gameObject();
-        Announce(&MatchEvents::playerGotBall);
+        Announce(IsHomeSide() ? &MatchEvents::playerGotBall : &MatchEvents::enemyGotBall);
     }
+}
+
+void PlayerController::ResetJustTook() {
+    justTookBall_ = false;
 }
 
 void PlayerController::NotifyEnemy() {
@@ -433,7 +514,7 @@ engine::Routine PlayerController::DashOff() {
 
 void PlayerController::Freeze() {
     if (MatchDriver* driver = Driver()) {
-        driver->playerIsUnderPower = true;
+        UnderPowerFlag(*driver) = true;
     }
     MatchEvents::CueNow(MatchCue::Freeze);
     if (MatchEffects* effects = Effects()) {
@@ -445,7 +526,7 @@ void PlayerController::Freeze() {
 
 void PlayerController::TornadoHit() {
     if (MatchDriver* driver = Driver()) {
-        driver->playerIsUnderPower = true;
+        UnderPowerFlag(*driver) = true;
     }
     MatchEvents::CueNow(MatchCue::Tornado);
     if (MatchEffects* effects = Effects()) {
@@ -464,7 +545,7 @@ void PlayerController::BombPlayer() {
         return;
     }
     if (MatchDriver* driver = Driver()) {
-        driver->playerIsUnderPower = true;
+        UnderPowerFlag(*driver) = true;
     }
     MatchEvents::CueNow(MatchCue::Bomb);
     if (MatchEffects* effects = Effects()) {
@@ -490,7 +571,7 @@ engine::Routine PlayerController::Dizzyoff(float timeToCure) {
     }
     Log::Debug("playerIsUnderPower falsing");
     if (MatchDriver* driver = Driver()) {
-        driver->playerIsUnderPower = false;
+        UnderPowerFlag(*driver) = false;
     }
 }
 
@@ -504,7 +585,7 @@ void PlayerController::DropBallOnHit() {
 // ---------------------------------------------------------------- the user's own powers
 
 void PlayerController::PowerSnatch() {
-    if (PullBall(Disc::MyOwner::PLAYER)) {
+    if (PullBall(side)) {
         PlayerOwnTheBall();
     }
 }
@@ -512,12 +593,12 @@ void PlayerController::PowerSnatch() {
 engine::Routine PlayerController::ActivateShield() {
     shieldIsOn = true;
     if (MatchDriver* driver = Driver()) {
-        driver->enemyIsUnderPower = true;
+        RivalUnderPowerFlag(*driver) = true;
     }
     co_await engine::WaitForSeconds(10);
     shieldIsOn = false;
     if (MatchDriver* driver = Driver()) {
-        driver->enemyIsUnderPower = false;
+        RivalUnderPowerFlag(*driver) = false;
     }
 }
 
@@ -528,13 +609,13 @@ engine::Routine PlayerController::SetPowerShot(engine::Ref<engine::GameObject> g
         }
     }
     if (MatchDriver* driver = Driver()) {
-        driver->powerShotOn = true;
-        driver->enemyIsUnderPower = true;
+        PowerShotFlag(*driver) = true;
+        RivalUnderPowerFlag(*driver) = true;
     }
     co_await engine::WaitForSeconds(6);
     MatchDriver* driver = Driver();
     if (driver != nullptr) {
-        driver->powerShotOn = false;
+        PowerShotFlag(*driver) = false;
     }
     if (engine::GameObject* keeper = gkEnemy.Get()) {
         if (auto* collider = keeper->GetComponent<engine::Collider>()) {
@@ -542,7 +623,7 @@ engine::Routine PlayerController::SetPowerShot(engine::Ref<engine::GameObject> g
         }
     }
     if (driver != nullptr) {
-        driver->enemyIsUnderPower = false;
+        RivalUnderPowerFlag(*driver) = false;
     }
 }
 
@@ -563,10 +644,21 @@ void PlayerController::GoalDone(bool isPlayerGoal) {
     if (!Rules().GoalsStopPlay()) {
         return;
     }
+    const bool scored = IsHomeSide() == isPlayerGoal;
+    if (!IsHomeSide()) {
+        // The opponent's side reacts like the computer's footballer: no reaction of the user's
+        // side, no second decision of an extra-time goal.
+        PlayerEndAniamtion(scored ? PlayerEndAnim::WIN : PlayerEndAnim::LOSE);
+        CancelCharge();
+        if (engine::Rigidbody* body = rb.Get()) {
+            body->SetKinematic(true);
+        }
+        return;
+    }
     if (MatchEvents* events = MatchEvents::Of()) {
         events->goalReaction.Raise(isPlayerGoal);
     }
-    PlayerEndAniamtion(isPlayerGoal ? PlayerEndAnim::WIN : PlayerEndAnim::LOSE);
+    PlayerEndAniamtion(scored ? PlayerEndAnim::WIN : PlayerEndAnim::LOSE);
     if (Disc* ballDisc = disc.Get()) {
         ballDisc->NullBallOwner();
     }
@@ -582,7 +674,8 @@ void PlayerController::GoalDone(bool isPlayerGoal) {
 }
 
 void PlayerController::PlayerWinStatus(bool win) {
-    PlayerEndAniamtion(win ? PlayerEndAnim::WIN : PlayerEndAnim::LOSE);
+    const bool thisSideWon = IsHomeSide() ? win : !win;
+    PlayerEndAniamtion(thisSideWon ? PlayerEndAnim::WIN : PlayerEndAnim::LOSE);
 }
 
 void PlayerController::PlayerEndAniamtion(PlayerEndAnim endAnim) {

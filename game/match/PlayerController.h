@@ -16,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "game/match/FootballerBody.h"
 
+class ControlSeat;
+
 class PlayerController : public FootballerBody {
 public:
     enum class MovementType { WithPhysics = 0, WithoutPhysics = 1 };
@@ -37,6 +39,9 @@ public:
     float dashForce = 0;
     bool isDashing = false;
     float minPossessionDistance = 0;  // a steal also needs the ball closer than this
+    // The side this footballer plays for: the user's, or the opponent's when a second person
+    // plays it (two players on one machine).
+    Disc::MyOwner side = Disc::MyOwner::PLAYER;
 
     // --- looked up
     engine::Ref<engine::Transform> ball, enemy;
@@ -83,6 +88,8 @@ public:
     void ResetNotify();
     // Length of this frame's steering direction: 1 while steering, else 0.
     float GetSpeed() const override { return movement.Length(); }
+    bool JustTookBall() const override { return justTookBall_; }
+    void ResetJustTook();
 
     // --- dash (no control of the match uses it)
     void DashToEnemy();
@@ -126,7 +133,23 @@ protected:
     void DropBallOnHit() override;
 
 private:
+    // Where this footballer's seat is, if a person on a shared machine steers it: the seat is
+    // then its only input.
+    ControlSeat* Seat() const;
+    void ReadSeatButtons(ControlSeat& seat);
+    // What letting go of shoot or slide does, whichever device let go.
+    void ReleaseShoot();
+    void ReleaseSlide();
+    bool IsHomeSide() const { return side != Disc::MyOwner::ENEMY; }
+    // The driver's flags as seen from this footballer's side.
+    bool& UnderPowerFlag(MatchDriver& driver) const;
+    bool& RivalUnderPowerFlag(MatchDriver& driver) const;
+    bool& PowerShotFlag(MatchDriver& driver) const;
+    bool RivalPowerShot(const MatchDriver& driver) const;
+
     engine::Routine ResetDetection();
+    bool justTookBall_ = false;
+    bool RivalPersonNearer(float distance) const;
     void SetFill(const engine::Ref<engine::Image>& bar, float fill) const;
     void ShowBar(const engine::Ref<engine::Image>& bar, bool show) const;
     void LookAtLevel(engine::Vec3 target);

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders shared by the HUD and the card template: procedural sprites and interface
-// nodes.
+// Small builders shared by the HUD and the card template: procedural sprites, interface nodes
+// and labels.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace ui_build {
 
@@ -27,6 +28,22 @@ inline engine::GameObject& Node(const char* name, engine::GameObject& parent) {
     o.transform().SetParent(&parent.transform(), false);
     engine::RectTransform::Of(o);
     return o;
+}
+
+// A text filling a new child of parent, shadowed, letting pointers through.
+inline engine::Text& Label(
+    engine::GameObject& parent, const char* name, const std::string& text, float size,
+    engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter, bool bold = true) {
+    engine::GameObject& o = Node(name, parent);
+    engine::RectTransform::Of(o).FillParent();
+    engine::Text& t = o.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = alignment;
+    t.bold = bold;
+    t.effect = engine::Text::Effect::Shadow;
+    t.raycastTarget = false;
+    return t;
 }
 
 }  // namespace ui_build

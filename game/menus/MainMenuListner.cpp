@@ -37,6 +37,8 @@ bool Exists(MenuState state) {
 
 void MainMenuListner::Awake() {
     networkReachable = [] { return NetworkReachability::IsReachable(); };
+    // Back at the hub: the next match is the user's own unless two people join again.
+    GameSession::Current().twoPlayer = false;
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::main_menu);
     BuildScreen();
     GameSFX::ClockTickSound(false);
@@ -53,6 +55,7 @@ void MainMenuListner::BuildScreen() {
         .Add("OnClick_VSModeBtn", this, &MainMenuListner::OnClick_VSModeBtn)
         .Add("OnClick_KnockoutMode", this, &MainMenuListner::OnClick_KnockoutMode)
         .Add("OnClick_ChallengesMode", this, &MainMenuListner::OnClick_ChallengesMode)
+        .Add("OnClick_TwoPlayers", this, &MainMenuListner::OnClick_TwoPlayers)
         .Add("OnClick_CustomizationMenu", this, &MainMenuListner::OnClick_CustomizationMenu)
         .Add("OnClick_SettingBtn", this, &MainMenuListner::OnClick_SettingBtn)
         .Add("OnClick_ShopBtn", this, &MainMenuListner::OnClick_ShopBtn)
@@ -207,6 +210,15 @@ void MainMenuListner::OnClick_PlayBtn() {
     } else {
         LeaveFor({MenuState::LoadingMenu});
     }
+}
+
+void MainMenuListner::OnClick_TwoPlayers() {
+    if (leaving_) {
+        return;
+    }
+    GameSFX::PlayerButtonSound();
+    GameSession::Current().gameMode = GameMode::Match;
+    LeaveFor({MenuState::TwoPlayerJoin});
 }
 
 void MainMenuListner::OnClick_VSModeBtn() {

@@ -53,6 +53,8 @@ public:
     void OnClick_VSModeBtn();
     void OnClick_KnockoutMode();
     void OnClick_ChallengesMode();
+    // Two people on this machine: on to the join screen.
+    void OnClick_TwoPlayers();
     void OnClick_CustomizationMenu();
     void OnClick_SettingBtn();
     void OnClick_ShopBtn();

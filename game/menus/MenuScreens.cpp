@@ -23,6 +23,7 @@
 #include "game/menus/ShopMenuListner.h"
 #include "game/menus/StadiumSelectionListner.h"
 #include "game/menus/TeamSelectionListner.h"
+#include "game/menus/TwoPlayerJoinListner.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/modes/VSModeListner.h"
 #include "game/presentation/ScreenLayout.h"
@@ -76,6 +77,8 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<VSModeListner>(); }},
         {VSModeListner::kSummaryLayout, MenuManager::ScreenPath(MenuState::VSModeSummary),
          [](engine::GameObject& root) { root.AddComponent<VSModeListner>(true); }},
+        {TwoPlayerJoinListner::kLayout, MenuManager::ScreenPath(MenuState::TwoPlayerJoin),
+         [](engine::GameObject& root) { root.AddComponent<TwoPlayerJoinListner>(); }},
         {nullptr, {}, nullptr},
     };
     return screens;

@@ -13,6 +13,7 @@
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/TutorialManger.h"
+#include "game/modes/TwoPlayerRules.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
 
@@ -61,7 +62,9 @@ const MatchRules& ModeRules::For(GameMode mode) {
 }
 
 void ModeRules::Install(GameSession& session) {
-    session.rulesFor = &ModeRules::For;
+    session.rulesFor = [&session](GameMode mode) -> const MatchRules& {
+        return session.twoPlayer ? TwoPlayerRules::Shared() : For(mode);
+    };
 }
 
 // ---------------------------------------------------------------- versus

@@ -14,7 +14,7 @@ constexpr const char* kMenuNames[] = {
     "ShopMenu",          "PauseMenu",         "MatchEndMenu",      "LoseSummaryMenu",
     "VSModeSummary",     "PlayerProfileMenu", "CustomizationMenu", "PowerShopMenu",
     "TeamSelectionMenu", "KOAlertMsg",        "KnockoutMenu",      "VSModePauseMenu",
-    "FreeTryCardMenu",   "StadiumMenu",       "GamePlay"};
+    "FreeTryCardMenu",   "StadiumMenu",       "GamePlay",          "TwoPlayerJoin"};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ bool ParseGameMode(const char* text, GameMode& out) {
 
 const char* MenuStateName(MenuState state) {
     const int i = static_cast<int>(state);
-    return i >= 0 && i <= static_cast<int>(MenuState::GamePlay) ? kMenuNames[i] : "?";
+    return i >= 0 && i <= static_cast<int>(kLastMenuState) ? kMenuNames[i] : "?";
 }
 
 GameSession* GameSession::Find() {
@@ -53,7 +53,7 @@ GameSession& GameSession::Current() {
 
 bool GameSession::RequestMenu(MenuState state) {
     const int value = static_cast<int>(state);
-    if (value < 0 || value > static_cast<int>(MenuState::GamePlay)) {
+    if (value < 0 || value > static_cast<int>(kLastMenuState)) {
         engine::Log::Error(engine::Str("menu: there is no menu state ", value));
         return false;
     }

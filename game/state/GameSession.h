@@ -34,6 +34,9 @@ public:
     // the modes install rulesFor, and without it a match plays by the single match's rules.
     GameMode gameMode = GameMode::Match;
     std::function<const MatchRules&(GameMode)> rulesFor;
+    // Two people on this machine: the second plays the opponent (a match by the single
+    // match's rules that pays and records nothing).
+    bool twoPlayer = false;
 
     // --- results carried across a scene load
     bool isPlayerWon = false;           // HudButtonListener: the user won the last match

@@ -27,7 +27,9 @@ enum class MenuState {
     FreeTryCardMenu = 16,
     StadiumMenu = 17,
     GamePlay = 18,
+    TwoPlayerJoin = 19,  // two people each press a button of their device
 };
+constexpr MenuState kLastMenuState = MenuState::TwoPlayerJoin;
 
 // The steps of the guided first match.
 enum class TutorialState {

@@ -56,6 +56,12 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.bot, "novice");
     EXPECT_EQ(*o.level, 1);
     EXPECT_EQ(o.difficultySteps, 5);
+    ASSERT_TRUE(CommandLine::Parse({"--two-player", "--bot", "novice,expert"}, o, error)) << error;
+    EXPECT_TRUE(o.twoPlayer);
+    EXPECT_EQ(o.bot, "novice");
+    EXPECT_EQ(o.bot2, "expert");
+    ASSERT_TRUE(CommandLine::Parse({"--two-player", "--bot", "average"}, o, error)) << error;
+    EXPECT_EQ(o.bot2, "average");  // one skill for both sides
     ASSERT_TRUE(CommandLine::Parse({"--stadium", "2"}, o, error)) << error;
     EXPECT_EQ(*o.stadium, 2);
     ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
@@ -96,6 +102,10 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--frames", "0"}, "above 0"},
         {{"--window-size", "1280"}, "WIDTHxHEIGHT"},
         {{"--bot", "pro"}, "novice, average or expert"},
+        {{"--bot", "novice,"}, "novice, average or expert"},
+        {{"--bot", "novice,pro", "--two-player"}, "novice, average or expert"},
+        {{"--bot", "novice,expert"}, "needs --two-player"},
+        {{"--two-player", "--mode", "Knockout"}, "no --mode but Match"},
         {{"--level", "-1"}, "0 to 1000"},
         {{"--difficulty-steps", "many"}, "0 to 1000"},
         {{"--stadium", "3"}, "--stadium wants 0 to 2"},

@@ -165,3 +165,46 @@ TEST_F(InputRouterTest, MouseAndFingersBecomePointers) {
     EXPECT_EQ(sink.calls[4].kind, 'u');
     EXPECT_EQ(sink.calls[4].id, 4);
 }
+
+// Two people with a controller each: every controller also has keys and a stick of its own, so
+// one person's buttons never reach the other's footballer.
+TEST_F(InputRouterTest, EachControllerHasItsOwnKeysAndStick) {
+    const auto button = [](SDL_JoystickID pad, SDL_GameControllerButton b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = pad;
+        e.cbutton.button = static_cast<Uint8>(b);
+        return e;
+    };
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 4;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    stick.caxis.value = -32767;  // pushed up
+    Send(stick);
+    Send(button(7, SDL_CONTROLLER_BUTTON_A, true));
+    Send(button(7, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+
+    EXPECT_NEAR(Input::GetAxis(Input::PadKey(4, "y")), 1.0f, 1e-3f);
+    EXPECT_EQ(Input::GetAxis(Input::PadKey(4, "x")), 0.0f);
+    EXPECT_EQ(Input::GetAxis(Input::PadKey(7, "x")), -1.0f);  // its d-pad
+    EXPECT_TRUE(Input::GetKey(Input::PadKey(7, "a")));
+    EXPECT_TRUE(Input::GetKeyDown(Input::PadKey(7, "a")));
+    EXPECT_FALSE(Input::GetKey(Input::PadKey(4, "a")));
+    EXPECT_TRUE(Input::GetKey("pad_a")) << "the one-player keys hear every controller";
+
+    Send(button(7, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
+    Send(button(7, SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_EQ(Input::GetAxis(Input::PadKey(7, "x")), 0.0f);
+    EXPECT_FALSE(Input::GetKey(Input::PadKey(7, "a")));
+}
+
+TEST_F(InputRouterTest, ConnectedControllersAreListedInTheOrderTheyCame) {
+    Input::SetPadConnected(9, true);
+    Input::SetPadConnected(2, true);
+    Input::SetPadConnected(9, true);  // told twice: listed once
+    EXPECT_EQ(Input::ConnectedPads(), (std::vector<int>{9, 2}));
+    Input::SetPadConnected(9, false);
+    EXPECT_FALSE(Input::PadConnected(9));
+    EXPECT_EQ(Input::ConnectedPads(), (std::vector<int>{2}));
+}

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace store_test {
@@ -39,6 +40,26 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Every key of a store file with its kind and value ("integer:3"), read past any shim on the
+// plain unix file system: what the file holds, whoever wrote it.
+inline std::map<std::string, std::string> DumpValues(const std::filesystem::path& file) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) || ':' || quote(value) FROM kv", -1,
+                               &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+    return out;
+}
 
 // From now on every write of key to the store file fails, as on a full disk: triggers abort the
 // statement. Other keys are written as before. False when the triggers could not be made.

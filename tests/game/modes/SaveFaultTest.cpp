@@ -31,21 +31,7 @@ using Snapshot = std::map<std::string, std::string>;
 
 // Every key with its value and kind, read past the shim.
 Snapshot Dump(const fs::path& file) {
-    Snapshot out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) || ':' || quote(value) FROM kv", -1,
-                               &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
-    return out;
+    return store_test::DumpValues(file);
 }
 
 struct GameEvent {
