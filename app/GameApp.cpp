@@ -15,6 +15,7 @@
 
 #include "app/AdSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/ChallengeBot.h"
 #include "app/MatchKeys.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
@@ -394,6 +395,9 @@ void GameApp::OnSceneLoaded(const std::string& name) {
         AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
         AutoplayBot::ParseSkill(options_.bot, skill);
         watcher.AddComponent<AutoplayBot>().SetSkill(skill);
+        if (session_->gameMode == GameMode::Challenges) {
+            watcher.AddComponent<ChallengeBot>();
+        }
     }
 }
 
@@ -580,8 +584,9 @@ int GameApp::RunHeadless() {
         // Through the menus, match after match, until the last result screen is up.
         // Versus and knockout runs unlock their mode on the way and play a series or a
         // whole tournament.
-        const bool wholeMode =
-            options_.mode == GameMode::VSMode || options_.mode == GameMode::Knockout;
+        const bool wholeMode = options_.mode == GameMode::VSMode ||
+                               options_.mode == GameMode::Knockout ||
+                               options_.mode == GameMode::Challenges;
         const double limit = (kMatchTimeLimit + 60.0) * (wholeMode ? 40 : options_.matches);
         if (!engine_->RunUntil([bot] { return bot->done(); }, limit, kFrameDt)) {
             Log::Error(Str("the bot did not get through ", options_.matches, " matches"));

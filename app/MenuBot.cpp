@@ -16,6 +16,9 @@ namespace {
 
 // The main menu's button towards the wanted mode, unlocking it on the way.
 std::string ModeButton(GameMode wanted) {
+    if (wanted == GameMode::Challenges) {
+        return "ChallengesBtn";
+    }
     if (wanted != GameMode::VSMode && wanted != GameMode::Knockout) {
         return "PlayBtn";
     }
@@ -58,6 +61,10 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
+            if (wanted == GameMode::Challenges) {
+                // On to the next challenge, or the same one again after three failed tries.
+                return {"AdButton", "NextBtn", "RetryBtn", "HomeBtn"};
+            }
             // A rewarded offer first (it shows only where the screen has one), then home, or on
             // to the next challenge.
             return {"AdButton", "HomeBtn", "NextBtn"};
@@ -134,7 +141,10 @@ void MenuBot::Update() {
     const GameMode mode = session.gameMode;
     seriesPlayed_ =
         seriesPlayed_ || (state == MenuState::VSModeSummary && mode == GameMode::VSMode);
-    if (modeWanted == GameMode::Knockout) {
+    if (modeWanted == GameMode::Challenges) {
+        // The whole set: it stops on the result screen of the final match won.
+        done_ = done_ || (result && GameConstants::GetChallengeNo() == 8);
+    } else if (modeWanted == GameMode::Knockout) {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
         done_ = done_ || (seriesPlayed_ && state == MenuState::MainMenu);

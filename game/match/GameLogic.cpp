@@ -401,6 +401,9 @@ void GameLogic::Update() {
 }
 
 void GameLogic::RunClock(float dt) {
+    if (!rules().RunsClock()) {
+        return;
+    }
     if (calculateTime) {
         timePassed -= dt;
     }
@@ -460,7 +463,9 @@ void GameLogic::CheckLevelStatus() {
     // score, lost without the splash), shows the result.
     events().playerWon.Raise(win);
     events().Cue(win ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
-    StartCoroutine(ShowSummary(win));
+    if (!rules().TakesResult(win)) {
+        StartCoroutine(ShowSummary(win));
+    }
     clockLook = ClockLook::Final;
     TimeOver();
     Log::Debug(engine::Str("result ", win ? "WIN" : "LOSE", " ", playerGoals, " : ", enemyGoals,

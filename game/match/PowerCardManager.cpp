@@ -23,12 +23,14 @@ using engine::Str;
 void PowerCardManager::OnEnable() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->playerWon.Add(this, &PowerCardManager::DisableTutorial);
+        events->spawnCard.Add(this, &PowerCardManager::CardForChallenge);
     }
 }
 
 void PowerCardManager::OnDisable() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->playerWon.Remove(this, &PowerCardManager::DisableTutorial);
+        events->spawnCard.Remove(this, &PowerCardManager::CardForChallenge);
     }
 }
 
