@@ -263,6 +263,14 @@ void ChallengeBot::Update() {
         return;
     }
     panelSeen_ = 0;
+    // Between attempts the screen fades through black: nothing to see, nothing to do.
+    const engine::GameObject* black = c->blackScreen.Get();
+    const engine::Image* fade = black != nullptr ? black->GetComponent<engine::Image>() : nullptr;
+    if (fade != nullptr && fade->color.a > 0.05f) {
+        HandOver(false);
+        Release(*ui);
+        return;
+    }
     const int n = c->challengeNo;
     // A goal to score or a match to win: the match bot knows how.
     if (n == 7 || n == 6 || (n == 3 && c->objectiveNo == 1)) {
@@ -284,11 +292,8 @@ void ChallengeBot::Update() {
         }
     }
     slideWait_ = std::max(0.0f, slideWait_ - dt);
-    // Between attempts the screen fades through black: nothing to see, nothing to do.
-    const engine::GameObject* black = c->blackScreen.Get();
-    const engine::Image* fade = black != nullptr ? black->GetComponent<engine::Image>() : nullptr;
-    if (c->endChallengeCalled || (fade != nullptr && fade->color.a > 0.05f)) {
-        Steer(*ui, *hud, {});
+    if (c->endChallengeCalled) {
+        Release(*ui);
         return;
     }
     Play(*c, *hud, *ui, dt);

@@ -44,6 +44,9 @@ public:
     // Whether the match clock runs (a challenge that is not played as a match has none).
     virtual bool RunsClock() const { return true; }
 
+    // Whether field power-ups are placed on the pitch (not over a challenge's drills).
+    virtual bool PlacesFieldPowerUps() const { return true; }
+
     // --- goals
     // Whether a goal stops play and restarts it from the spots (the tutorial runs its own).
     virtual bool GoalsStopPlay() const { return true; }

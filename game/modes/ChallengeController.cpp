@@ -249,15 +249,26 @@ void ChallengeController::Initialize() {
 
 // ---------------------------------------------------------------- loading an objective
 
-// A challenge whose file was refused is passed over, as if skipped.
+// A challenge whose file was refused is passed over, as if skipped. The final match cannot be
+// passed over (the set is won only by winning it), and it is played from its own scene load:
+// where a skip leads there, or the final itself is missing, the way on is through the menus.
 bool ChallengeController::SkipRefused() {
     int number = GameConstants::GetChallengeNo();
-    while (number <= kLastChallenge && Definition(number) == nullptr) {
-        Log::Warning(Str("challenge ", number, " is not available; going on to the next one"));
+    if (number > kLastChallenge || Definition(number) != nullptr) {
+        return number <= kLastChallenge;
+    }
+    while (number < kLastChallenge && Definition(number) == nullptr) {
+        Log::Warning(Str("challenge ", number + 1, " cannot be played; going on to the next one"));
         number = GameConstants::AddChallengeNo(1);
         objectiveNo = 0;
     }
-    return number <= kLastChallenge;
+    GameSession& session = GameSession::Current();
+    if (number == kLastChallenge || Definition(number) == nullptr) {
+        session.fromMatchChallenge = Definition(number) != nullptr;
+        session.RequestMenu(MenuState::LoadingMenu);
+        return false;
+    }
+    return true;
 }
 
 void ChallengeController::LoadObjective() {
@@ -274,6 +285,11 @@ void ChallengeController::LoadObjective() {
             }
         }
         SetActive(logic->enemyGoalTrigger, true);
+        // A power still running from the last attempt must not carry over into this one.
+        logic->playerIsUnderPower = false;
+        logic->enemyIsUnderPower = false;
+        logic->powerShotOn = false;
+        logic->enemyPowerShot = false;
     }
     HudButtonListener* hud = Hud();
     if (hud != nullptr) {
@@ -550,6 +566,11 @@ void ChallengeController::SetupChallenge() {
             if (scoreFlag == 0) {
                 scoreFlag = 1;
                 logic->SetGoalsMaually(3, 5);
+                if (const ChallengeScriptable* final = Current();
+                    final != nullptr && final->matchSeconds > 0) {
+                    logic->matchLength = final->matchSeconds;
+                    logic->timePassed = final->matchSeconds;
+                }
             }
             SetActive(hud->scoreboard, true);
             break;

@@ -105,10 +105,11 @@ bool ChallengeScriptable::Parse(const std::string& text, const std::string& sour
     const DataReader doc = DataReader::Parse(text, source);
     const Reading r{doc, halfLength, halfWidth};
     ChallengeScriptable c;
-    doc.Only(
-        {"ChallengeNo", "endPoint", "hasMangerInstruc", "objective", "challengeConfig", "level"});
+    doc.Only({"ChallengeNo", "endPoint", "hasMangerInstruc", "matchSeconds", "objective",
+              "challengeConfig", "level"});
     doc.Int("ChallengeNo", c.ChallengeNo, 0, kCount - 1);
     doc.Bool("hasMangerInstruc", c.hasMangerInstruc);
+    doc.Float("matchSeconds", c.matchSeconds, 10, 600);
     std::string point;
     if (doc.Text("endPoint", point, Need::Required)) {
         bool known = false;

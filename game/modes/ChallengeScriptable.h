@@ -63,6 +63,8 @@ public:
     EndPoint endPoint = EndPoint::ArriveAtPoint;
     std::vector<ChallengeConfig> challengeConfig;
     std::vector<Level> level;
+    // The match challenge's clock, seconds; 0 keeps the scene's match length.
+    float matchSeconds = 0;
 
     EndPoint GetMyEndPoint() const { return endPoint; }
     const std::vector<std::string>& Objective() const { return objective; }

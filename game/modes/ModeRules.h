@@ -47,6 +47,7 @@ public:
     void OnSpawned(GameLogic& logic) const override;
     bool RunsKickOff() const override { return PlaysAsMatch(); }
     bool RunsClock() const override { return EndsAsMatch(); }
+    bool PlacesFieldPowerUps() const override { return EndsAsMatch(); }
     bool TakesResult(bool win) const override;
     Scoreboard ScoreboardKind() const override { return Scoreboard::Flags; }
     bool DrawsOpponentTeam() const override { return true; }
