@@ -136,7 +136,7 @@ void Start(const std::string& network, bool timeline, GameSession& session, cons
     const RemoteSettings settings = ReadRemoteSettings(remote);
     StartAnalytics(settings);
     AdConstants& flags = AdConstants::Get();
-    flags.networkReachable = &NetworkReachability::IsReachable;
+    flags.networkReachable = [] { return NetworkReachability::IsReachable(); };
     flags.isInternetAvaialble = true;
 
     engine::GameObject& holder = engine::CreateObject("AdController");

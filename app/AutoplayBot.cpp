@@ -230,6 +230,27 @@ void AutoplayBot::Update() {
         engine::Log::Debug(engine::Str("autoplay bot ", SkillName(skill_), ": ", shots_, " shots, ",
                                        slides_, " slides, ", cards_, " cards"));
     }
+    // The tutorial's slide lesson: no ball on the pitch, the slide button lit, so slide.
+    if (ui != nullptr && logic != nullptr && hud != nullptr && logic->disc &&
+        !logic->disc->activeInHierarchy() && ButtonOf(hud->slideBtn) != nullptr) {
+        const float dt = engine::Time::deltaTime();
+        slideWait_ = std::max(0.0f, slideWait_ - dt);
+        if (held_) {
+            holdLeft_ -= dt;
+            if (holdLeft_ <= 0) {
+                if (engine::Button* b = held_.Get()) {
+                    ui->Release(*b);
+                }
+                held_.Reset();
+            }
+        }
+        if (engine::Button* slide = ButtonOf(hud->slideBtn);
+            !held_ && slideWait_ <= 0 && hud->SlideBtnInteract()) {
+            HoldFor(*ui, *slide, slideHold + 0.2f, slides_);
+            slideWait_ = slideCooldown;
+        }
+        return;
+    }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
         !logic->isPlayingGame()) {
         if (ui != nullptr && (held_ || joystickDown_)) {

@@ -49,9 +49,12 @@
 #include "game/menus/PauseMenuListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
+#include "game/modes/KnockoutBracket.h"
+#include "game/modes/KnockoutModeListner.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/ResultScreens.h"
+#include "game/modes/VSModeListner.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/HouseAdScreens.h"
@@ -501,9 +504,100 @@ int GameApp::RunScreens() {
             DrawFrame(kFrameDt);
         }
     }
+    written += RunModeScreens();
     written += RunAdScreens();
     std::printf("%d screens written to %s\n", written, options_.screensDir.c_str());
     return 0;
+}
+
+// The modes' screens at the moments that show them, staged on a save of their own so that the
+// player's is left alone: the versus search shuffling and then on its opponent, the summary of
+// a won match, a tournament at its semi-final, the final alert and the trophy.
+int GameApp::RunModeScreens() {
+    std::unique_ptr<engine::KeyValueStore> staged = engine::KeyValueStore::OpenInMemory();
+    engine::Prefs::Use(staged.get());
+    int written = 0;
+    bool ok = true;
+    // Game time runs on without drawing until the moment wanted (or the time is up).
+    const auto runFor = [this](float seconds, const std::function<bool()>& until = {}) {
+        for (float t = 0; t < seconds && !(until && until()); t += kFrameDt) {
+            engine_->Step(kFrameDt);
+        }
+    };
+    const auto open = [this](MenuState state, GameMode mode) {
+        engine_->scenes().LoadScene("Menus");
+        DrawFrame(kFrameDt);
+        if (MenuManager* menus = MenuManager::instance()) {
+            menus->CleanMenus();
+        }
+        DrawFrame(kFrameDt);
+        session_->gameMode = mode;
+        MenuManager::LoadMenu(state);
+    };
+    const auto shoot = [&](const char* name) {
+        // An ad the staged moments brought up is not what these pictures show.
+        for (const char* ad : {"HouseAd INTERSTITIAL", "HouseAd REWARDED"}) {
+            if (engine::GameObject* shown = engine_->Find(ad)) {
+                engine::Destroy(*shown);
+            }
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawFrame(kFrameDt);
+        }
+        const std::string file =
+            (std::filesystem::path(options_.screensDir) / (std::string(name) + ".png")).string();
+        ok = ok && window_->SaveScreenshot(file);
+        window_->SwapBuffers();
+        written += ok ? 1 : 0;
+    };
+    const auto versus = [this] { return engine_->FindObjectOfType<VSModeListner>(); };
+
+    GameConstants::SetCoins(1000);
+    GameConstants::SetPlayerSelectedTeam(3);
+    open(MenuState::VSModeMenu, GameMode::VSMode);
+    runFor(1.2f);
+    shoot("VSModeSearch");
+    runFor(16, [&] { return versus() == nullptr || versus()->found(); });
+    runFor(0.6f);
+    shoot("VSModeOpponent");
+
+    session_->afterVsMatch = true;
+    session_->isPlayerWon = true;
+    open(MenuState::VSModeSummary, GameMode::VSMode);
+    runFor(5, [&] { return versus() == nullptr || versus()->settled(); });
+    runFor(0.6f);
+    shoot("VSModeSummaryWon");
+
+    KnockoutBracket bracket = KnockoutBracket::Draw(3);
+    bracket.RecordRound(true);
+    bracket.RecordRound(true);
+    bracket.Save();
+    open(MenuState::KnockoutMenu, GameMode::Knockout);
+    runFor(0.6f);
+    shoot("KnockoutBracket");
+
+    bracket.RecordRound(true);
+    bracket.RecordRound(true);
+    bracket.Save();
+    open(MenuState::KnockoutMenu, GameMode::Knockout);
+    const auto alert = [this] { return engine_->FindObjectOfType<KOFinalAlert>(); };
+    runFor(KnockoutModeListner::kEndDelay + 1, [&] { return alert() != nullptr; });
+    runFor(0.6f);
+    shoot("KOFinalAlert");
+    // The trophy on the result screen a won final leads to.
+    session_->playerWinTrophy = true;
+    session_->isPlayerWon = true;
+    open(MenuState::MatchEndMenu, GameMode::Knockout);
+    runFor(1.5f);
+    shoot("KnockoutTrophy");
+    session_->playerWinTrophy = false;
+    session_->isPlayerWon = false;
+
+    session_->gameMode = options_.mode;
+    engine_->scenes().LoadScene("Menus");
+    DrawFrame(kFrameDt);
+    engine::Prefs::Use(store_.get());
+    return written;
 }
 
 // The ad framework's pictures over the main menu: a full-screen creative, a rewarded one

@@ -77,6 +77,7 @@ private:
     int ReportSaving(int code) const;
     int RunWindow();
     int RunScreens();
+    int RunModeScreens();
     int RunAdScreens();
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
+#include "game/modes/TutorialManger.h"
 #include "game/state/PlayerProfile.h"
 
 void MatchTimeline::OnEnable() {
@@ -12,6 +13,7 @@ void MatchTimeline::OnEnable() {
         events->isGoal.Add(this, &MatchTimeline::OnGoal);
         events->playerWon.Add(this, &MatchTimeline::OnResult);
         events->powerInitiated.Add(this, &MatchTimeline::OnPower);
+        events->tutorialStep.Add(this, &MatchTimeline::OnTutorialStep);
     }
 }
 
@@ -20,6 +22,7 @@ void MatchTimeline::OnDisable() {
         events->isGoal.Remove(this, &MatchTimeline::OnGoal);
         events->playerWon.Remove(this, &MatchTimeline::OnResult);
         events->powerInitiated.Remove(this, &MatchTimeline::OnPower);
+        events->tutorialStep.Remove(this, &MatchTimeline::OnTutorialStep);
     }
 }
 
@@ -33,6 +36,15 @@ std::string MatchTimeline::Clock() const {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
     return text;
+}
+
+// The tutorial's steps; its completion is its result.
+void MatchTimeline::OnTutorialStep(TutorialState step) {
+    Line(std::string("tutorial ") + TutorialManger::StepName(step));
+    if (step == TutorialState::Completed) {
+        decided_ = true;
+        won_ = true;
+    }
 }
 
 void MatchTimeline::Line(const std::string& text) {

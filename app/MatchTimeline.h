@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/state/SessionTypes.h"
 
 class GameLogic;
 
@@ -31,6 +32,7 @@ private:
     void OnGoal(bool isPlayerGoal);
     void OnResult(bool win);
     void OnPower(int powerIndex, bool enemyPower);
+    void OnTutorialStep(TutorialState step);
     std::string Clock() const;
     void Line(const std::string& text);
 

@@ -56,7 +56,8 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::KnockoutMenu:
             return {"ContinueBtn"};  // the final alert; the bracket itself leads on alone
         case MenuState::VSModeMenu:
-            return {"CloseBtn"};  // the coins alert, when the stake cannot be paid
+            // The coins alert, when the stake cannot be paid: an ad for coins once, then home.
+            return {"once:WatchBtn", "CloseBtn"};
         case MenuState::VSModeSummary:
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
@@ -130,6 +131,10 @@ void MenuBot::Update() {
     if (state != shown_) {
         if (state == MenuState::GamePlay) {
             ++matchesStarted_;
+            versusMatches_ += session.gameMode == GameMode::VSMode ? 1 : 0;
+        }
+        if (state == MenuState::VSModeMenu) {
+            tappedOnce_.erase("WatchBtn");  // each visit's alert is worth one try
         }
         shown_ = state;
         onScreen_ = 0;
@@ -147,7 +152,9 @@ void MenuBot::Update() {
     } else if (modeWanted == GameMode::Knockout) {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
-        done_ = done_ || (seriesPlayed_ && state == MenuState::MainMenu);
+        // Series after series until the versus matches wanted are played, then home.
+        done_ = done_ ||
+                (seriesPlayed_ && state == MenuState::MainMenu && versusMatches_ >= matchesWanted);
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
     }
@@ -169,6 +176,10 @@ void MenuBot::Update() {
     }
     // The button a person would look for, among those showing now.
     for (const std::string& way : WayOn(state, modeWanted)) {
+        if (way == "RematchBtn" && modeWanted == GameMode::VSMode &&
+            versusMatches_ >= matchesWanted) {
+            continue;  // enough versus matches: the series ends here
+        }
         if (way == "AdButton" && askedForAd_) {
             continue;  // one try: no fill leaves the offer there, and the bot goes on
         }

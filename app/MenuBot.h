@@ -15,8 +15,9 @@ class MenuBot : public engine::Component {
 public:
     int matchesWanted = 1;
     // The way of playing the bot is after. Versus and knockout are unlocked on the way (the
-    // challenges, then a versus win) and played to their end: the versus series back to the
-    // main menu, the knockout tournament to its result screen.
+    // challenges, then a versus win) and played to their end: versus series (a match and its
+    // rematch) until matchesWanted versus matches are played, then back to the main menu; the
+    // knockout tournament to its result screen.
     GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
 
@@ -53,5 +54,6 @@ private:
     float onScreen_ = 0;
     int matchesStarted_ = 0;
     bool seriesPlayed_ = false;  // a versus summary was shown
+    int versusMatches_ = 0;
     bool done_ = false;
 };

@@ -137,7 +137,7 @@ std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float s
 bool UiPainter::IsVectorIcon(std::string_view g) {
     return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
            g == "bolt" || g == "star" || g == "clock" || g == "shield" || g == "magnet" ||
-           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball";
+           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear";
 }
 
 ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
@@ -286,6 +286,11 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
             DrawGlyph(list, glyph, {centre.x - box * 0.5f, cy - box * 0.5f, box, box},
                       Mul(white, Colour{1, 1, 1, tint.a}), Darker(c0, 0.55f));
         }
+        return;
+    }
+    if (pattern == "glyph") {
+        // A drawing on its own, no backing: its face in the first colour, edged in the second.
+        DrawGlyph(list, glyph, r, c0, Pick(t, 1, {0, 0, 0, c0.a}, tint));
         return;
     }
     if (pattern == "ring") {
@@ -464,9 +469,20 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
             list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
                                  U32({1, 0.97f, 0.85f, 0.025f * tint.a}));
         }
-        list.AddRectFilled(V(c.x - h * 0.05f, c.y - h * 0.018f),
-                           V(c.x + h * 0.05f, c.y + h * 0.018f), U32({1, 0.98f, 0.9f, tint.a}),
-                           h * 0.006f);
+        // A bank is a dark frame on a mast holding two rows of lamps: a white bar alone read
+        // as a button.
+        const float fw = h * 0.055f, fh = h * 0.024f;
+        list.AddRectFilled(V(c.x - h * 0.004f, c.y + fh), V(c.x + h * 0.004f, horizon - boards),
+                           U32({0.16f, 0.18f, 0.22f, tint.a}));
+        list.AddRectFilled(V(c.x - fw, c.y - fh), V(c.x + fw, c.y + fh),
+                           U32({0.2f, 0.22f, 0.26f, tint.a}), h * 0.004f);
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                const ImVec2 lamp = V(c.x - fw + fw * 0.2f + fw * 0.4f * static_cast<float>(col),
+                                      c.y - fh * 0.5f + fh * static_cast<float>(row));
+                list.AddCircleFilled(lamp, fh * 0.36f, U32({1, 0.98f, 0.9f, tint.a}), 12);
+            }
+        }
     }
     // The pitch: depth d runs 0 (far touchline) to 1 (the bottom of the screen); the near end
     // is wider than the screen, as it would be from a seat high in the stand.
@@ -588,6 +604,20 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
             list.AddTriangleFilled(c, p[i], p[(i + 1) % 10], col);
             list.AddTriangleFilled(c, p[(i + 9) % 10], p[i], col);
         }
+    } else if (g == "gear") {
+        // A cog: eight square teeth round a wheel with a hole, the settings everyone knows.
+        const float body = s * 0.27f, tip = s * 0.42f, half = s * 0.07f;
+        list.AddCircleFilled(c, body, col, 32);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kTurnHalf / 4;
+            const ImVec2 d = V(std::cos(a), std::sin(a)), n = V(-d.y, d.x);
+            const auto at = [&](float along, float across) {
+                return V(c.x + d.x * along + n.x * across, c.y + d.y * along + n.y * across);
+            };
+            list.AddQuadFilled(at(body * 0.8f, -half), at(tip, -half * 0.8f), at(tip, half * 0.8f),
+                               at(body * 0.8f, half), col);
+        }
+        list.AddCircleFilled(c, s * 0.11f, dark, 24);
     } else if (g == "clock") {
         list.AddCircle(c, s * 0.38f, col, 0, line * 0.6f);
         list.AddLine(c, V(c.x, c.y - s * 0.26f), col, line * 0.6f);
@@ -639,6 +669,44 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         // A shine on the upper left gives the ball its roundness.
         list.PathArcTo(body, 2.2f * u, kTurnHalf * 1.05f, kTurnHalf * 1.4f, 10);
         list.PathStroke(dark, 0, std::max(1.0f, 0.6f * u));
+    } else if (g == "hand") {
+        // A pointing hand, index finger up: the edge is the same shapes drawn fatter first.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            const auto box = [&](float x0, float y0, float x1, float y1, float round) {
+                list.AddRectFilled(V(c.x + x0 * u - grow, c.y + y0 * u - grow),
+                                   V(c.x + x1 * u + grow, c.y + y1 * u + grow), colour,
+                                   round * u + grow);
+            };
+            box(-1.9f, -4.9f, -0.1f, 0.8f, 0.9f);  // the index finger
+            box(-2.1f, -0.6f, 3.1f, 3.9f, 1.3f);   // the palm and the folded fingers
+            for (int i = 0; i < 3; ++i) {
+                const float x = 0.6f + static_cast<float>(i) * 1.0f;
+                list.AddCircleFilled(V(c.x + x * u, c.y - 0.6f * u), 0.75f * u + grow, colour);
+            }
+            const ImVec2 thumb[] = {V(c.x - 2.0f * u - grow, c.y + 0.2f * u),
+                                    V(c.x - 3.9f * u - grow, c.y - 1.3f * u - grow),
+                                    V(c.x - 4.3f * u - grow, c.y - 0.2f * u + grow),
+                                    V(c.x - 2.0f * u - grow, c.y + 2.4f * u + grow)};
+            list.AddConvexPolyFilled(thumb, 4, colour);
+            box(-2.3f, 3.6f, 3.3f, 4.9f, 0.3f);  // the cuff
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
+        list.AddRectFilled(V(c.x - 2.3f * u, c.y + 3.6f * u), V(c.x + 3.3f * u, c.y + 4.9f * u),
+                           dark, 0.3f * u);
+    } else if (g == "arrow") {
+        // A marker arrow pointing down, edged.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            list.AddRectFilled(V(c.x - 1.4f * u - grow, c.y - 4.6f * u - grow),
+                               V(c.x + 1.4f * u + grow, c.y + 0.6f * u), colour, 0.4f * u);
+            list.AddTriangleFilled(V(c.x - 3.8f * u - grow * 1.6f, c.y - 0.2f * u - grow * 0.8f),
+                                   V(c.x + 3.8f * u + grow * 1.6f, c.y - 0.2f * u - grow * 0.8f),
+                                   V(c.x, c.y + 4.6f * u + grow * 1.6f), colour);
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
     } else if (g == "tornado") {
         // A funnel of swirling bands, wide at the top, winding down to a point.
         const float u = s / 10.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/match/GameLogic.h"
@@ -269,6 +270,12 @@ void HudButtonListener::SwitchToSlideUI() {
 // shows this frame's clock.
 void HudButtonListener::LateUpdate() {
     Layout();
+    if (const engine::Joystick* stick = myJoyStick.Get();
+        !jsMovedRaised_ && stick != nullptr && stick->isDragging() &&
+        (stick->Horizontal() != 0 || stick->Vertical() != 0)) {
+        jsMovedRaised_ = true;
+        RaiseOn(&MatchEvents::jsMoved);
+    }
     if (!logic_) {
         logic_ = GameLogic::instance();
     }

@@ -122,6 +122,7 @@ private:
     HudLayout layout_;
     engine::Vec2 laidOutFor_;  // the screen size the controls were placed for
     bool paused_ = false;
+    bool jsMovedRaised_ = false;  // the joystick's first drag has been announced
     float timeScaleBeforePause_ = 1;
     engine::Ref<GameLogic> logic_;  // the driver whose clock is shown, looked up once
     int shownLook_ = -1;            // the clock look last drawn, as GameLogic::ClockLook

@@ -8,6 +8,7 @@
 #include "engine/core/EnabledList.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "game/state/SessionTypes.h"
 
 class EffectLook;
 class MatchDriver;
@@ -47,6 +48,7 @@ public:
 
     // --- the HUD's buttons
     engine::Event<> shootButtonDown, shootButtonUp, slideBtnDown, slideBtnUp;
+    engine::Event<> jsMoved;  // HudButtonListener: its joystick was dragged, the first time only
 
     // --- possession and actions
     engine::Event<> owenerIsNull;   // Disc: the ball was released
@@ -57,6 +59,9 @@ public:
     engine::Event<> enemyHit;       // AIControl: a tackle hit the opponent
     engine::Event<engine::GameObject*> getEnemy;       // AIControl: raised on enable
     engine::Event<engine::GameObject*> getPlayerGoal;  // PlayerGoalBoundary: raised on enable
+
+    // --- the guided first match
+    engine::Event<TutorialState> tutorialStep;  // TutorialManger: the tutorial moved on a step
 
     // --- powers
     engine::Event<> powerCardUsed;            // PowerCard: the user fired a card

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/match/CoachingHud.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/HudLayout.h"
 #include "game/match/UiBuild.h"
@@ -204,6 +205,9 @@ MatchHudParts MatchHud::Build() {
     Rect(cards).SetFixed(Anchor::Bottom, {700, 200}, {0, -70});
     parts.cardHolder = &cards;
     hud.cardHolder = cards;
+
+    // Over the controls it points at, under the countdown and the splashes.
+    parts.coaching = &CoachingHud::Build(root, hud);
 
     GameObject& countdown = Node("Countdown", root);
     Rect(countdown).SetFixed(Anchor::Center, {400, 300}, {0, -60});

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+class CoachingHud;
 class HudButtonListener;
 
 struct MatchHudParts {
@@ -24,6 +25,7 @@ struct MatchHudParts {
     engine::GameObject* cardHolder = nullptr;  // the power cards, side by side
     engine::GameObject* cameraBtn = nullptr;   // cycles the camera viewpoints
     engine::Text* camNumber = nullptr;         // the viewpoint's number on that button
+    CoachingHud* coaching = nullptr;           // hint hands, gauges, instructions
 };
 
 class MatchHud {

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/CameraMotion.h"
+#include "game/match/CoachingHud.h"
 #include "game/match/EffectLook.h"
 #include "game/match/GameLogic.h"
 #include "game/match/GoalKeeper.h"
@@ -465,8 +466,7 @@ void BuildDriver(const MatchLayout& l, const BuiltSoFar& built) {
     logic.timerText = hudParts.timerText;
     logic.playerArrowUI = Make("PlayerArrow");
     logic.playerArrowUI->SetActive(false);
-    logic.enemyArrowUI = Make("EnemyArrow");
-    logic.enemyArrowUI->SetActive(false);
+    logic.enemyArrowUI = hudParts.coaching->enemyArrowUI;
     logic.playerPool = Make("PlayerPool");
     logic.playerPool->SetActive(false);
     logic.enemyPoolArrow = Make("EnemyPoolArrow");

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdController.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/PauseMenuListner.h"
 #include "game/presentation/ButtonFocus.h"
@@ -248,6 +249,11 @@ void HeaderListner::OnClick_BackBtn() {
             engine::Time::SetTimeScale(1);
             engine::Engine::Current().scenes().LoadSceneAsync("Menus");
             return;
+        }
+        if (session.currentState == MenuState::StadiumMenu) {
+            if (GameAnalytics* analytics = GameAnalytics::instance()) {
+                analytics->SendStadiumMenuAnalysis(GameAnalytics::State::closed);
+            }
         }
         Open(MenuState::MainMenu);
         return;

@@ -36,7 +36,7 @@ bool Exists(MenuState state) {
 }  // namespace
 
 void MainMenuListner::Awake() {
-    networkReachable = &NetworkReachability::IsReachable;
+    networkReachable = [] { return NetworkReachability::IsReachable(); };
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::main_menu);
     BuildScreen();
     GameSFX::ClockTickSound(false);

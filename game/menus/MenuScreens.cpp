@@ -21,6 +21,7 @@
 #include "game/menus/ShopMenuListner.h"
 #include "game/menus/TeamSelectionListner.h"
 #include "game/modes/KnockoutModeListner.h"
+#include "game/modes/VSModeListner.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/PlayerProfile.h"
 
@@ -62,6 +63,10 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<KOAlertMsg>(); }},
         {KOFinalAlert::kLayout, KOFinalAlert::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<KOFinalAlert>(); }},
+        {VSModeListner::kSearchLayout, MenuManager::ScreenPath(MenuState::VSModeMenu),
+         [](engine::GameObject& root) { root.AddComponent<VSModeListner>(); }},
+        {VSModeListner::kSummaryLayout, MenuManager::ScreenPath(MenuState::VSModeSummary),
+         [](engine::GameObject& root) { root.AddComponent<VSModeListner>(true); }},
         {nullptr, {}, nullptr},
     };
     return screens;

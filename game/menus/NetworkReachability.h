@@ -1,17 +1,35 @@
 #pragma once
-// Whether the device can reach a network at all: some interface other than loopback carries a
-// route that is up. This is the check the versus button needs before it searches for an
-// opponent; it says nothing about whether a particular server answers.
+// Whether the device can reach a network at all: an interface that is up, and not loopback,
+// carries a route that is up. This is the check the versus button needs before it searches
+// for an opponent; it says nothing about whether a particular server answers.
+//
+// On Linux the kernel tells it: the routing tables under /proc/net and each interface's state
+// under /sys/class/net. The places are a parameter so that a test can hand it tables of its own.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace NetworkReachability {
 
-// Reads the kernel's routing table (/proc/net/route); false when it cannot be read.
-bool IsReachable();
-// The same judgement on the table's text: a header line, then one route a line, fields
-// separated by white space (Iface Destination Gateway Flags ...; Flags in hexadecimal, bit 0
-// meaning up).
-bool HasRoute(std::string_view routeTable);
+struct Sources {
+    std::string ipv4Routes = "/proc/net/route";
+    std::string ipv6Routes = "/proc/net/ipv6_route";
+    std::string interfaces = "/sys/class/net";  // <interface>/flags and <interface>/operstate
+};
+
+// Reads the tables and the interfaces; false when nothing can be read.
+bool IsReachable(const Sources& sources = {});
+
+// Whether an interface, by its flags (hexadecimal, as in /sys/class/net/<name>/flags) and its
+// operational state, is up and not loopback. An interface whose link is down does not count.
+bool InterfaceUsable(std::string_view flags, std::string_view operstate);
+
+// The judgement on the tables' text: the IPv4 table (a header line, then one route a line:
+// Iface Destination Gateway Flags ...; Flags in hexadecimal) and the IPv6 one (no header:
+// destination, its length, source, its length, next hop, metric, use counts, flags, interface).
+// usable says whether the named interface is up and not loopback.
+bool HasRoute(std::string_view ipv4Table, std::string_view ipv6Table,
+              const std::function<bool(const std::string&)>& usable);
 
 }  // namespace NetworkReachability

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdController.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchEvents.h"
@@ -119,6 +120,7 @@ void PauseMenuListner::OnDisable() {
 }
 
 void PauseMenuListner::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::pause_menu);
     const GameMode mode = GameSession::Current().gameMode;
     if (mode == GameMode::VSMode) {
         // Versus time does not stop: say so.

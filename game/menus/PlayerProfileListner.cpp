@@ -1,6 +1,7 @@
 #include "game/menus/PlayerProfileListner.h"
 
 #include "engine/core/Engine.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -58,6 +59,7 @@ void PlayerProfileListner::Awake() {
 }
 
 void PlayerProfileListner::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::player_profile_menu);
     playerName = GameConstants::GetPlayerProfileName();
     if (engine::InputField* field = nameInput.Get()) {
         field->SetText(playerName);

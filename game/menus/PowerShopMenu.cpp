@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdController.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
 #include "game/menus/CardDrag.h"
 #include "game/menus/MenuManager.h"
@@ -157,6 +158,7 @@ void PowerShopMenu::Awake() {
 }
 
 void PowerShopMenu::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::power_shop_menu);
     SetupPowerCards();
 }
 
@@ -546,6 +548,9 @@ bool PowerShopMenu::Purchase(int power, int holder, bool charge, bool addCard, b
     }
     held_[static_cast<std::size_t>(holder)] = power;
     if (price > 0) {
+        if (GameAnalytics* analytics = GameAnalytics::instance()) {
+            analytics->SendPowerCardAnalysis(PowerName(power), GameAnalytics::CardBuyType::coins);
+        }
         GameSFX::PlayCoinSound();
         if (RoyalCollectingController* burst = RoyalCollectingController::_instance()) {
             // The coins fly from the balance to the card bought.
@@ -591,6 +596,9 @@ void PowerShopMenu::OnClick_UnlockSlot(int lock) {
     if (AdController::instance() == nullptr || !rewardedAd_) {
         return;  // the locks open only by ads
     }
+    if (GameAnalytics* analytics = GameAnalytics::instance()) {
+        analytics->SendRewardSlotAnalysis(GameAnalytics::State::clicked);
+    }
     ask_ = {Ask::For::Lock, lock, -1};
     rewardedAd_->Ask();
 }
@@ -619,6 +627,12 @@ void PowerShopMenu::UnlockHolder(int lock) {
         engine::Log::Error("power shop: the holder's ad was not counted");
         return;
     }
+    if (!open) {
+        // An ad that paid toward a lock; the one that opens it is told by the unlock.
+        if (GameAnalytics* analytics = GameAnalytics::instance()) {
+            analytics->SendRewardSlotAnalysis(GameAnalytics::State::successfull);
+        }
+    }
     if (open) {
         GameSession::Current().purchaseMade.Raise("unlock holder " + std::to_string(lock + 2) +
                                                   " " + std::to_string(required) + " ads");
@@ -633,7 +647,12 @@ void PowerShopMenu::OnCompleteRW() {
     ask_ = {};
     switch (ask.what) {
         case Ask::For::Card:
-            AddingCardInHold(ask.index, ask.holder, true);
+            if (AddingCardInHold(ask.index, ask.holder, true)) {
+                if (GameAnalytics* analytics = GameAnalytics::instance()) {
+                    analytics->SendPowerCardAnalysis(PowerName(ask.index),
+                                                     GameAnalytics::CardBuyType::ad);
+                }
+            }
             break;
         case Ask::For::Lock:
             UnlockHolder(ask.index);

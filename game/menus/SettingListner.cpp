@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 #include "game/ads/AdController.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -57,6 +58,7 @@ void SettingListner::Awake() {
 void SettingListner::Start() {
     const int count = GameConstants::GetSettingMenuCount() + 1;
     GameConstants::SetSettingMenuCount(count);
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::settings_menu);
     SoundStatus();
     SoundManager::PauseAllAudio(isMuted);
     // The flag of the chosen team; no box at all before one is chosen.
@@ -115,6 +117,8 @@ void SettingListner::OnClick_ResetOK() {
     }
     GameSFX::PlayerButtonSound();
     ClearKOData();
+    GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                               GameAnalytics::GameState::restarted);
     if (MenuManager::LoadMenu(MenuState::TeamSelectionMenu)) {
         leaving_ = true;
         engine::Destroy(gameObject());

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/modes/ModeEntry.h"
 #include "game/presentation/GameSFX.h"
@@ -65,6 +66,9 @@ void TeamSelectionListner::Awake() {
             }
         }
     }
+    // The team screen is reported under the profile menu's state: the reports count the two
+    // together.
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::player_profile_menu);
     SetInteractable(playBtn, false);
     ResetFlags();
     const int chosen = GameConstants::GetPlayerSelectedTeam();
@@ -121,6 +125,8 @@ void TeamSelectionListner::OnClick_Play() {
     MenuState next = MenuState::LoadingMenu;
     if (mode == GameMode::Knockout) {
         next = ModeEntry::Next(MenuState::KnockoutMenu);
+        GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                   GameAnalytics::GameState::started);
     } else {
         // The opponent of the first match: the lowest team that is not the user's.
         GameConstants::SetOpponentTeam(GameConstants::GetPlayerSelectedTeam() == 0 ? 1 : 0);

@@ -67,6 +67,7 @@ void KnockoutModeListner::Awake() {
 }
 
 void KnockoutModeListner::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::ko_menu);
     Open();
 }
 
@@ -153,9 +154,13 @@ void KnockoutModeListner::ShowRows() {
             const bool wonHere =
                 bracket_.won[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(slot)];
             const bool defeated = played && !wonHere;
-            back->color = slot == 0 && userReached && !defeated ? kUserPath
-                          : defeated                            ? kDefeated
-                                                                : kWhite;
+            const bool userPath = slot == 0 && userReached && !defeated;
+            back->color = userPath ? kUserPath : defeated ? kDefeated : kWhite;
+            // The user's team's name in gold too, so its way reads from across the room.
+            if (engine::Text* name =
+                    ScreenLayout::Find<engine::Text>(screen, path + "/Name").Get()) {
+                name->color = userPath ? kUserPath : defeated ? kDefeated : kWhite;
+            }
             if (flag != nullptr && defeated) {
                 flag->color = kDefeated;
             }
@@ -222,6 +227,7 @@ void KOFinalAlert::Start() {
     if (engine::GameObject* lose = ScreenLayout::Find(screen, "Panel/Lose").Get()) {
         lose->SetActive(!trophy);
     }
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::ko_summary_menu);
     ReportKnockout(GameAnalytics::GameState::completed);
     GameSFX::SetBGMusic(true);
     if (trophy) {
@@ -266,6 +272,10 @@ void KOAlertMsg::Awake() {
     }
 }
 
+void KOAlertMsg::Start() {
+    GameAnalytics::ReportMenu(GameAnalytics::MenuState::ko_alert_menu);
+}
+
 void KOAlertMsg::OnClick_ResumeBtn() {
     if (leaving_) {
         return;
@@ -285,6 +295,7 @@ void KOAlertMsg::OnClick_RestartBtn() {
     }
     GameSFX::PlayerButtonSound();
     KnockoutBracket::Clear();
+    ReportKnockout(GameAnalytics::GameState::restarted);
     leaving_ = GameSession::Current().RequestMenu(MenuState::TeamSelectionMenu);
     if (leaving_) {
         engine::Destroy(gameObject());

@@ -74,6 +74,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     bool leaving_ = false;

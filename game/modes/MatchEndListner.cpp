@@ -423,6 +423,8 @@ void MatchEndListner::OnClick_RestartChallenge() {
     if (session.gameMode == GameMode::Knockout) {
         session.replayKO = true;  // the menus open team selection for a new tournament
         if (LeaveFor(MenuState::LoadingMenu)) {
+            GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                       GameAnalytics::GameState::restarted);
             Close();
         } else {
             session.replayKO = false;
@@ -503,11 +505,11 @@ void MatchEndListner::OnCompleteRW() {
     hasTakenReward = true;
     if (skipLevel) {
         skipLevel = false;
-        // The failed challenge counts as done: on to the next one.
         if (GameAnalytics* analytics = GameAnalytics::instance()) {
             analytics->SendChallengesAnalysis(GameAnalytics::GameState::skip,
                                               GameConstants::GetChallengeNo());
         }
+        // The failed challenge counts as done: on to the next one.
         if (ChallengeController* controller = ChallengeController::instance()) {
             controller->UpdateForNextChallenge();
         } else {

@@ -1,5 +1,8 @@
 #include "game/modes/ModeRules.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -63,6 +66,78 @@ void ModeRules::Install(GameSession& session) {
 }
 
 // ---------------------------------------------------------------- versus
+
+VersusRules::Opponent VersusRules::Draw(int lastShown, int portraits, int userCharacter,
+                                        int userTeam, int userRank) {
+    Opponent o;
+    o.image = lastShown;
+    // A single portrait has no other to draw; the redraw would never end.
+    while (portraits > 1 && o.image == userCharacter) {
+        o.image = engine::Random::Int(0, portraits - 1);
+    }
+    o.name = kNames[engine::Random::Int(0, static_cast<int>(std::size(kNames)) - 1)];
+    o.team = engine::Random::Int(0, 15);
+    while (o.team == userTeam) {
+        o.team = engine::Random::Int(0, 15);
+    }
+    o.rank = engine::Random::Int(1, std::max(1, userRank) + 1);
+    return o;
+}
+
+void VersusRules::SaveOpponent(const Opponent& opponent) {
+    GameConstants::WriteTogether([&] {
+        GameConstants::SetOpponentRank(opponent.rank);
+        GameConstants::SetOpponentTeam(opponent.team);
+        GameConstants::SetOpponentImage(opponent.image);
+        GameConstants::SetOpponentName(opponent.name);
+    });
+}
+
+VersusRules::Opponent VersusRules::SavedOpponent() {
+    Opponent o;
+    o.image = GameConstants::GetOpponentImage();
+    o.team = GameConstants::GetOpponentTeam();
+    o.rank = GameConstants::GetOpponentRank();
+    o.name = GameConstants::GetOpponenteName();
+    return o;
+}
+
+bool VersusRules::TakeStake() {
+    const int coins = GameConstants::GetCoins();
+    if (!CanStake(coins)) {
+        return false;
+    }
+    GameConstants::SetCoins(coins - kStake);
+    return true;
+}
+
+VersusRules::Rematch VersusRules::MayRematch(int coins, int rematchesTaken) {
+    if (!CanStake(coins)) {
+        return Rematch::CoinsShort;
+    }
+    return rematchesTaken < kRematches ? Rematch::Go : Rematch::SeriesOver;
+}
+
+bool VersusRules::Settle(bool win) {
+    const bool harder = win && GameConstants::GetLevel() % kWinsPerStep == 0;
+    GameConstants::WriteTogether([&] {
+        GameConstants::SetWonLastMatch(win ? 1 : 0);
+        if (!win) {
+            return;
+        }
+        if (harder) {
+            // The match under the summary gets harder too, should it be played again.
+            if (GameLogic* logic = GameLogic::instance()) {
+                logic->UpgradeDifficultyLevel();
+            } else {
+                GameConstants::UpdateDiffculty();
+            }
+        }
+        GameConstants::SetVSWinCount(GameConstants::GetVSWinCount() + 1);
+        GameConstants::AddCoinsInTotal(kPot);
+    });
+    return harder;
+}
 
 void VersusRules::OnMatchStart() const {
     ReportVersus(GameAnalytics::GameState::started);

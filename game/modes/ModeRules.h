@@ -4,13 +4,52 @@
 // the match's own defaults). Install() hands them to a session, which then gives the match the
 // rules of its current mode.
 
+#include <string>
+
 #include "game/match/MatchRules.h"
 #include "game/match/SingleMatchRules.h"
 #include "game/state/GameSession.h"
 #include "game/state/SessionTypes.h"
 
+// A versus series: each side stakes 200 coins into a pot of 400, the winner takes the pot, and
+// one rematch may follow. The opponent is the AI at the saved strength, which rises with wins.
 class VersusRules : public MatchRules {
 public:
+    static constexpr int kStake = 200;
+    static constexpr int kPot = 2 * kStake;
+    // Rematches a series allows.
+    static constexpr int kRematches = 1;
+    // Every this many wins counted by the level, the AI gets one step harder.
+    static constexpr int kWinsPerStep = 3;
+    static constexpr const char* kNames[] = {"Rocky99", "zeta_7", "Milo",
+                                             "nina21",  "Kazu",   "bolt8"};
+
+    struct Opponent {
+        int image = 0;  // portrait and character index
+        int team = 0;
+        int rank = 1;
+        std::string name;
+    };
+    // The opponent a search ends on: lastShown (the final portrait of the shuffle) unless it is
+    // the user's own character, a team other than the user's, a rank in 1..userRank + 1.
+    static Opponent Draw(int lastShown, int portraits, int userCharacter, int userTeam,
+                         int userRank);
+    // The opponent kept for the match and a rematch, in one write.
+    static void SaveOpponent(const Opponent& opponent);
+    static Opponent SavedOpponent();
+
+    static bool CanStake(int coins) { return coins >= kStake; }
+    // Takes the stake from the saved coins; false (and nothing taken) when they are short.
+    static bool TakeStake();
+
+    enum class Rematch { Go, SeriesOver, CoinsShort };
+    static Rematch MayRematch(int coins, int rematchesTaken);
+
+    // Records a finished match in one write: the pot to a winner, the win count, the last
+    // result, and on every kWinsPerStep-th win (by the saved level) a harder AI.
+    // True when the AI got harder.
+    static bool Settle(bool win);
+
     Scoreboard ScoreboardKind() const override { return Scoreboard::Names; }
     void OnMatchStart() const override;
     bool RefillShowsAdMarker() const override { return false; }

@@ -1,21 +1,90 @@
 #pragma once
-// The guided first match: the tutorial's rules hand it the footballers, the ball, the keepers
-// and the markers when the match spawns them; its steps run on the session's tutorialState.
+// The guided first match: move, take the ball, shoot and score, slide, one step at a time with
+// the coaching layer's hint hands, fill hints, gauges and instructions; then the win
+// celebration, the tutorial recorded as played, and the way back to the menus, where the
+// versus mode opens. The match's rules hand it the footballers, the ball, the keepers and the
+// markers when the match spawns them; its step is the session's tutorialState, which the HUD,
+// the footballers and the opponent read.
+
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "game/state/SessionTypes.h"
+
+class CoachingHud;
+class HudButtonListener;
+class PlayerController;
 
 class TutorialManger : public engine::Component {
 public:
     using TutorialState = ::TutorialState;
-    // The step is the session's tutorialState; the match components read it there.
+
+    // The texts the tutorial shows.
+    static constexpr const char* kMoveText = "USE JOYSTICK TO MOVE";
+    static constexpr const char* kShootText = "HOLD TO SHOOT";
+    static constexpr const char* kSlideText = "HOLD TO SLIDE";
+    static constexpr const char* kCompletedText = "GREAT! YOU HAVE COMPLETED TUTORIAL";
+
+    // The step now (the session's), and its name as the timeline prints it.
+    static TutorialState state();
+    static const char* StepName(TutorialState step);
+
+    float leftThumbTime = 3;  // seconds from the kick-off to the first instruction
+    int powerCount = 0;       // power cards used during the tutorial
 
     void SetObjectsRef(engine::GameObject* player, engine::GameObject* enemy,
                        engine::GameObject* disc, engine::GameObject* gkEnemy,
                        engine::GameObject* gkPlayer, engine::GameObject* playerPool,
                        engine::GameObject* enemyPoolArrow, engine::GameObject* enemyArrowUI);
+    // Finishes the tutorial at once (the skip button).
+    void OnClick_CompleteTutotial();
 
     engine::Ref<engine::GameObject> player, enemy, disc, gkEnemy, gkPlayer, playerPool,
         enemyPoolArrow, enemyArrowUI;
+    engine::Ref<engine::GameObject> skipBtn;
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void SetState(TutorialState step);
+    void OnKickOff();
+    void OnMovement();
+    void OnPickBall();
+    void UponGoal(bool playerGoal);
+    void OnSlideComplete();
+    void OnEnemyHit() {}
+    void OnPowerCardUsed();
+    void OnPowerFull(int /*power*/) {}
+
+    engine::Routine FirstInstruction();
+    engine::Routine CompleteTask(float delay);
+    engine::Routine ShootStep();
+    engine::Routine SlideStep();
+    engine::Routine EndRoutine();
+    engine::Routine PowerCardStep(int count);
+    void Finish();
+
+    // The joystick: on and draggable, off and hidden, or shown without taking touches.
+    void SetJS(bool on);
+    void ShowJoystickInert();
+    void KeeperCanBlock(bool canBlock);
+    void SetControl(bool on);
+    void BuildSkipButton();
+
+    HudButtonListener* Hud() const;
+    CoachingHud* Coaching() const;
+    PlayerController* Controller() const;
+
+    bool started_ = false;
+    bool ending_ = false;
+    bool finished_ = false;
+    int completionsPending_ = 0;
+    // The step whose trigger has fired: one trigger per step, however often the event comes.
+    TutorialState triggered_ = TutorialState::Completed;
 };

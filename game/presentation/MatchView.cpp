@@ -10,9 +10,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UISystem.h"
 #include "game/match/CameraMotion.h"
+#include "game/match/CoachingHud.h"
 #include "game/match/FootballerLook.h"
 #include "game/match/GameLogic.h"
+#include "game/match/HudLayout.h"
 #include "game/match/MatchTemplates.h"
 #include "game/match/PitchLook.h"
 #include "game/match/StadiumLook.h"
@@ -117,6 +120,30 @@ void MatchView::Start() {
     BuildPitch();
     EnsureSunAndCamera();
     DressNewcomers();
+    LendCoachingTheCamera();
+}
+
+// The coaching gauges and arrow follow the footballers where this view's camera shows them.
+void MatchView::LendCoachingTheCamera() {
+    CoachingHud* coaching = CoachingHud::Of();
+    if (coaching == nullptr) {
+        return;
+    }
+    coaching->toCanvas = [](engine::Vec3 world, engine::Vec2& canvasPoint) {
+        const engine::Camera* camera = engine::Camera::main();
+        const auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>();
+        if (camera == nullptr || ui == nullptr) {
+            return false;
+        }
+        const engine::Vec2 screen = ui->screenSize();
+        const float scale = HudLayout::ScaleFor(screen);
+        const engine::Vec3 p = camera->WorldToScreenPoint(world, screen.x, screen.y);
+        if (p.z <= 0 || scale <= 0) {
+            return false;  // behind the camera
+        }
+        canvasPoint = {p.x / scale, p.y / scale};
+        return true;
+    };
 }
 
 void MatchView::BuildPitch() {

@@ -57,6 +57,7 @@ private:
     void DressKeeper(engine::GameObject& keeper);
     void DressBall(engine::GameObject& ball);
     void DressArrow();
+    void LendCoachingTheCamera();
     void SpinBall();
     void DressProps();
     bool PropsChanged() const;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "game/ads/DeviceSettingsManager.h"
 #include "game/ads/GameAnalytics.h"
 #include "game/ads/VantorAnalysisManager.h"
@@ -170,6 +171,37 @@ TEST_F(RemoteSettings, TheRulesEdgeCases) {
                   std::string(c.what).find("any-OS") == std::string::npos ? 1 : 0);
         EXPECT_EQ(Switches().substr(0, 2), c.state);
         engine::Destroy(device.gameObject());
+        Step();
+    }
+}
+
+TEST_F(RemoteSettings, AProfileThatSwitchesAnAdOffStopsItAndLeavesTheOthers) {
+    struct Case {
+        const char* profile;
+        int interstitials;  // shown when asked for once
+    };
+    for (const Case& c : {Case{"flagship-phone.json", 1}, Case{"low-end-phone.json", 0}}) {
+        SCOPED_TRACE(c.profile);
+        AdConstants::Get() = AdConstants{};
+        DeviceFacts facts;
+        std::string error;
+        ASSERT_TRUE(
+            DeviceFacts::LoadProfile(engine::Paths::Content("profiles") / c.profile, facts, error))
+            << error;
+        AdController& ads = Start([&](AdController& a) {
+            DeviceSettingsManager& device = a.gameObject().AddComponent<DeviceSettingsManager>();
+            device.hasTemplate = DeviceSettingsManager::LoadBuiltIn(device.templateSettings,
+                                                                    device.templateLowEnd, error);
+            device.facts = [facts] { return facts; };
+        });
+        Run(60);  // past the longest ad delay a profile sets
+        ads.ShowAd(AdController::AdType::INTERSTITIAL);
+        Step(2);
+        EXPECT_EQ(net->shows(platform::AdFormat::Interstitial), c.interstitials);
+        ads.ShowRewardedAd();
+        Step(2);
+        EXPECT_EQ(net->shows(platform::AdFormat::Rewarded), 1) << "rewarded ads stay on";
+        engine::Destroy(ads.gameObject());
         Step();
     }
 }

@@ -121,6 +121,48 @@ TEST(StoredAnalytics, RetriesAfterFailuresWithTheSameIdsSoDuplicatesCanBeDropped
     EXPECT_EQ(log.Count("upload to the collector failed"), 1) << "one warning, not one a retry";
 }
 
+TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
+    using Fault = LoopbackServer::Fault;
+    struct Case {
+        const char* what;
+        LoopbackServer::Answer fault;  // the answer to the first upload
+    };
+    const Case cases[] = {
+        {"500", {500, "busy"}},
+        {"no HTTP at all", {200, "", Fault::Garbage}},
+        {"cut mid-body", {200, "{\"ok\": true}", Fault::CloseMidBody}},
+        {"stalls", {200, "", Fault::Stall}},
+        {"endless body", {200, "", Fault::Endless}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex mutex;
+        std::multiset<std::string> ids;
+        int requests = 0;
+        LoopbackServer server([&](const LoopbackServer::Request& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            const json batch = json::parse(r.body);
+            for (const json& e : batch["events"]) {
+                ids.insert(e["id"].get<std::string>());
+            }
+            return ++requests == 1 ? c.fault : LoopbackServer::Answer{200, "{}"};
+        });
+        const fs::path dir = FreshDir();
+        engine::LogCapture log;
+        StoredAnalytics analytics(Quick(dir, server.Url()),
+                                  std::make_unique<platform::CurlHttpClient>());
+        for (int i = 0; i < 3; ++i) {
+            analytics.LogEvent("menu_flow", {{"state", std::string("shop_menu")}});
+        }
+        ASSERT_TRUE(WaitFor([&] { return analytics.uploadedEvents() == 3; }));
+        EXPECT_EQ(analytics.failedUploads(), 1);
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 3u);
+        EXPECT_GT(ids.size(), 3u) << "the failed batch went again, with its ids";
+        EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0) << "a fault is a warning, not an error";
+    }
+}
+
 TEST(StoredAnalytics, KeepsEventsAcrossRunsWhenNoCollectorAnswers) {
     const fs::path dir = FreshDir();
     {

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: one thread, one connection at a time, and a
 // handler that decides each answer, including the faulty ones (a cut body, a stall, an endless
-// body). Every request is recorded.
+// body, bytes that are no HTTP at all). Every request is recorded.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,7 +24,7 @@ public:
         std::string path;
         std::string body;
     };
-    enum class Fault { None, CloseMidBody, Stall, Endless };
+    enum class Fault { None, CloseMidBody, Stall, Endless, Garbage };
     struct Answer {
         int status = 200;
         std::string body;
@@ -115,6 +115,10 @@ private:
             requests_.push_back(r);
         }
         const Answer a = handler_(r);
+        if (a.fault == Fault::Garbage) {
+            Send(fd, std::string("\x16\x03\x01 no status line \xff\xfe\r\n\r\n") + a.body);
+            return;
+        }
         const std::size_t told = a.fault == Fault::CloseMidBody ? a.body.size() * 2
                                  : a.fault == Fault::Stall      ? 100
                                                                 : a.body.size();
@@ -126,7 +130,7 @@ private:
         Send(fd, head);
         switch (a.fault) {
             case Fault::Stall:
-                while (!stop_ && Send(fd, "")) {
+                while (!stop_ && !PeerClosed(fd) && Send(fd, "")) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
                 break;
@@ -136,9 +140,16 @@ private:
                 break;
             case Fault::None:
             case Fault::CloseMidBody:
+            case Fault::Garbage:
                 Send(fd, a.body);
                 break;
         }
+    }
+    // The client hung up (it gave up waiting): the next connection may be served.
+    static bool PeerClosed(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        char c;
+        return poll(&p, 1, 0) > 0 && recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
     }
     static bool Send(int fd, const std::string& text) {
         std::size_t sent = 0;

@@ -111,6 +111,7 @@ TEST(RemoteConfigService, EveryServerFaultFailsWithinTheTimeOut) {
         {"500", {500, kGood}},
         {"404", {404, "missing"}},
         {"garbage", {200, "\x01\x02 not json at all"}},
+        {"no HTTP at all", {200, kGood, Fault::Garbage}},
         {"not an object", {200, "[1, 2, 3]"}},
         {"cut mid-body", {200, kGood, Fault::CloseMidBody}},
         {"stalls", {200, "", Fault::Stall}},
