@@ -10,7 +10,7 @@
 
 class PropLook : public engine::Component {
 public:
-    enum class Kind { FinishArea, Box, Cone, Obstacle, RedArea, Coin, PileFlag, Marker, GoalBlock };
+    enum class Kind { FinishArea, Box, Cone, Obstacle, RedArea, Coin, PileFlag, GoalBlock };
 
     Kind kind = Kind::Box;
     engine::Vec3 size{1, 1, 1};  // the prop's extent, metres

@@ -13,6 +13,7 @@
 #include "game/ads/GameAnalytics.h"
 #include "game/ads/InappReviewManager.h"
 #include "game/match/AIControl.h"
+#include "game/match/CoachingHud.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
 #include "game/match/GoalKeeper.h"
@@ -198,6 +199,7 @@ void ChallengeController::Start() {
     if (hud != nullptr && !objectivePanel) {
         ChallengeHud::Build(*this, hud->gameObject());
     }
+    coaching = CoachingHud::Of();
     if (GameSession::Current().gameMode != GameMode::Challenges) {
         SetActive(blackScreen, false);
         SetActive(test_CompObjBtn, false);
@@ -435,8 +437,11 @@ void ChallengeController::OnClick_Continue() {
 
 void ChallengeController::OnClick_CurrentObjBtn() {
     engine::Time::SetTimeScale(0);
-    if (PanelOfShown(mainInstructionTxt) || PanelOfShown(cardInstrTxt)) {
-        ShowPanelOf(mainInstructionTxt, false);
+    CoachingHud* c = coaching.Get();
+    if ((c != nullptr && c->InstructionShown()) || PanelOfShown(cardInstrTxt)) {
+        if (c != nullptr) {
+            c->HideInstruction();
+        }
         ShowPanelOf(cardInstrTxt, false);
     }
     if (HudButtonListener* hud = Hud()) {
@@ -540,21 +545,14 @@ void ChallengeController::SetupChallenge() {
                 disc->NullBallOwner();
             }
             SetActive(oppGoalBlock, false);
-            SetActive(cardThumb0, true);
+            if (CoachingHud* c = coaching.Get()) {
+                SetActive(c->cardThumb0, true);
+            }
             ShowPanelOf(cardInstrTxt, true);
             SetText(cardInstrTxt, "FREEZE OPPONENT AND SCORE A GOAL");
             Restart(cardInstrTxt ? &cardInstrTxt->gameObject() : nullptr);
             Restart(objectiveText ? &objectiveText->gameObject() : nullptr);
             logic->events().spawnCard.Raise(2);
-            // The hand points at the card just given.
-            if (auto* cards = engine::Engine::Current().FindObjectOfType<PowerCardManager>()) {
-                const std::vector<PowerCard*> given = cards->Cards();
-                if (!given.empty() && cardThumb0) {
-                    cardThumb0->transform().SetParent(&given.back()->transform(), false);
-                    engine::RectTransform::Of(*cardThumb0)
-                        .SetFixed(engine::Anchor::Top, {110, 110}, {30, -70});
-                }
-            }
             break;
         case kLastChallenge:
             SetActive(attemptHUD, false);
@@ -595,14 +593,9 @@ engine::Routine ChallengeController::Challenge2Routine(int objective) {
         SetActive(oppGoalBlock, false);
         SetActive(logic->enemyGoalTrigger, false);
         SetKeeper(logic->gkEnemy, true);
-        SetActive(shootThumb, true);
-        ShowPanelOf(rightThumbTxt, true);
-        SetText(rightThumbTxt, "HOLD TO SHOOT");
-        if (GameObject* filler = shootFiller.Get()) {
-            filler->SetActive(true);
-            if (auto* hint = filler->GetComponent<FillHint>()) {
-                hint->playing = true;
-            }
+        ShootHint(true);
+        if (CoachingHud* c = coaching.Get()) {
+            c->SetFiller(c->shootFiller, true);
         }
         SliderDisplay(true, true);
         co_await engine::WaitForSeconds(3);
@@ -610,11 +603,8 @@ engine::Routine ChallengeController::Challenge2Routine(int objective) {
             user->ResetPlayer(true);
         }
         SliderDisplay(false, true);
-        if (GameObject* filler = shootFiller.Get()) {
-            if (auto* hint = filler->GetComponent<FillHint>()) {
-                hint->playing = false;
-            }
-            filler->SetActive(false);
+        if (CoachingHud* c = coaching.Get()) {
+            c->SetFiller(c->shootFiller, false);
         }
         hud->SetShootBtnInteract(true);
         co_return;
@@ -649,16 +639,11 @@ engine::Routine ChallengeController::Challenge4Routine(int objective) {
         if (ai != nullptr) {
             ai->StopAgent();
         }
-        SetActive(slideThumb, true);
-        ShowPanelOf(slideThumbTxt, true);
-        SetText(slideThumbTxt, "HOLD TO SLIDE");
+        SlideHint(true);
         hud->SetMyJoy(false);
         SliderDisplay(true, false);
-        if (GameObject* filler = slideFiller.Get()) {
-            filler->SetActive(true);
-            if (auto* hint = filler->GetComponent<FillHint>()) {
-                hint->playing = true;
-            }
+        if (CoachingHud* c = coaching.Get()) {
+            c->SetFiller(c->slideFiller, true);
         }
         co_await engine::WaitForSeconds(3);
         if (AIControl* again = Ai()) {
@@ -668,14 +653,10 @@ engine::Routine ChallengeController::Challenge4Routine(int objective) {
             user->ResetPlayer(true);
         }
         SliderDisplay(false, false);
-        if (GameObject* filler = slideFiller.Get()) {
-            if (auto* hint = filler->GetComponent<FillHint>()) {
-                hint->playing = false;
-            }
-            filler->SetActive(false);
+        if (CoachingHud* c = coaching.Get()) {
+            c->SetFiller(c->slideFiller, false);
         }
-        SetActive(slideThumb, false);
-        ShowPanelOf(slideThumbTxt, false);
+        SlideHint(false);
         hud->SetSlideBtnInteract(true);
         slideHintDone_ = true;
         co_return;
@@ -697,46 +678,59 @@ engine::Routine ChallengeController::Challenge4Routine(int objective) {
     hud->SetShootBtn(false);
     hud->SetSlideBtn(true);
     hud->SetSlideBtnInteract(true);
-    ArrowAndPanel(false, "", nullptr);
-    ShowPanelOf(mainInstructionTxt, true);
-    SetText(mainInstructionTxt, "GET BALL BEFORE OPPONENT REACH RED AREA!");
+    ArrowAndPanel(true, "GET BALL BEFORE OPPONENT REACH RED AREA!", nullptr);
 }
 
 // ---------------------------------------------------------------- HUD helpers
 
 void ChallengeController::ArrowAndPanel(bool show, const std::string& text, GameObject* target) {
-    if (GameObject* arrow = enemyArrowUI.Get()) {
-        arrow->SetActive(show && !(challengeNo == 4 && objectiveNo == 1));
-        engine::Transform& marker = arrow->transform();
-        if (target == nullptr) {
-            engine::Transform* anchor = opponent ? opponent->transform().GetChild(3) : nullptr;
-            if (anchor != nullptr) {
-                marker.SetPosition(anchor->position());
-                marker.SetParent(anchor);
-                marker.SetRotation(anchor->rotation());
-                marker.Rotate(0, 90, 0);
-            }
-        } else {
-            marker.SetParent(nullptr);
-            marker.SetPosition(target->transform().position() + Vec3{0, 1, 0});
-            marker.SetParent(&target->transform());
-        }
+    CoachingHud* c = coaching.Get();
+    if (c == nullptr) {
+        return;
     }
-    SetText(mainInstructionTxt, "");
-    ShowPanelOf(mainInstructionTxt, show);
-    SetText(mainInstructionTxt, text);
+    // Without a target the arrow rides over the opponent; never in the red-area chase, where
+    // the opponent is plain to see and the arrow would only hide the ball.
+    GameObject* over = target != nullptr ? target : opponent.Get();
+    c->PointArrowAt(show && !(challengeNo == 4 && objectiveNo == 1) ? over : nullptr);
+    if (show) {
+        c->ShowInstruction(text);
+    } else {
+        c->HideInstruction();
+    }
 }
 
 void ChallengeController::SliderDisplay(bool show, bool shotGauge) {
-    PlayerController* user = User();
-    if (user == nullptr) {
+    CoachingHud* c = coaching.Get();
+    if (c == nullptr) {
         return;
     }
-    engine::Image* gauge = shotGauge ? user->powerSlider.Get() : user->hitSlider.Get();
-    if (gauge != nullptr) {
-        gauge->gameObject().SetActive(show);
-        // A demonstration of the gauge filling as a held button fills it.
-        gauge->fillAmount = show ? 1.0f : 0.0f;
+    const engine::Ref<engine::Image>& gauge = shotGauge ? c->powerSlider : c->hitSlider;
+    if (show) {
+        c->ShowGauge(gauge, player.Get());
+    } else {
+        c->HideGauge(gauge);
+    }
+}
+
+void ChallengeController::ShootHint(bool show) {
+    if (CoachingHud* c = coaching.Get()) {
+        SetActive(c->shootThumb, show);
+        if (show) {
+            CoachingHud::ShowLabel(c->rightThumbTxt, "HOLD TO SHOOT");
+        } else {
+            CoachingHud::HideLabel(c->rightThumbTxt);
+        }
+    }
+}
+
+void ChallengeController::SlideHint(bool show) {
+    if (CoachingHud* c = coaching.Get()) {
+        SetActive(c->slideThumb, show);
+        if (show) {
+            CoachingHud::ShowLabel(c->slideThumbTxt, "HOLD TO SLIDE");
+        } else {
+            CoachingHud::HideLabel(c->slideThumbTxt);
+        }
     }
 }
 
@@ -752,11 +746,12 @@ void ChallengeController::DisableChallengeUI() {
     }
     SetActive(currentObjBtn, false);
     ShowPanelOf(cardInstrTxt, false);
-    ShowPanelOf(mainInstructionTxt, false);
-    SetActive(shootThumb, false);
-    ShowPanelOf(rightThumbTxt, false);
-    SetActive(slideThumb, false);
-    SetActive(cardThumb0, false);
+    if (CoachingHud* c = coaching.Get()) {
+        c->HideInstruction();
+        ShootHint(false);
+        SetActive(c->slideThumb, false);
+        SetActive(c->cardThumb0, false);
+    }
 }
 
 void ChallengeController::TellAttempt(const char* outcome) const {
@@ -827,7 +822,9 @@ void ChallengeController::OnPowerCardUsed() {
     if (challengeNo != 6 || endChallengeCalled) {
         return;
     }
-    SetActive(cardThumb0, false);
+    if (CoachingHud* c = coaching.Get()) {
+        SetActive(c->cardThumb0, false);
+    }
     SetText(cardInstrTxt, "POWER CARDS TAKES TIME TO REFILL");
     Invoke(&ChallengeController::RefillMessage, 3.0f);
 }
@@ -1058,10 +1055,8 @@ void ChallengeController::AdAfterChallenge() {
 
 void ChallengeController::Reload() {
     endRunning_ = false;
-    // The arrow may ride on a prop of the level going now.
-    if (GameObject* arrow = enemyArrowUI.Get()) {
-        arrow->transform().SetParent(nullptr);
-        arrow->SetActive(false);
+    if (CoachingHud* c = coaching.Get()) {
+        c->PointArrowAt(nullptr);  // it may point at a prop of the level going now
     }
     if (GameObject* old = level.Get()) {
         engine::Destroy(*old);

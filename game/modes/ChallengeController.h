@@ -23,6 +23,7 @@ class HudButtonListener;
 class PlayerController;
 class AIControl;
 class Disc;
+class CoachingHud;
 
 class ChallengeController : public engine::Component {
 public:
@@ -46,19 +47,17 @@ public:
     engine::Ref<engine::GameObject> level;
     engine::Ref<engine::GameObject> player, opponent, ball;
 
-    // --- HUD pieces (built with the controller under the match HUD)
+    // --- HUD pieces: the challenge's own (built with the controller under the match HUD)...
     engine::Ref<engine::GameObject> coverPanel, objectivePanel, continueBtn, currentObjBtn;
-    engine::Ref<engine::Text> objectiveText, objectiveTitle;
-    engine::Ref<engine::GameObject> shootThumb, slideThumb, cardThumb0;
-    engine::Ref<engine::Text> rightThumbTxt, slideThumbTxt;
-    engine::Ref<engine::GameObject> shootFiller, slideFiller;
-    engine::Ref<engine::GameObject> enemyArrowUI;
-    engine::Ref<engine::Text> mainInstructionTxt, cardInstrTxt;
+    engine::Ref<engine::Text> objectiveText, objectiveTitle, cardInstrTxt;
     engine::Ref<engine::GameObject> attemptHUD;
     engine::Ref<engine::Text> attemptsCountText;
     engine::Ref<engine::GameObject> blackScreen, test_CompObjBtn;
     engine::Ref<engine::GameObject> oppGoalBlock, playerGoalBlock;
     engine::Ref<engine::Transform> redAreaPoint;  // the current objective's red area
+    // ...and the coaching layer's, shared with the tutorial: the hint hands with their labels,
+    // the fill hints, the gauges on the footballer, the instruction panel and the marker arrow
+    engine::Ref<CoachingHud> coaching;
 
     // --- the definitions: slot n is challenge n, empty where its file was refused
     const ChallengeScriptable* Definition(int n) const;
@@ -111,6 +110,8 @@ private:
     void DisableChallengeUI();
     void ArrowAndPanel(bool show, const std::string& text, engine::GameObject* target);
     void SliderDisplay(bool show, bool shotGauge);
+    void ShootHint(bool show);
+    void SlideHint(bool show);
     void CompleteAfter(float seconds);
     void Complete();
     void RefillMessage();

@@ -1,7 +1,6 @@
 #include "game/modes/ChallengeHud.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -10,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/HudButtonListener.h"
 #include "game/match/PitchLook.h"
 #include "game/match/PropLook.h"
 #include "game/match/UiBuild.h"
@@ -62,40 +60,6 @@ GameObject& Panel(GameObject& parent, const char* name, Vec2 anchor, Vec2 size, 
     return o;
 }
 
-// A hand that points down at what is under it, with a caption panel above it.
-GameObject& HintHand(GameObject& parent, const char* name, Vec2 size, Vec2 position,
-                     const std::string& caption, engine::Ref<Text>* captionOut) {
-    GameObject& hand = Node(name, parent);
-    RectTransform::Of(hand).SetFixed(Anchor::Center, size, position);
-    GameObject& finger = Node("Hand", hand);
-    RectTransform::Of(finger).FillParent();
-    Picture(finger, "HintHand", "circle", {{1, 0.92f, 0.75f, 0.95f}, {0.6f, 0.35f, 0.15f, 1}},
-            "hand")
-        .raycastTarget = false;
-    finger.AddComponent<HintPulse>();
-    if (captionOut != nullptr) {
-        GameObject& panel = Panel(hand, "CaptionPanel", Anchor::Top, {420, 74},
-                                  {0, -size.y * 0.5f - 84}, kNavy, kGold);
-        *captionOut = Label(panel, "Caption", caption, 34, kGold);
-    }
-    hand.SetActive(false);
-    return hand;
-}
-
-// A ring that fills again and again over a button: hold it.
-GameObject& Filler(GameObject& button, const char* name) {
-    GameObject& o = Node(name, button);
-    RectTransform::Of(o).FillParent();
-    Image& ring = Picture(o, name, "ring", {{1, 0.9f, 0.2f, 0.95f}});
-    ring.type = Image::Type::Filled;
-    ring.fillMethod = Image::FillMethod::Radial360;
-    ring.fillAmount = 0;
-    ring.raycastTarget = false;
-    o.AddComponent<FillHint>();
-    o.SetActive(false);
-    return o;
-}
-
 GameObject& Barrier(const PitchLook& pitch, float end, const char* name) {
     GameObject& o = engine::CreateObject(name);
     o.transform().SetPosition({end * (pitch.length / 2 + 0.08f), 0, 0});
@@ -130,39 +94,9 @@ void ScreenFade::Update() {
     image->raycastTarget = a > 0.5f;
 }
 
-void FillHint::OnEnable() {
-    age_ = 0;
-}
-
-void FillHint::Update() {
-    Image* ring = gameObject().GetComponent<Image>();
-    if (ring == nullptr) {
-        return;
-    }
-    if (!playing) {
-        ring->fillAmount = 0;
-        return;
-    }
-    age_ += engine::Time::unscaledDeltaTime();
-    // Fills over its seconds, holds full a moment, starts again.
-    const float cycle = seconds + 0.4f;
-    ring->fillAmount = std::min(1.0f, std::fmod(age_, cycle) / seconds);
-}
-
-void HintPulse::Start() {
-    baseY_ = RectTransform::Of(gameObject()).anchoredPosition.y;
-}
-
-void HintPulse::Update() {
-    age_ += engine::Time::unscaledDeltaTime();
-    RectTransform& r = RectTransform::Of(gameObject());
-    r.anchoredPosition.y = baseY_ - 18 * std::abs(std::sin(age_ * 3.2f));
-}
-
 // ---------------------------------------------------------------- the HUD
 
 void ChallengeHud::Build(ChallengeController& c, GameObject& hudRoot) {
-    HudButtonListener* hud = hudRoot.GetComponent<HudButtonListener>();
     GameObject& root = Node("Challenge", hudRoot);
     RectTransform::Of(root).FillParent();
 
@@ -180,11 +114,7 @@ void ChallengeHud::Build(ChallengeController& c, GameObject& hudRoot) {
     attempts.SetActive(false);
     c.attemptHUD = attempts;
 
-    // Instruction panels under it: what to do now.
-    GameObject& instruction = Panel(root, "MainInstruction", Anchor::Top, {1180, 92}, {0, 124},
-                                    {0.02f, 0.05f, 0.12f, 0.88f}, kGold);
-    c.mainInstructionTxt = Label(instruction, "Text", "", 44, {1, 0.95f, 0.75f, 1});
-    instruction.SetActive(false);
+    // The card instructions, where the coaching layer's instruction panel would be.
     GameObject& cardPanel = Panel(root, "CardInstruction", Anchor::Top, {1180, 92}, {0, 124},
                                   {0.02f, 0.05f, 0.12f, 0.88f}, {0.45f, 0.8f, 1, 1});
     c.cardInstrTxt = Label(cardPanel, "Text", "", 44, {0.8f, 0.93f, 1, 1});
@@ -199,20 +129,6 @@ void ChallengeHud::Build(ChallengeController& c, GameObject& hudRoot) {
     Label(reopen, "Label", "OBJECTIVE", 32, kGold);
     reopen.SetActive(false);
     c.currentObjBtn = reopen;
-
-    // Hint hands over the shoot and slide buttons, each with its filling ring.
-    if (hud != nullptr && hud->shootBtn) {
-        c.shootThumb = HintHand(*hud->shootBtn, "ShootThumb", {120, 120}, {20, -40},
-                                "HOLD TO SHOOT", &c.rightThumbTxt);
-        c.shootFiller = Filler(*hud->shootBtn, "ShootFiller");
-    }
-    if (hud != nullptr && hud->slideBtn) {
-        c.slideThumb = HintHand(*hud->slideBtn, "SlideThumb", {110, 110}, {10, -30},
-                                "HOLD TO SLIDE", &c.slideThumbTxt);
-        c.slideFiller = Filler(*hud->slideBtn, "SlideFiller");
-    }
-    // The card hand is moved onto the card when one is given.
-    c.cardThumb0 = HintHand(root, "CardThumb0", {110, 110}, {0, 300}, "", nullptr);
 
     // The objective panel, from the left, over a cover that dims the pitch and takes the taps.
     GameObject& cover = Node("CoverPanel", root);
@@ -260,11 +176,7 @@ void ChallengeHud::Build(ChallengeController& c, GameObject& hudRoot) {
     black.AddComponent<ScreenFade>();
     c.blackScreen = black;
 
-    // On the pitch: the marker arrow and the goal barriers.
-    GameObject& arrow = engine::CreateObject("ChallengeArrow");
-    arrow.AddComponent<PropLook>().kind = PropLook::Kind::Marker;
-    arrow.SetActive(false);
-    c.enemyArrowUI = arrow;
+    // On the pitch: the barriers that close the goal mouths.
     if (GameObject* pitch = engine::Engine::Current().Find("Pitch")) {
         if (const PitchLook* look = pitch->GetComponent<PitchLook>()) {
             c.oppGoalBlock = Barrier(*look, 1, "OppGoalBlock");

@@ -1,10 +1,10 @@
 #pragma once
 // The challenge's own pieces of the match HUD: the objective panel over a dimming cover with its
-// Continue button, the button that reopens it, the attempt counter, the instruction and card
-// instruction panels, the hint hands with their filling rings over the shoot and slide
-// buttons, the hand pointing at the power card, the fade to black between attempts, the marker
-// arrow over a target on the pitch and the barriers that close the goal mouths. Built once,
-// under the match HUD's canvas, and handed to the controller.
+// Continue button, the button that reopens it, the attempt counter, the card instruction panel,
+// the fade to black between attempts and the barriers that close the goal mouths. Built once,
+// under the match HUD's canvas, and handed to the controller. (The hint hands, fill hints,
+// gauges, instruction panel and marker arrow are the coaching layer's, shared with the
+// tutorial.)
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -24,31 +24,6 @@ protected:
 
 private:
     float target_ = 0;
-};
-
-// A ring filling again and again over a button: hold it this long.
-class FillHint : public engine::Component {
-public:
-    float seconds = 1.2f;
-    bool playing = false;
-
-protected:
-    void OnEnable() override;
-    void Update() override;
-
-private:
-    float age_ = 0;
-};
-
-// A gentle bob and pulse for a hint hand, in real time.
-class HintPulse : public engine::Component {
-protected:
-    void Start() override;
-    void Update() override;
-
-private:
-    float age_ = 0;
-    float baseY_ = 0;
 };
 
 class ChallengeHud {

@@ -145,17 +145,6 @@ void PileFlag(GameObject& view, Vec3 /*size*/) {
     r.surface.emissiveIntensity = 0.5f;
 }
 
-void Marker(GameObject& view, Vec3 /*size*/) {
-    MeshBuilder arrow;
-    arrow.Add(Primitives::Cone(0.28f, 0.5f, 20, true, {1, 0.85f, 0.1f, 1}), Vec3{0, 0.25f, 0},
-              Quat::Euler(180, 0, 0));
-    arrow.Add(Primitives::Cylinder(0.1f, 0.45f, 12, true, {1, 0.85f, 0.1f, 1}), Vec3{0, 0.72f, 0});
-    auto& r = Show(view, "Arrow", arrow);
-    r.surface.emissive = {1, 0.7f, 0.05f, 1};
-    r.surface.emissiveIntensity = 0.7f;
-    r.castShadows = false;
-}
-
 void GoalBlock(GameObject& view, Vec3 size) {
     // A barrier of red and white bars across the mouth: no way through here.
     MeshBuilder bars;
@@ -204,9 +193,6 @@ bool PropMeshes::Dress(PropLook& look) {
         case Kind::PileFlag:
             PileFlag(view, look.size);
             break;
-        case Kind::Marker:
-            Marker(view, look.size);
-            break;
         case Kind::GoalBlock:
             GoalBlock(view, look.size);
             break;
@@ -222,8 +208,6 @@ void PropMeshes::Animate(PropLook& look, float time) {
     if (look.kind == Kind::Coin) {
         view->SetLocalRotation(Quat::Euler(0, time * 180, 0));
         view->SetLocalPosition({0, 0.08f * std::sin(time * 3), 0});
-    } else if (look.kind == Kind::Marker) {
-        view->SetLocalPosition({0, 0.15f * std::sin(time * 4), 0});
     } else if (look.kind == Kind::FinishArea) {
         if (engine::Transform* ring = view->Find("Ring")) {
             const float s = 1 + 0.06f * std::sin(time * 5);
