@@ -1,0 +1,73 @@
+// The bot plays the eight challenges in turn from the main menu, through the real buttons and
+// the HUD's controls, for every seed; the timeline tells each objective, attempt and outcome.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/GameProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+testing_support::GameRun Play(int seed) {
+    testing_support::TempDir dir;
+    return testing_support::RunGameProcess(
+        "--headless --autoplay --mode Challenges --splash 0 --seed " + std::to_string(seed) +
+        " --data-dir " + dir.path().string());
+}
+
+TEST(ChallengeAutoplayTest, TheBotFinishesEveryChallengeForEverySeed) {
+    constexpr int kSeeds = 10;
+    constexpr int kAtOnce = 4;  // the machine is shared
+    std::vector<testing_support::GameRun> runs;
+    for (int first = 1; first <= kSeeds; first += kAtOnce) {
+        std::vector<std::future<testing_support::GameRun>> batch;
+        for (int seed = first; seed < first + kAtOnce && seed <= kSeeds; ++seed) {
+            batch.push_back(std::async(std::launch::async, Play, seed));
+        }
+        for (auto& run : batch) {
+            runs.push_back(run.get());
+        }
+    }
+    const std::regex told(R"(challenge ([1-8]) objective ([12])/([12]) attempt ([0-9]+): (\w+))");
+    int attemptsOverThree = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        const testing_support::GameRun& run = runs[static_cast<std::size_t>(seed - 1)];
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+        std::istringstream lines(run.output);
+        std::string line;
+        int done = 0, last = 0;
+        std::vector<int> tries(9, 0);
+        while (std::getline(lines, line)) {
+            std::smatch m;
+            if (!std::regex_match(line, m, told)) {
+                continue;
+            }
+            const int challenge = std::stoi(m[1]);
+            EXPECT_GE(challenge, last) << "in turn: " << line;
+            last = challenge;
+            if (m[5] == "start") {
+                ++tries[static_cast<std::size_t>(challenge)];
+            }
+            if (m[5] == "success" && m[2] == m[3]) {
+                ++done;
+            }
+        }
+        EXPECT_EQ(done, 8) << run.output;
+        for (int challenge = 1; challenge <= 8; ++challenge) {
+            attemptsOverThree += tries[static_cast<std::size_t>(challenge)] > 3 * 2 ? 1 : 0;
+        }
+    }
+    // Most challenges in one to three attempts (two objectives count as two starts each).
+    EXPECT_LE(attemptsOverThree, kSeeds);
+}
+
+}  // namespace
