@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
+#include "game/match/CoachingHud.h"
 #include "game/match/Disc.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
@@ -230,9 +231,12 @@ void AutoplayBot::Update() {
         engine::Log::Debug(engine::Str("autoplay bot ", SkillName(skill_), ": ", shots_, " shots, ",
                                        slides_, " slides, ", cards_, " cards"));
     }
-    // The tutorial's slide lesson: no ball on the pitch, the slide button lit, so slide.
+    // The tutorial's slide lesson: no ball on the pitch, the slide button lit and its hint
+    // saying so, so slide.
+    const CoachingHud* coach = CoachingHud::Of();
     if (ui != nullptr && logic != nullptr && hud != nullptr && logic->disc &&
-        !logic->disc->activeInHierarchy() && ButtonOf(hud->slideBtn) != nullptr) {
+        !logic->disc->activeInHierarchy() && ButtonOf(hud->slideBtn) != nullptr &&
+        coach != nullptr && CoachingHud::LabelShown(coach->slideThumbTxt)) {
         const float dt = engine::Time::deltaTime();
         slideWait_ = std::max(0.0f, slideWait_ - dt);
         if (held_) {
@@ -252,7 +256,7 @@ void AutoplayBot::Update() {
         return;
     }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
-        !logic->isPlayingGame()) {
+        !logic->disc->activeInHierarchy() || !logic->isPlayingGame()) {
         if (ui != nullptr && (held_ || joystickDown_)) {
             ReleaseAll(*ui);
         }

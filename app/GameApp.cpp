@@ -681,7 +681,9 @@ int GameApp::RunHeadless() {
         const bool wholeMode = options_.mode == GameMode::VSMode ||
                                options_.mode == GameMode::Knockout ||
                                options_.mode == GameMode::Challenges;
-        const double limit = (kMatchTimeLimit + 60.0) * (wholeMode ? 40 : options_.matches);
+        // One match's time more: a fresh save plays the tutorial first.
+        const double limit =
+            (kMatchTimeLimit + 60.0) * ((wholeMode ? 40 : std::max(1, options_.matches)) + 1);
         if (!engine_->RunUntil([bot] { return bot->done(); }, limit, kFrameDt)) {
             Log::Error(Str("the bot did not get through ", options_.matches, " matches"));
             return 1;

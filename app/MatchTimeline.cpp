@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
+#include "game/match/MatchRules.h"
 #include "game/modes/TutorialManger.h"
 #include "game/state/PlayerProfile.h"
 
@@ -28,8 +30,10 @@ void MatchTimeline::OnDisable() {
 
 std::string MatchTimeline::Clock() const {
     const GameLogic* logic = GameLogic::instance();
+    // A match without a clock (the tutorial) is told in game seconds since its kick-off.
     const double played =
-        logic != nullptr
+        !MatchRules::Current().RunsClock() ? sinceKickOff_
+        : logic != nullptr
             ? std::max(0.0, static_cast<double>(logic->matchLength - logic->timePassed))
             : 0.0;
     const int whole = static_cast<int>(std::floor(played));
@@ -62,10 +66,17 @@ void MatchTimeline::Update() {
     const GameLogic* logic = logic_.Get();
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
-        ++kickOffs_;
-        Line(engine::Str("kick-off ", kickOffs_));
+        if (kickOffs_ > 0 && !MatchRules::Current().GoalsStopPlay()) {
+            Line("ball back in play");  // no kick-off where goals do not stop play
+        } else {
+            ++kickOffs_;
+            Line(engine::Str("kick-off ", kickOffs_));
+        }
     }
     playing_ = playing;
+    if (kickOffs_ > 0) {
+        sinceKickOff_ += engine::Time::deltaTime();
+    }
     if (logic != nullptr && logic->extraTime && !extraTime_) {
         extraTime_ = true;
         Line(engine::Str("extra time at ", logic->playerGoals, "-", logic->enemyGoals,

@@ -43,6 +43,7 @@ private:
     bool decided_ = false;
     bool won_ = false;
     int kickOffs_ = 0;
+    double sinceKickOff_ = 0;
     int playerGoals_ = 0;
     int enemyGoals_ = 0;
     int playerPowers_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/match/HudButtonListener.h"
 #include "game/menus/PowerShopMenu.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/presentation/HouseAdScreens.h"
@@ -29,6 +30,12 @@ std::string ModeButton(GameMode wanted) {
         return "KnockoutBtn";
     }
     return "VSModeBtn";
+}
+
+// Whether the bot is after a versus match now: versus itself, or the versus win that opens the
+// knockout.
+bool WantsVersus(GameMode wanted) {
+    return wanted == GameMode::VSMode || ModeButton(wanted) == "VSModeBtn";
 }
 
 }  // namespace
@@ -56,8 +63,19 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
         case MenuState::KnockoutMenu:
             return {"ContinueBtn"};  // the final alert; the bracket itself leads on alone
         case MenuState::VSModeMenu:
+            // The end of the tutorial opens the versus search: a player after something else
+            // goes home from it.
+            if (!WantsVersus(wanted)) {
+                return {"BackBtn", "CloseBtn"};
+            }
             // The coins alert, when the stake cannot be paid: an ad for coins once, then home.
             return {"once:WatchBtn", "CloseBtn"};
+        case MenuState::PauseMenu:
+            // The restart of a match plays the tutorial while it is not completed.
+            if (wanted == GameMode::Tutorial && !GameConstants::GetPlayedTutorial()) {
+                return {"RestartBtn"};
+            }
+            return {};
         case MenuState::VSModeSummary:
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
@@ -129,7 +147,9 @@ void MenuBot::Update() {
     const GameSession& session = GameSession::Current();
     const MenuState state = session.currentState;
     if (state != shown_) {
-        if (state == MenuState::GamePlay) {
+        if (state == MenuState::GamePlay && session.gameMode == GameMode::Tutorial) {
+            ++tutorialsStarted_;  // on the way, not one of the matches asked for
+        } else if (state == MenuState::GamePlay) {
             ++matchesStarted_;
             versusMatches_ += session.gameMode == GameMode::VSMode ? 1 : 0;
         }
@@ -149,6 +169,9 @@ void MenuBot::Update() {
     if (modeWanted == GameMode::Challenges) {
         // The whole set: it stops on the result screen of the final match won.
         done_ = done_ || (result && GameConstants::GetChallengeNo() == 8);
+    } else if (modeWanted == GameMode::Tutorial) {
+        // Home again with the tutorial completed.
+        done_ = done_ || (state == MenuState::MainMenu && GameConstants::GetPlayedTutorial());
     } else if (modeWanted == GameMode::Knockout) {
         done_ = done_ || (result && mode == GameMode::Knockout);
     } else if (modeWanted == GameMode::VSMode) {
@@ -157,6 +180,9 @@ void MenuBot::Update() {
                 (seriesPlayed_ && state == MenuState::MainMenu && versusMatches_ >= matchesWanted);
     } else if (result && matchesStarted_ >= matchesWanted) {
         done_ = true;
+    }
+    if (state == MenuState::GamePlay) {
+        PauseForTutorial();
     }
     if (done_ || state == MenuState::GamePlay) {
         return;
@@ -198,6 +224,24 @@ void MenuBot::Update() {
                 return;
             }
         }
+    }
+}
+
+// A player after the tutorial in a match of another mode: its pause menu's restart leads there.
+void MenuBot::PauseForTutorial() {
+    const GameSession& session = GameSession::Current();
+    if (modeWanted != GameMode::Tutorial || session.gameMode == GameMode::Tutorial ||
+        GameConstants::GetPlayedTutorial()) {
+        return;
+    }
+    onScreen_ += engine::Time::unscaledDeltaTime();
+    const HudButtonListener* hud = HudButtonListener::instance();
+    const engine::GameObject* pause = hud != nullptr ? hud->pauseBtn.Get() : nullptr;
+    if (onScreen_ < kMatchLook || pause == nullptr || !pause->activeInHierarchy()) {
+        return;
+    }
+    if (TapNamed("PauseBtn")) {
+        onScreen_ = 0;
     }
 }
 

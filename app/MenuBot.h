@@ -17,11 +17,14 @@ public:
     // The way of playing the bot is after. Versus and knockout are unlocked on the way (the
     // challenges, then a versus win) and played to their end: versus series (a match and its
     // rematch) until matchesWanted versus matches are played, then back to the main menu; the
-    // knockout tournament to its result screen.
+    // knockout tournament to its result screen. A fresh save plays the tutorial first; the
+    // tutorial wanted is played to its end and home, from a match's restart where it must.
     GameMode modeWanted = GameMode::Match;
     float lookTime = 0.6f;  // real seconds on a screen before the tap
 
+    // Matches started, the tutorial not counted (it comes first on a fresh save).
     int matchesStarted() const { return matchesStarted_; }
+    int tutorialsStarted() const { return tutorialsStarted_; }
     // The last wanted match is over and its result screen is up.
     bool done() const { return done_; }
 
@@ -42,6 +45,9 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // In a match of another mode, the pause button: its restart plays the tutorial.
+    void PauseForTutorial();
+    static constexpr float kMatchLook = 5.0f;  // real seconds of a match before that pause
     static constexpr int kShopTapsPerVisit = 12;
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;
@@ -53,6 +59,7 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
+    int tutorialsStarted_ = 0;
     bool seriesPlayed_ = false;  // a versus summary was shown
     int versusMatches_ = 0;
     bool done_ = false;

@@ -291,6 +291,22 @@ void GameLogic::ResetAfterGoal(bool /*isPlayerGoal*/) {
     StartCoroutine(StartTimer1());
 }
 
+void GameLogic::ReturnBallToPlay() {
+    if (phase_ != Phase::GoalPause || rules().GoalsStopPlay()) {
+        return;
+    }
+    if (GameObject* ball = disc.Get()) {
+        if (auto* held = ball->GetComponent<Disc>()) {
+            held->NullBallOwner();
+        }
+        StopBody(ball);
+        if (discStartPos) {
+            ball->transform().SetPosition(discStartPos->position());
+        }
+    }
+    SetPhase(extraTime ? Phase::ExtraTime : Phase::Playing);
+}
+
 void GameLogic::ResetMover(GameObject* mover, const engine::Transform* spot) {
     if (mover == nullptr) {
         return;
@@ -432,7 +448,7 @@ void GameLogic::RunClock(float dt) {
 }
 
 void GameLogic::ResetMatchSettings() {
-    calculateTime = true;
+    calculateTime = rules().RunsClock();
     extraTime = false;
     clockTickStarted = false;
 }
@@ -445,7 +461,7 @@ engine::Routine GameLogic::FreezeTimer() {
     calculateTime = false;
     clockLook = ClockLook::Frozen;
     co_await engine::WaitForSeconds(10);
-    calculateTime = true;
+    calculateTime = rules().RunsClock();
     clockLook = ClockLook::Normal;
 }
 

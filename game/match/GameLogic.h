@@ -103,6 +103,11 @@ public:
     engine::Routine StartTimer(float time);
     void GameStarted();
     void ResetAfterGoal(bool isPlayerGoal);
+    // Where goals do not stop play (the tutorial), a goal leaves the ball in the net and play
+    // paused, so that a ball resting there is not counted again; this puts the ball back on
+    // its spot, still and free, and play goes on: the next goal counts. Nothing outside that
+    // pause.
+    void ReturnBallToPlay();
     engine::Routine StartTimer1();
     void TimeOver();
     void SetPlayerBtnStatus();

@@ -95,7 +95,10 @@ float GoalKeeper::GetDistance() const {
 
 void GoalKeeper::Shoot() {
     engine::Transform* ball = Ball();
-    if (isFrozen || ball == nullptr || GetDistance() >= ballShootDistance) {
+    // The repeating check runs on while the keeper is hidden: a keeper nobody sees clears
+    // nothing.
+    if (isFrozen || !canClear || !isActiveAndEnabled() || ball == nullptr ||
+        GetDistance() >= ballShootDistance) {
         return;
     }
     if (auto* body = ball->gameObject().GetComponent<engine::Rigidbody>()) {

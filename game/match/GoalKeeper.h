@@ -22,6 +22,9 @@ public:
     engine::Ref<engine::Transform> disc;
     bool isOwnGK = false;
     bool isFrozen = false;
+    // Whether the clearance may push the ball (the tutorial's first shot: the keeper stands in
+    // the goal but lets it in).
+    bool canClear = true;
     engine::Ref<engine::Transform> iceVfxPos;
     bool bomb = false;
     bool playerGkConfuseState = false;

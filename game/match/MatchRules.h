@@ -41,7 +41,8 @@ public:
     // Whether the opponent's team is drawn at random for this match (else the saved one).
     virtual bool DrawsOpponentTeam() const { return false; }
 
-    // Whether the match clock runs (a challenge that is not played as a match has none).
+    // Whether the match clock runs down to a result (the tutorial has no clock: a player takes
+    // the time each step needs; a challenge that is not played as a match has none either).
     virtual bool RunsClock() const { return true; }
 
     // Whether field power-ups are placed on the pitch (not over a challenge's drills).

@@ -94,6 +94,11 @@ void MenuManager::Start() {
             GameConstants::GetChallengesCompleted() || GameConstants::GetPlayerSelectedTeam() != -1
                 ? MenuState::LoadingMenu
                 : MenuState::TeamSelectionMenu;
+    } else if (session.tutorialFirst) {
+        // The first run: straight from the splash into the guided first match.
+        session.tutorialFirst = false;
+        session.gameMode = GameMode::Tutorial;
+        first = MenuState::LoadingMenu;
     }
     LoadMenu(first);
 }

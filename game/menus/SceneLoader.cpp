@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/state/GameConstants.h"
+#include "game/state/GameSession.h"
 
 void SceneLoader::Start() {
     StartCoroutine(LoadAfterDelay());
@@ -13,6 +15,12 @@ engine::Routine SceneLoader::LoadAfterDelay() {
     if (!scenes.Has(sceneName)) {
         engine::Log::Error("splash: there is no scene '" + sceneName + "' to load");
         co_return;
+    }
+    // A player who has not finished the tutorial starts in it; a run started in the challenges
+    // has its own first screen.
+    if (GameSession* session = GameSession::Find();
+        session != nullptr && sceneName == "Menus" && session->gameMode != GameMode::Challenges) {
+        session->tutorialFirst = !GameConstants::GetPlayedTutorial();
     }
     scenes.LoadScene(sceneName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The splash: once it is first active it waits its delay of real time, then loads the next
-// scene ("Menus" unless set otherwise).
+// scene ("Menus" unless set otherwise). A save without a finished tutorial has the menus open
+// on the tutorial match.
 
 #include <string>
 

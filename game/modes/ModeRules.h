@@ -106,6 +106,7 @@ class TutorialRules : public MatchRules {
 public:
     void OnSpawned(GameLogic& logic) const override;
     Scoreboard ScoreboardKind() const override { return Scoreboard::Hidden; }
+    bool RunsClock() const override { return false; }
     bool GoalsStopPlay() const override { return false; }
     bool UserMayTakeBall() const override;
     bool IgnoresSlideRelease() const override;

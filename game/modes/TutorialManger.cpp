@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/CoachingHud.h"
 #include "game/match/GameLogic.h"
+#include "game/match/GoalKeeper.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/PlayerController.h"
@@ -210,11 +211,8 @@ void TutorialManger::OnPickBall() {
 }
 
 void TutorialManger::UponGoal(bool playerGoal) {
-    if (!playerGoal) {
-        return;  // only the user's goal teaches anything
-    }
     CoachingHud* c = Coaching();
-    if (state() == Step::Shoot && triggered_ != Step::Shoot) {
+    if (playerGoal && state() == Step::Shoot && triggered_ != Step::Shoot) {
         triggered_ = Step::Shoot;
         if (c != nullptr) {
             Show(c->shootThumb, false);
@@ -225,11 +223,25 @@ void TutorialManger::UponGoal(bool playerGoal) {
         Show(enemyPoolArrow, false);
         KeeperCanBlock(true);
         StartCoroutine(CompleteTask(2));
-    } else if (state() == Step::Completed && !ending_) {
+    } else if (playerGoal && state() == Step::Completed && !ending_) {
         if (c != nullptr) {
             c->HideInstruction();
         }
         StartCoroutine(EndRoutine());
+    } else {
+        // An own goal, or one the step does not ask for: the ball comes back to play once
+        // the goal has been seen, or the goal that is asked for could never count.
+        StartCoroutine(BallBack());
+    }
+}
+
+engine::Routine TutorialManger::BallBack() {
+    co_await engine::WaitForSeconds(kBallBackDelay);
+    if (ending_) {
+        co_return;
+    }
+    if (GameLogic* logic = GameLogic::instance()) {
+        logic->ReturnBallToPlay();
     }
 }
 
@@ -274,6 +286,10 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
             SetState(Step::Slide);
             Show(disc, false);
             Show(gkEnemy, false);
+            // Out of the net while nobody sees it: a later goal (the cards' way) counts.
+            if (GameLogic* logic = GameLogic::instance()) {
+                logic->ReturnBallToPlay();
+            }
             StartCoroutine(SlideStep());
             break;
         case Step::Slide:
@@ -447,6 +463,13 @@ engine::Routine TutorialManger::PowerCardStep(int count) {
                 c->ShowInstruction("PLAY AND SCORE A GOAL");
             }
             SetState(Step::Completed);
+            // A goal to play for: the ball back on the pitch if the slide step had taken it.
+            if (disc && !disc->activeSelf()) {
+                Show(disc, true);
+                if (GameLogic* logic = GameLogic::instance()) {
+                    logic->ReturnBallToPlay();
+                }
+            }
             SetJS(true);
             if (HudButtonListener* hud = Hud()) {
                 hud->SetShootBtn(true);
@@ -490,6 +513,9 @@ void TutorialManger::KeeperCanBlock(bool canBlock) {
     }
     if (auto* collider = keeper->GetComponent<engine::Collider>()) {
         collider->SetEnabled(canBlock);
+    }
+    if (auto* gk = keeper->GetComponent<GoalKeeper>()) {
+        gk->canClear = canBlock;  // nor does its clearance send the shot away
     }
     if (engine::Transform* first = keeper->transform().GetChild(0)) {
         if (auto* collider = first->gameObject().GetComponent<engine::Collider>()) {

@@ -32,7 +32,9 @@ public:
     static const char* StepName(TutorialState step);
 
     float leftThumbTime = 3;  // seconds from the kick-off to the first instruction
-    int powerCount = 0;       // power cards used during the tutorial
+    // Seconds from a goal the step does not take to the ball back on its spot.
+    static constexpr float kBallBackDelay = 1.5f;
+    int powerCount = 0;  // power cards used during the tutorial
 
     void SetObjectsRef(engine::GameObject* player, engine::GameObject* enemy,
                        engine::GameObject* disc, engine::GameObject* gkEnemy,
@@ -68,6 +70,7 @@ private:
     engine::Routine SlideStep();
     engine::Routine EndRoutine();
     engine::Routine PowerCardStep(int count);
+    engine::Routine BallBack();
     void Finish();
 
     // The joystick: on and draggable, off and hidden, or shown without taking touches.

@@ -46,6 +46,7 @@ public:
     bool resumingKO = false;            // KOAlertMsg: the next match resumes a tournament
     bool fromPowerCardManager = false;  // PowerCardManager: it opened the shop before a round
     bool fromTutorial = false;          // TutorialManger: the tutorial has just ended
+    bool tutorialFirst = false;         // SceneLoader: the save has no finished tutorial yet
     bool fromMatchChallenge = false;    // ChallengeController: a challenge match has just ended
     bool playerWinTrophy = false;       // KnockoutModeListner: the user won the knockout final
     bool replayKO = false;              // KnockoutModeListner: a new tournament was asked for

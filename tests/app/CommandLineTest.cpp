@@ -7,6 +7,9 @@
 
 #include "app/CommandLine.h"
 #include "engine/store/FolderLock.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+#include "game/state/GameConstants.h"
 #include "tests/app/GameProcess.h"
 #include "tests/engine/store/StoreTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -304,14 +307,30 @@ TEST(GameProcessTest, AutoplayWithEveryPowerStockedPlaysToItsResult) {
     }
 }
 
+// A save whose first run is over: the tutorial was played.
+void TutorialPlayed(const std::filesystem::path& dir) {
+    auto store = engine::KeyValueStore::Open(dir / "save.db");
+    engine::Prefs::Use(store.get());
+    GameConstants::TutorialCompleted(1);
+    engine::Prefs::Use(nullptr);
+}
+
+// A fresh save: the tutorial first, its end on the versus search, home from there, then the
+// matches asked for.
 TEST(GameProcessTest, FromTheSplashTheBotPlaysMatchAfterMatchThroughTheMenus) {
     testing_support::TempDir dir;
     const RunResult r =
         RunGame("--headless --autoplay --matches 3 --seed 1 --data-dir " + dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
-    // Each trip: the main menu, the loading screen, the match, its result screen.
     std::size_t at = 0;
+    for (const char* step : {"menu LoadingMenu", "menu GamePlay", " tutorial Completed",
+                             "menu VSModeMenu", "menu MainMenu"}) {
+        at = r.output.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << " missing in\n" << r.output;
+    }
+    EXPECT_EQ(r.output.find("versus: "), std::string::npos) << "no versus match on the way";
+    // Each trip: the main menu, the loading screen, the match, its result screen.
     for (int match = 1; match <= 3; ++match) {
         SCOPED_TRACE(match);
         for (const char* step :
@@ -329,6 +348,7 @@ TEST(GameProcessTest, TheBotClosesTheAdsThatFollowAMatchAndPlaysOnWithoutThem) {
     for (const char* ads : {"house", "none"}) {
         SCOPED_TRACE(ads);
         testing_support::TempDir dir;
+        TutorialPlayed(dir.path());
         const RunResult r =
             RunGame(std::string("--headless --autoplay --matches 3 --seed 2 --ads ") + ads +
                     " --data-dir " + dir.path().string());

@@ -20,6 +20,7 @@ namespace {
 void Unlock(const std::filesystem::path& file) {
     auto store = engine::KeyValueStore::Open(file);
     engine::Prefs::Use(store.get());
+    GameConstants::TutorialCompleted(1);  // the first run's tutorial, long done
     GameConstants::ChallengesCompleted();
     GameConstants::SetVSWinCount(1);
     GameConstants::SetCoins(5000);

@@ -19,6 +19,7 @@ namespace {
 void Unlock(const std::filesystem::path& file, int coins) {
     auto store = engine::KeyValueStore::Open(file);
     engine::Prefs::Use(store.get());
+    GameConstants::TutorialCompleted(1);  // the first run's tutorial, long done
     GameConstants::ChallengesCompleted();
     GameConstants::SetCoins(coins);
     engine::Prefs::Use(nullptr);

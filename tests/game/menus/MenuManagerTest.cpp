@@ -160,6 +160,33 @@ TEST_F(MenuManagerTest, TheMenusSceneComesBackToTheScreenTheModeCallsFor) {
     EXPECT_TRUE(session.replayKO);
 }
 
+// A save without a finished tutorial goes from the splash into it, through the loading screen;
+// a finished one opens on the main menu as before.
+TEST_F(MenuManagerTest, TheFirstRunGoesFromTheSplashIntoTheTutorial) {
+    engine.scenes().Register("Splash", [](engine::Engine& e) {
+        e.CreateObject("Splash").AddComponent<SceneLoader>().delay = 0.1f;
+    });
+    std::vector<MenuState> asked;
+    session.menuRequested.Add([&](MenuState s) { asked.push_back(s); });
+    engine.scenes().LoadScene("Splash");
+    engine.RunFor(0.3, kFrame);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), MenuState::LoadingMenu);
+    EXPECT_EQ(session.gameMode, GameMode::Tutorial);
+    EXPECT_FALSE(session.tutorialFirst) << "used once";
+}
+
+TEST_F(MenuManagerTest, APlayedTutorialOpensOnTheMainMenu) {
+    GameConstants::TutorialCompleted(1);
+    engine.scenes().Register("Splash", [](engine::Engine& e) {
+        e.CreateObject("Splash").AddComponent<SceneLoader>().delay = 0.1f;
+    });
+    engine.scenes().LoadScene("Splash");
+    engine.RunFor(0.3, kFrame);
+    EXPECT_EQ(session.currentState, MenuState::MainMenu);
+    EXPECT_EQ(session.gameMode, GameMode::Match);
+}
+
 TEST_F(MenuManagerTest, TheSplashWaitsItsDelayOfRealTimeThenLoadsTheMenus) {
     engine.scenes().Register("Splash", [](engine::Engine& e) {
         e.CreateObject("Splash").AddComponent<SceneLoader>().delay = 1.5f;

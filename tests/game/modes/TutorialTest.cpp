@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "game/match/CoachingHud.h"
@@ -13,6 +14,8 @@
 #include "tests/game/match/PlayFixture.h"
 
 namespace {
+
+using engine::GameObject;
 
 class TutorialTest : public PlayFixture {
 protected:
@@ -34,6 +37,29 @@ protected:
         ui->ReleasePointer(engine::UISystem::kBotPointer);
     }
     void GiveBall() { Events().playerGotBall.Raise(); }
+    // From the kick-off to the shoot step with the shoot button usable.
+    void ToShootStep() {
+        Run(3.1);
+        Drag();
+        Run(2.1);
+        GiveBall();
+        Run(2.1);
+        ASSERT_EQ(Step(), TutorialState::Shoot);
+        Run(3.1);
+    }
+    // A real ball into a real goal: at the user's goal (-x) or the opponent's (+x), clear of
+    // the footballer.
+    void Kick(bool intoOpponentsGoal) {
+        Logic().player->transform().SetPosition({0, 0, -4});
+        GameObject& ball = *Logic().disc;
+        const float end = intoOpponentsGoal ? 1.0f : -1.0f;
+        ball.transform().SetPosition({end * 7.5f, 0.3f, 0.6f});
+        auto* body = ball.GetComponent<engine::Rigidbody>();
+        body->SetVelocity({end * 7, 0, 0});
+    }
+    int Goals() const { return Logic().playerGoals + Logic().enemyGoals; }
+    engine::Vec3 BallAt() const { return Logic().disc->transform().position(); }
+    engine::Vec3 BallSpot() const { return Logic().discStartPos->position(); }
     std::vector<TutorialState> steps;
     int moved = 0;
 };
@@ -108,6 +134,84 @@ TEST_F(TutorialTest, EarlyDragOrBallCompletesNothingAndALaterDragStillMovesOn) {
     ui->DragJoystick(*Hud().myJoyStick, {0, 1});
     Run(2.2);
     ui->ReleasePointer(engine::UISystem::kBotPointer);
+    EXPECT_EQ(Step(), TutorialState::PickBall);
+}
+
+// Goals do not stop play here, so a goal the step does not take must not leave the ball in the
+// net with play paused: the goal that is asked for would never count. A goal before the shot
+// is taught, then an own goal in the shoot step, then the shot the step asks for.
+TEST_F(TutorialTest, AGoalTheStepDoesNotTakeBringsTheBallBackAndTheAskedGoalStillCounts) {
+    Run(3.1);
+    Drag();
+    Run(2.1);
+    ASSERT_EQ(Step(), TutorialState::PickBall);
+    const auto notTaken = [this](bool intoOpponentsGoal, int goalsBefore) {
+        const TutorialState before = Step();
+        Kick(intoOpponentsGoal);
+        Run(1.0);
+        ASSERT_EQ(Goals(), goalsBefore + 1) << "the goal counted";
+        EXPECT_FALSE(Playing());
+        Run(2.0);  // the ball rests in the net meanwhile: no second goal
+        EXPECT_EQ(Goals(), goalsBefore + 1);
+        EXPECT_EQ(Step(), before) << "nothing learnt from it";
+        EXPECT_TRUE(Playing()) << "the ball is back in play";
+        EXPECT_LT(engine::Flat(BallAt() - BallSpot()).Length(), 0.5f) << "on its spot";
+    };
+    notTaken(true, 0);
+    GiveBall();
+    Run(2.1);
+    ASSERT_EQ(Step(), TutorialState::Shoot);
+    Run(3.1);
+    notTaken(false, 1);
+    Kick(true);
+    Run(1.0);
+    EXPECT_EQ(Logic().playerGoals, 2);
+    Run(1.5);
+    EXPECT_EQ(Step(), TutorialState::Slide);
+}
+
+// The cards' way to the end: three cards fired, then "PLAY AND SCORE A GOAL" with the ball back
+// on the pitch even after the slide step took it away, and a goal of the user's ends it.
+TEST_F(TutorialTest, TheCardsWayEndsWithAGoalThatCountsAfterEarlierGoals) {
+    ToShootStep();
+    Kick(true);
+    Run(2.3);
+    ASSERT_EQ(Step(), TutorialState::Slide);
+    ASSERT_FALSE(Logic().disc->activeSelf());
+    for (int i = 0; i < 3; ++i) {
+        Events().powerCardUsed.Raise();
+        Run(2.1);
+    }
+    EXPECT_EQ(Coach().mainInstructionTxt->text, "POWER CARD TAKE TIME TO REFILL");
+    Run(3.1);
+    ASSERT_EQ(Step(), TutorialState::Completed);
+    EXPECT_EQ(Coach().mainInstructionTxt->text, "PLAY AND SCORE A GOAL");
+    EXPECT_TRUE(Logic().disc->activeSelf()) << "a ball to score with";
+    EXPECT_TRUE(Playing());
+
+    Kick(false);  // an own goal first: back in play, no end
+    Run(3.0);
+    EXPECT_EQ(Logic().enemyGoals, 1);
+    EXPECT_TRUE(Playing());
+    const int requests = session->menuRequests;
+    Kick(true);
+    Run(1.0);
+    EXPECT_EQ(Logic().playerGoals, 2);
+    Run(8.2);
+    EXPECT_GT(session->menuRequests, requests);
+    EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
+    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
+}
+
+// A player takes the time each step needs: no match clock runs out on the tutorial.
+TEST_F(TutorialTest, NoClockRunsOutOnASlowPlayer) {
+    Run(75);
+    EXPECT_EQ(Step(), TutorialState::Movement);
+    EXPECT_FALSE(Logic().extraTime);
+    EXPECT_EQ(Logic().phase(), GameLogic::Phase::Playing);
+    EXPECT_EQ(Cued(MatchCue::ClockTickOn), 0) << "no ticking for the last seconds";
+    Drag();
+    Run(2.1);
     EXPECT_EQ(Step(), TutorialState::PickBall);
 }
 
