@@ -40,13 +40,17 @@ TEST(ChallengeAutoplayTest, TheBotFinishesEveryChallengeForEverySeed) {
         SCOPED_TRACE(seed);
         const testing_support::GameRun& run = runs[static_cast<std::size_t>(seed - 1)];
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
         std::istringstream lines(run.output);
         std::string line;
         int done = 0, last = 0;
         std::vector<int> tries(9, 0);
         while (std::getline(lines, line)) {
+            // Nothing of the challenges warns; the match's own notices (a ball over the fence
+            // put back) may show in the final.
+            EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+            if (line.find("[warning]") != std::string::npos) {
+                EXPECT_NE(line.find("ball left the arena"), std::string::npos) << line;
+            }
             std::smatch m;
             if (!std::regex_match(line, m, told)) {
                 continue;
