@@ -471,6 +471,8 @@ void ChallengeController::SetupChallenge() {
         SetActive(currentObjBtn, true);
     }
     Fade(blackScreen, "TurnOff");
+    // Power cards belong to the card challenge and the final; the drills show none.
+    SetActive(hud->cardHolder, number >= 6);
     GameObject* firstPile = nullptr;
     if (GameObject* built = level.Get()) {
         if (auto* pile = built->GetComponentInChildren<BoxParent>()) {
@@ -590,6 +592,10 @@ engine::Routine ChallengeController::Challenge2Routine(int objective) {
     hud->SetMyJoy(false);
     SetActive(ball, true);
     if (objective == 0) {
+        // The footballer waits with the ball at his feet while the hint shows how to shoot.
+        if (PlayerController* user = User()) {
+            user->ResetPlayer(false);
+        }
         SetActive(oppGoalBlock, false);
         SetActive(logic->enemyGoalTrigger, false);
         SetKeeper(logic->gkEnemy, true);
