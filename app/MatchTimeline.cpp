@@ -66,8 +66,10 @@ void MatchTimeline::Update() {
     const GameLogic* logic = logic_.Get();
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
-        if (kickOffs_ > 0 && !MatchRules::Current().GoalsStopPlay()) {
-            Line("ball back in play");  // no kick-off where goals do not stop play
+        const MatchRules& rules = MatchRules::Current();
+        if (kickOffs_ > 0 && (!rules.GoalsStopPlay() || !rules.RunsKickOff())) {
+            // No kick-off where goals do not stop play, nor in a challenge's next attempt.
+            Line("ball back in play");
         } else {
             ++kickOffs_;
             Line(engine::Str("kick-off ", kickOffs_));
