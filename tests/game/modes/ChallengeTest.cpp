@@ -11,11 +11,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Joystick.h"
+#include "game/ads/AdController.h"
+#include "game/ads/InappReviewManager.h"
 #include "game/match/PowerCardManager.h"
 #include "game/modes/ChallengeController.h"
 #include "game/modes/ChallengeProps.h"
 #include "game/modes/ModeRules.h"
 #include "game/state/GameConstants.h"
+#include "platform/ads/ScriptedAdNetwork.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -407,6 +410,33 @@ TEST_F(ChallengeTest, TheCardChallengeGivesACardAndFailsWhenTheOpponentTakesTheB
     EXPECT_TRUE(c->endChallengeCalled);
     Run(7);
     EXPECT_EQ(c->attemptsCount, 1);
+}
+
+// After the shooting challenge the game asks for a review, never an interstitial; after the
+// others an interstitial.
+TEST_F(ChallengeTest, TheShootingChallengeIsFollowedByTheReviewPrompt) {
+    engine::GameObject& holder = engine.CreateObject("AdController");
+    engine::DontDestroyOnLoad(holder);
+    AdController& ads = holder.AddComponent<AdController>(true);
+    auto scripted = std::make_unique<platform::ScriptedAdNetwork>();
+    platform::ScriptedAdNetwork* net = scripted.get();
+    ads.SetNetwork(std::move(scripted));
+    ads.StartAdController();
+    engine.RunFor(1.2, kFrame);
+    for (const int n : {2, 1}) {
+        SCOPED_TRACE(n);
+        Start(n);
+        const int interstitials = net->shows(platform::AdFormat::Interstitial);
+        const int reviews = ads.iapInstance ? ads.iapInstance->reviewsRequested() : -1;
+        c->objectiveNo = c->Current()->Objectives() - 1;
+        c->ChallengeCompleted();
+        Run(8);
+        ASSERT_TRUE(Asked(MenuState::MatchEndMenu));
+        const bool review = n == 2;
+        EXPECT_EQ(ads.iapInstance->reviewsRequested(), reviews + (review ? 1 : 0));
+        EXPECT_EQ(net->shows(platform::AdFormat::Interstitial) > interstitials, !review);
+        requested.clear();
+    }
 }
 
 // The final: a match from 3 - 5; a win unlocks the first power and marks the set.
