@@ -309,6 +309,10 @@ void ChallengeController::LoadObjective() {
         logic->SetPlaying();
     }
     ShowAttempts();
+    // Power cards belong to the card challenge and the final; the drills show none.
+    if (hud != nullptr) {
+        SetActive(hud->cardHolder, challengeNo >= 6);
+    }
     PlaceLevel(definition);
     PlaceFootballers(definition);
     loaded_ = true;
@@ -471,8 +475,6 @@ void ChallengeController::SetupChallenge() {
         SetActive(currentObjBtn, true);
     }
     Fade(blackScreen, "TurnOff");
-    // Power cards belong to the card challenge and the final; the drills show none.
-    SetActive(hud->cardHolder, number >= 6);
     GameObject* firstPile = nullptr;
     if (GameObject* built = level.Get()) {
         if (auto* pile = built->GetComponentInChildren<BoxParent>()) {
@@ -697,7 +699,14 @@ void ChallengeController::ArrowAndPanel(bool show, const std::string& text, Game
     // Without a target the arrow rides over the opponent; never in the red-area chase, where
     // the opponent is plain to see and the arrow would only hide the ball.
     GameObject* over = target != nullptr ? target : opponent.Get();
-    c->PointArrowAt(show && !(challengeNo == 4 && objectiveNo == 1) ? over : nullptr);
+    // A metre over a target (over a pile's top), the opponent's marker height over him.
+    float height = CoachingHud::kArrowHeight;
+    if (target != nullptr) {
+        const BoxParent* pile = target->GetComponent<BoxParent>();
+        const engine::Transform* flag = pile != nullptr ? target->transform().GetChild(0) : nullptr;
+        height = 1.0f + (flag != nullptr ? flag->localPosition().y : 0.0f);
+    }
+    c->PointArrowAt(show && !(challengeNo == 4 && objectiveNo == 1) ? over : nullptr, height);
     if (show) {
         c->ShowInstruction(text);
     } else {

@@ -37,7 +37,8 @@ void Trigger(GameObject& o, Vec3 size) {
     o.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
 }
 
-// A pyramid of boxes, rows wide at the bottom; the pennant over it is the pile's first child.
+// A pyramid of boxes, rows wide at the bottom, its broad face to the touchlines (it is shot at
+// from across the pitch); the pennant over it is the pile's first child.
 void BuildPile(GameObject& level, const Prop& prop) {
     GameObject& pile = Make("BoxPile", level, prop.position);
     const Vec3 box = prop.size;
@@ -48,9 +49,9 @@ void BuildPile(GameObject& level, const Prop& prop) {
     for (int row = 0; row < prop.rows; ++row) {
         const int count = prop.rows - row;
         for (int i = 0; i < count; ++i) {
-            const float z =
-                (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * box.z * 1.02f;
-            GameObject& b = Make("Box", pile, {0, (static_cast<float>(row) + 0.5f) * box.y, z});
+            const float x =
+                (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * box.x * 1.02f;
+            GameObject& b = Make("Box", pile, {x, (static_cast<float>(row) + 0.5f) * box.y, 0});
             b.SetTag("Box");
             auto& body = b.AddComponent<engine::Rigidbody>();
             body.SetMass(kBoxMass);
