@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +34,6 @@ TEST(ChallengeAutoplayTest, TheBotFinishesEveryChallengeForEverySeed) {
             runs.push_back(run.get());
         }
     }
-    const std::regex told(R"(challenge ([1-8]) objective ([12])/([12]) attempt ([0-9]+): (\w+))");
     int attemptsOverThree = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE(seed);
@@ -51,17 +50,21 @@ TEST(ChallengeAutoplayTest, TheBotFinishesEveryChallengeForEverySeed) {
             if (line.find("[warning]") != std::string::npos) {
                 EXPECT_NE(line.find("ball left the arena"), std::string::npos) << line;
             }
-            std::smatch m;
-            if (!std::regex_match(line, m, told)) {
+            // "challenge 3 objective 2/2 attempt 1: success"
+            int challenge = 0, objective = 0, objectives = 0, attempt = 0;
+            char outcome[16] = {};
+            if (std::sscanf(line.c_str(), "challenge %d objective %d/%d attempt %d: %15s",
+                            &challenge, &objective, &objectives, &attempt, outcome) != 5 ||
+                challenge < 1 || challenge > 8) {
                 continue;
             }
-            const int challenge = std::stoi(m[1]);
             EXPECT_GE(challenge, last) << "in turn: " << line;
             last = challenge;
-            if (m[5] == "start") {
+            const std::string told = outcome;
+            if (told == "start") {
                 ++tries[static_cast<std::size_t>(challenge)];
             }
-            if (m[5] == "success" && m[2] == m[3]) {
+            if (told == "success" && objective == objectives) {
                 ++done;
             }
         }
