@@ -888,6 +888,20 @@ void ChallengeController::Complete() {
 
 void ChallengeController::BoxPileHit() {
     ++pileHit;
+    // The arrow moves on to a pile still standing.
+    CoachingHud* c = coaching.Get();
+    GameObject* built = level.Get();
+    if (c != nullptr && c->arrowTarget && built != nullptr && pileHit < totalBoxPile) {
+        for (BoxParent* pile : engine::Engine::Current().FindObjectsOfType<BoxParent>()) {
+            if (pile->singleHitFlag == 0 &&
+                ChallengeLevel::Of(*pile) == built->GetComponent<ChallengeLevel>()) {
+                const engine::Transform* flag = pile->transform().GetChild(0);
+                c->PointArrowAt(&pile->gameObject(),
+                                1.0f + (flag != nullptr ? flag->localPosition().y : 0.0f));
+                break;
+            }
+        }
+    }
     if (pileHit >= totalBoxPile && totalBoxPile > 0 && !endChallengeCalled) {
         endChallengeCalled = true;
         if (MatchEvents* events = MatchEvents::Of()) {

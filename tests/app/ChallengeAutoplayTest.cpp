@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <cstdio>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
