@@ -25,6 +25,7 @@
 #include "game/match/PowerCardManager.h"
 #include "game/modes/ChallengeHud.h"
 #include "game/modes/ChallengeProps.h"
+#include "game/modes/ModeRules.h"
 #include "game/modes/ModeStory.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -222,6 +223,7 @@ void ChallengeController::Start() {
         opponent = logic->enemy;
         ball = logic->disc;
     }
+    startedAsMatch_ = ChallengeRules::PlaysAsMatch();
     SetActive(oppGoalBlock, true);
     SetActive(playerGoalBlock, true);
     Restart(blackScreen.Get());
@@ -251,21 +253,23 @@ void ChallengeController::Initialize() {
 
 // ---------------------------------------------------------------- loading an objective
 
-// A challenge whose file was refused is passed over, as if skipped. The final match cannot be
-// passed over (the set is won only by winning it), and it is played from its own scene load:
-// where a skip leads there, or the final itself is missing, the way on is through the menus.
+// A challenge whose file was refused is passed over, as if skipped; the final match cannot be
+// (the set is won only by winning it). The final is played from a scene loaded for it, with its
+// kick-off and clock: where the way leads there from a drill (a skip, a refused file), or the
+// final itself is missing, it goes on through the menus.
 bool ChallengeController::SkipRefused() {
     int number = GameConstants::GetChallengeNo();
-    if (number > kLastChallenge || Definition(number) != nullptr) {
-        return number <= kLastChallenge;
-    }
     while (number < kLastChallenge && Definition(number) == nullptr) {
         Log::Warning(Str("challenge ", number + 1, " cannot be played; going on to the next one"));
         number = GameConstants::AddChallengeNo(1);
         objectiveNo = 0;
     }
-    GameSession& session = GameSession::Current();
-    if (number == kLastChallenge || Definition(number) == nullptr) {
+    if (number > kLastChallenge) {
+        return false;
+    }
+    const bool finalHere = number == kLastChallenge && startedAsMatch_;
+    if (Definition(number) == nullptr || (number == kLastChallenge && !finalHere)) {
+        GameSession& session = GameSession::Current();
         session.fromMatchChallenge = Definition(number) != nullptr;
         session.RequestMenu(MenuState::LoadingMenu);
         return false;

@@ -135,6 +135,8 @@ private:
     bool loaded_ = false;
     bool published_ = false;
     bool slideHintDone_ = false;
-    bool told_ = false;        // the outcome of this attempt is in the story
-    bool endRunning_ = false;  // the end routine of this attempt has started
+    bool told_ = false;  // the outcome of this attempt is in the story
+    bool endRunning_ = false;
+    bool startedAsMatch_ = false;  // the scene was loaded for the final, with kick-off and clock //
+                                   // the end routine of this attempt has started
 };

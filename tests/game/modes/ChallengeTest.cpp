@@ -412,6 +412,23 @@ TEST_F(ChallengeTest, TheCardChallengeGivesACardAndFailsWhenTheOpponentTakesTheB
     EXPECT_EQ(c->attemptsCount, 1);
 }
 
+// Skipping the card challenge leads to the final, which is played from a scene of its own:
+// through the menus (and the power shop), not in place.
+TEST_F(ChallengeTest, ASkipToTheFinalGoesThroughTheMenus) {
+    Start(6);
+    for (int failure = 0; failure < 3; ++failure) {
+        c->EndChallenge(false);
+        Run(7);
+    }
+    ASSERT_TRUE(Asked(MenuState::MatchEndMenu));
+    c->UpdateForNextChallenge();  // the skip the lose panel sells for an ad
+    c->summaryMenu = false;
+    Run(2);
+    EXPECT_EQ(GameConstants::GetChallengeNo(), 7);
+    EXPECT_TRUE(Asked(MenuState::LoadingMenu));
+    EXPECT_TRUE(session->fromMatchChallenge);
+}
+
 // After the shooting challenge the game asks for a review, never an interstitial; after the
 // others an interstitial.
 TEST_F(ChallengeTest, TheShootingChallengeIsFollowedByTheReviewPrompt) {
