@@ -49,6 +49,7 @@
 #include "game/menus/PauseMenuListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
+#include "game/modes/ChallengeController.h"
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/modes/ModeRules.h"
@@ -842,6 +843,16 @@ void GameApp::HandleKeys(float realDt) {
             if (auto* button = collect->gameObject().GetComponent<engine::Button>()) {
                 engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
             }
+        }
+        return;
+    }
+    // The challenge's objective panel: Enter (pad A) is its Continue, once it shows.
+    if (ChallengeController* challenge = ChallengeController::instance();
+        challenge != nullptr && challenge->ObjectivePanelOpen() && challenge->continueBtn &&
+        challenge->continueBtn->activeInHierarchy() &&
+        AnyKeyDown({"return", "keypad enter", "pad_a"})) {
+        if (auto* button = challenge->continueBtn->GetComponent<engine::Button>()) {
+            engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
         }
         return;
     }
