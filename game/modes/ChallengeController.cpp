@@ -1044,17 +1044,15 @@ engine::Routine ChallengeController::EndRoutine(bool success) {
     if (success && totalChallengeCompleted) {
         Analytics(State::win, GameConstants::GetChallengeNo() - 1);
         session.isPlayerWon = true;
-        summaryMenu = true;
         shouldSendStartedLog = true;
         AdAfterChallenge();
-        session.RequestMenu(MenuState::MatchEndMenu);
+        summaryMenu = OpenSummary();
         totalChallengeCompleted = false;
         co_await engine::WaitUntil([this] { return !summaryMenu; });
     } else if (!success && challengeNo == kLastChallenge) {
-        summaryMenu = true;
         session.isPlayerWon = false;
         session.fromMatchChallenge = true;
-        session.RequestMenu(MenuState::MatchEndMenu);
+        summaryMenu = OpenSummary();
         totalChallengeCompleted = false;
         Analytics(State::lose, GameConstants::GetChallengeNo());
         co_await engine::WaitUntil([this] { return !summaryMenu; });
@@ -1063,13 +1061,23 @@ engine::Routine ChallengeController::EndRoutine(bool success) {
     if (attemptsCount >= kAttemptsAllowed) {
         Analytics(State::lose, GameConstants::GetChallengeNo());
         session.isPlayerWon = false;
-        session.RequestMenu(MenuState::MatchEndMenu);
-        summaryMenu = true;
+        summaryMenu = OpenSummary();
+        if (!summaryMenu) {
+            ResetChallangeData(false);  // no lose panel to retry from: the challenge again
+        }
         co_await engine::WaitUntil([this] { return !summaryMenu; });
         shouldSendStartedLog = true;
     }
     Fade(blackScreen, "TurnOn");
     Invoke(&ChallengeController::Reload, 1.0f);
+}
+
+// The result screen; false when none will open (a match scene on its own, without the menus),
+// and then the challenge goes on in place rather than wait for it.
+bool ChallengeController::OpenSummary() {
+    GameSession& session = GameSession::Current();
+    const bool accepted = session.RequestMenu(MenuState::MatchEndMenu);
+    return accepted && static_cast<bool>(session.screenExists);
 }
 
 void ChallengeController::AdAfterChallenge() {

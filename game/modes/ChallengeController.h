@@ -120,6 +120,7 @@ private:
     engine::Routine EndRoutine(bool success);
     void Reload();
     void AdAfterChallenge();
+    bool OpenSummary();
     void TellAttempt(const char* outcome) const;
     void ShowAttempts();
     bool SkipRefused();

@@ -35,6 +35,7 @@ protected:
         session->gameMode = GameMode::Challenges;
         GameConstants::SetPlayerSelectedTeam(1);
         menus = session->menuRequested.Add([this](MenuState s) { requested.push_back(s); });
+        session->screenExists = [](MenuState) { return true; };  // as where the menus run
     }
     void TearDown() override {
         session->menuRequested.Remove(menus);
@@ -190,6 +191,17 @@ TEST_F(ChallengeTest, TheManagersPanelStopsTimeUntilContinue) {
     c->OnClick_CurrentObjBtn();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(c->ObjectivePanelOpen());
+}
+
+// A match scene on its own (no menus, no result screen) plays the next challenge in place.
+TEST_F(ChallengeTest, WithoutTheMenusTheNextChallengeLoadsInPlace) {
+    session->screenExists = nullptr;
+    Start(5);
+    Events().enemyHit.Raise();
+    Run(10);
+    EXPECT_FALSE(c->summaryMenu);
+    EXPECT_EQ(c->challengeNo, 6);
+    EXPECT_TRUE(c->Loaded());
 }
 
 TEST_F(ChallengeTest, AChallengeWithoutTheManagerPlaysOnAtOnce) {
