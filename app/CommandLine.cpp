@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/Log.h"
+#include "game/state/Catalog.h"
+
 namespace {
 
 bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
@@ -131,6 +134,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             } else {
                 o.difficultySteps = static_cast<int>(n);
             }
+        } else if (a == "--stadium") {
+            std::uint64_t n = 0;
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseUnsigned(v, n) || n >= static_cast<std::uint64_t>(Catalog::kStadiums)) {
+                error =
+                    engine::Str("--stadium wants 0 to ", Catalog::kStadiums - 1, ", not '", v, "'");
+                return false;
+            }
+            o.stadium = static_cast<int>(n);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--diagnostics") {
@@ -339,6 +353,7 @@ std::string CommandLine::Usage() {
            "  --bot SKILL         the autoplay bot in a match: novice, average or expert "
            "(default)\n"
            "  --level N           store level N before the run (written to the save)\n"
+           "  --stadium N         store stadium N (0 to 2) for the matches (written to the save)\n"
            "  --difficulty-steps N  raise the opponent's stored strength N steps first (saved)\n"
            "  --frames N          render N frames in the window, then exit\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"

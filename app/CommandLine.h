@@ -41,6 +41,7 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;  // the window's size when it opens
     std::string bot = "expert";  // the autoplay bot's skill in a match: novice, average, expert
     std::optional<int> level;    // written to the save before the run (a stored level)
+    std::optional<int> stadium;  // written to the save before the run (the chosen stadium)
     int difficultySteps = 0;     // the opponent's stored strength raised this many steps first
     // The ad network: "house" (the game's own promotions) or "none" (no ad framework at all).
     std::string ads = "house";

@@ -47,6 +47,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/PauseMenuListner.h"
+#include "game/menus/PlayerProfileListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
 #include "game/modes/ChallengeController.h"
@@ -217,6 +218,9 @@ bool GameApp::Init(const Options& options) {
     StockPowers(options.powers);
     if (options.level) {
         GameConstants::SetLevel(*options.level);
+    }
+    if (options.stadium) {
+        GameConstants::SetSelectedStadium(*options.stadium);
     }
     difficultyStepsLeft_ = options.difficultySteps;
     Mark("save store open");
@@ -500,6 +504,9 @@ int GameApp::RunScreens() {
         }
         window_->SwapBuffers();
         ++written;
+        if (state == MenuState::PlayerProfileMenu && ShotProfileKeyboard()) {
+            ++written;
+        }
         // A load the screen started lands before the next screen's scene does.
         for (int frame = 0; frame < 3; ++frame) {
             DrawFrame(kFrameDt);
@@ -599,6 +606,32 @@ int GameApp::RunModeScreens() {
     DrawFrame(kFrameDt);
     engine::Prefs::Use(store_.get());
     return written;
+}
+
+// The profile again, with its on-screen keyboard open and a name part typed on it.
+bool GameApp::ShotProfileKeyboard() {
+    PlayerProfileListner* profile = engine_->FindObjectOfType<PlayerProfileListner>();
+    ScreenKeyboard* keys = profile != nullptr ? profile->keyboard.Get() : nullptr;
+    if (keys == nullptr) {
+        return false;
+    }
+    keys->Open();
+    if (engine::InputField* field = profile->nameInput.Get()) {
+        field->SetText("");
+    }
+    for (const char* key : {"Z", "ACCENTS", "CASE", "é"}) {
+        if (engine::Button* button = keys->Key(key)) {
+            engine_->GetSystem<engine::UISystem>()->Tap(*button);
+        }
+    }
+    for (int frame = 0; frame < kScreenFrames; ++frame) {
+        DrawFrame(kFrameDt);
+    }
+    const std::string file =
+        (std::filesystem::path(options_.screensDir) / "PlayerProfileKeyboard.png").string();
+    const bool saved = window_->SaveScreenshot(file);
+    window_->SwapBuffers();
+    return saved;
 }
 
 // The ad framework's pictures over the main menu: a full-screen creative, a rewarded one

@@ -79,6 +79,7 @@ private:
     int RunScreens();
     int RunModeScreens();
     int RunAdScreens();
+    bool ShotProfileKeyboard();
     // One window frame of dt seconds: events, the step, the interface drawn (not yet shown).
     void DrawFrame(float dt);
     void HandleKeys(float realDt);

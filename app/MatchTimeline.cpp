@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/match/GameLogic.h"
 #include "game/match/MatchEvents.h"
 #include "game/match/MatchRules.h"
+#include "game/match/StadiumLook.h"
 #include "game/modes/TutorialManger.h"
+#include "game/state/Catalog.h"
+#include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
 
 void MatchTimeline::OnEnable() {
@@ -42,6 +46,19 @@ std::string MatchTimeline::Clock() const {
     return text;
 }
 
+// The stadium the match is played in and its hour, as its card on the stadium screen says.
+std::string MatchTimeline::StadiumName() {
+    const StadiumLook* look = engine::Engine::Current().FindObjectOfType<StadiumLook>();
+    const Catalog& catalog = Catalog::Shared();
+    if (look == nullptr || look->stadium < 0 ||
+        look->stadium >= static_cast<int>(catalog.stadiums.size())) {
+        return "none";
+    }
+    const StadiumEntry& entry = catalog.stadiums[static_cast<std::size_t>(look->stadium)];
+    return engine::Str(entry.name, " (", TimeOfDayName(entry.timeOfDay()),
+                       GameConstants::GetSelectedStadium() < 0 ? ", drawn" : ", chosen", ")");
+}
+
 // The tutorial's steps; its completion is its result.
 void MatchTimeline::OnTutorialStep(TutorialState step) {
     Line(std::string("tutorial ") + TutorialManger::StepName(step));
@@ -68,10 +85,16 @@ void MatchTimeline::Update() {
     if (playing && !playing_) {
         const MatchRules& rules = MatchRules::Current();
         if (kickOffs_ > 0 && (!rules.GoalsStopPlay() || !rules.RunsKickOff())) {
-            // No kick-off where goals do not stop play, nor in a challenge's next attempt.
-            Line("ball back in play");
+            // No kick-off where goals do not stop play, nor in a challenge's next attempt; a
+            // ball put away is not told.
+            if (logic->disc && logic->disc->activeInHierarchy()) {
+                Line("ball back in play");
+            }
         } else {
             ++kickOffs_;
+            if (kickOffs_ == 1) {
+                Line("stadium " + StadiumName());
+            }
             Line(engine::Str("kick-off ", kickOffs_));
         }
     }

@@ -34,6 +34,7 @@ private:
     void OnPower(int powerIndex, bool enemyPower);
     void OnTutorialStep(TutorialState step);
     std::string Clock() const;
+    static std::string StadiumName();
     void Line(const std::string& text);
 
     std::FILE* out_;

@@ -45,6 +45,27 @@ private:
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();
+    // On the profile's first visit: a name typed on the screen's keyboard; false when done.
+    bool NameStep();
+    bool named_ = false;
+    int nameKeys_ = 0;
+    // One step at the character cards: unlock one it can pay for; false when done.
+    bool CardsStep();
+    // On the main menu before a match: to the character cards when a character is within its
+    // coins, else, short of coins with ads about, to the coin shop. True when it went.
+    bool SideTrip();
+    // In the coin shop: the two-ad pack watched to its coins, one ad a look.
+    bool CoinShopStep();
+    // In a match: once, a little after kick-off, the pause screen's free card is taken.
+    bool FreeCardStep();
+    // At the free-try offer: the first card on offer, once; false when done.
+    bool FreeTryStep();
+    int coinBuys_ = 0;        // coin cards bought this shop visit (one a visit: it saves)
+    int packAds_ = 0;         // coin-shop ads asked this visit
+    bool cardsTrip_ = false;  // side trips since the last match
+    bool coinsTrip_ = false;
+    bool freeCardTried_ = false;  // this match's free card
+    float inPlay_ = 0;            // real seconds of this match seen
     // In a match of another mode, the pause button: its restart plays the tutorial.
     void PauseForTutorial();
     static constexpr float kMatchLook = 5.0f;  // real seconds of a match before that pause
@@ -59,6 +80,10 @@ private:
     int adsClosed_ = 0;
     float onScreen_ = 0;
     int matchesStarted_ = 0;
+    int stadiumVisits_ = 0;
+    // Real seconds waited for a stadium's ad to come back; past the patience, no thanks.
+    static constexpr float kAdPatience = 15;
+    float adWait_ = 0;           // the stadium screen offers the next of the three each visit
     int tutorialsStarted_ = 0;
     bool seriesPlayed_ = false;  // a versus summary was shown
     int versusMatches_ = 0;

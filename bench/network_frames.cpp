@@ -5,7 +5,16 @@
 // alternating, and the main thread's work per frame (the step, not the wait for the next
 // frame) is reported: the longest frame, the 99th percentile and the median.
 //
-//   bench_network_frames [FRAMES] [ROUNDS]    default 900 frames (15 s) and 3 rounds of each
+// The game is deterministic frame by frame (fixed steps, seed 1), so frame N of one round does
+// the same work as frame N of the next. A single wall-clock maximum on a shared machine is
+// mostly the scheduler; each frame's least time over the rounds is its own cost, and the
+// longest of those is compared. The ad framework starts once in each run, whenever the remote
+// settings are known (at once with no network, at the fetch's time-out with the slow server):
+// that frame is reported on its own and left out of the comparison, so that like is compared
+// with like.
+//
+//   bench_network_frames [FRAMES] [ROUNDS]    default 900 frames (15 s) and 5 rounds of each
+//   bench/network_frames_callgrind.sh BUILD   the same frames counted in instructions
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,6 +35,23 @@
 
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
+#include "game/ads/VantorAnalysisManager.h"
+
+// Under callgrind each frame's main-thread work is counted on its own (one dump a frame, named
+// after the run and the frame), so the longest frames can be compared by instructions, which
+// do not drift with the machine's load. Outside valgrind the requests cost nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PD_FRAME_BEGIN() CALLGRIND_TOGGLE_COLLECT
+#define PD_FRAME_END(label)             \
+    do {                                \
+        CALLGRIND_TOGGLE_COLLECT;       \
+        CALLGRIND_DUMP_STATS_AT(label); \
+    } while (0)
+#else
+#define PD_FRAME_BEGIN()
+#define PD_FRAME_END(label) (void)(label)
+#endif
 
 namespace {
 
@@ -116,23 +142,25 @@ private:
     std::vector<std::thread> clients_;
 };
 
-struct Frames {
+struct Run {
     std::vector<double> ms;  // main-thread work of each frame
-    double Percentile(double p) const {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t i = std::min(
-            sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
-        return sorted[i];
-    }
+    int adStart = -1;        // the frame in which the ad framework started
 };
 
+double Percentile(std::vector<double> sorted, double p) {
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t i = std::min(
+        sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
+    return sorted[i];
+}
+
 // One run of the game: frames steps paced at 60 a second of real time.
-Frames Play(int frames, TrickleServer* server) {
+Run Play(int frames, TrickleServer* server) {
     char folder[] = "/tmp/pd-bench-net-XXXXXX";
-    Frames out;
+    Run out;
     if (mkdtemp(folder) == nullptr) {
-        return out;
+        std::fprintf(stderr, "no folder for the game's data in /tmp\n");
+        std::exit(1);
     }
     Options options;
     options.headless = true;
@@ -152,12 +180,26 @@ Frames Play(int frames, TrickleServer* server) {
         std::fprintf(stderr, "the game did not start\n");
         std::exit(1);
     }
+    int frame = 0;
+    // Raised after the ad framework's own listener, in the frame that starts it.
+    if (VantorAnalysisManager* manager = VantorAnalysisManager::Instance()) {
+        manager->OnRemoteConfigInitialized.Add([&out, &frame] {
+            if (out.adStart < 0) {
+                out.adStart = frame;
+            }
+        });
+    }
     const auto period = std::chrono::microseconds(16667);
     Clock::time_point next = Clock::now();
-    for (int i = 0; i < frames; ++i) {
+    for (; frame < frames; ++frame) {
         const Clock::time_point start = Clock::now();
+        PD_FRAME_BEGIN();
         app.engine().Step(GameApp::kFrameDt);
-        out.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const Clock::time_point end = Clock::now();
+        const std::string label =
+            std::string(server != nullptr ? "slow" : "quiet") + " frame " + std::to_string(frame);
+        PD_FRAME_END(label.c_str());
+        out.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         next += period;
         std::this_thread::sleep_until(next);
     }
@@ -167,31 +209,90 @@ Frames Play(int frames, TrickleServer* server) {
     return out;
 }
 
-void Report(const char* what, int round, const Frames& f) {
-    std::printf("%-18s round %d: %zu frames, longest %.2f ms, p99 %.2f ms, median %.3f ms\n", what,
-                round, f.ms.size(), f.Percentile(1.0), f.Percentile(0.99), f.Percentile(0.5));
+std::size_t Longest(const std::vector<double>& ms) {
+    return static_cast<std::size_t>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+}
+
+void Report(const char* what, int round, const Run& run) {
+    const std::size_t longest = Longest(run.ms);
+    char start[64] = "did not start";
+    if (run.adStart >= 0) {
+        std::snprintf(start, sizeof start, "started in frame %d (%.2f ms)", run.adStart,
+                      run.ms[static_cast<std::size_t>(run.adStart)]);
+    }
+    std::printf(
+        "%-16s round %d: longest %6.2f ms (frame %3zu), p99 %.2f ms, median %.3f ms; ad "
+        "framework %s\n",
+        what, round, run.ms[longest], longest, Percentile(run.ms, 0.99), Percentile(run.ms, 0.5),
+        start);
     std::fflush(stdout);
+}
+
+// Each frame's least time over the rounds, the frame that started the ad framework left out
+// (its start is the same work in both runs, at a different moment); and that start's least.
+struct Settled {
+    std::vector<double> ms;
+    double adStart = 1e9;
+};
+
+Settled Settle(const std::vector<Run>& runs) {
+    Settled out;
+    out.ms.assign(runs.front().ms.size(), 1e9);
+    for (const Run& run : runs) {
+        for (std::size_t i = 0; i < run.ms.size() && i < out.ms.size(); ++i) {
+            if (static_cast<int>(i) == run.adStart) {
+                out.adStart = std::min(out.adStart, run.ms[i]);
+            } else {
+                out.ms[i] = std::min(out.ms[i], run.ms[i]);
+            }
+        }
+    }
+    for (double& ms : out.ms) {
+        ms = ms >= 1e9 ? 0 : ms;  // a frame that started the ads in every round
+    }
+    return out;
+}
+
+void Summary(const char* what, const std::vector<Run>& runs) {
+    const Settled s = Settle(runs);
+    const std::size_t longest = Longest(s.ms);
+    double raw = 0;
+    for (const Run& run : runs) {
+        raw = std::max(raw, run.ms[Longest(run.ms)]);
+    }
+    char start[32] = "none";
+    if (s.adStart < 1e9) {
+        std::snprintf(start, sizeof start, "%.2f ms", s.adStart);
+    }
+    std::printf(
+        "%-16s longest frame %5.2f ms (frame %3zu), median %.3f ms; ad framework's start %s; "
+        "single longest of all rounds %.2f ms\n",
+        what, s.ms[longest], longest, Percentile(s.ms, 0.5), start, raw);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 900;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    double longestQuiet = 0;
-    double longestSlow = 0;
-    for (int r = 1; r <= rounds; ++r) {
-        const Frames quiet = Play(frames, nullptr);
-        Report("no network", r, quiet);
-        TrickleServer server;
-        const Frames slow = Play(frames, &server);
-        Report("trickling server", r, slow);
-        std::printf("%-18s round %d: %d fetches and %d uploads answered, %ld bytes trickled\n", "",
-                    r, server.fetches(), server.uploads(), server.bytes());
-        longestQuiet = std::max(longestQuiet, quiet.Percentile(1.0));
-        longestSlow = std::max(longestSlow, slow.Percentile(1.0));
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    if (frames < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: bench_network_frames [FRAMES >= 1] [ROUNDS >= 1]\n");
+        return 2;
     }
-    std::printf("longest frame over all rounds: no network %.2f ms, trickling server %.2f ms\n",
-                longestQuiet, longestSlow);
+    std::vector<Run> quiet;
+    std::vector<Run> slow;
+    for (int r = 1; r <= rounds; ++r) {
+        quiet.push_back(Play(frames, nullptr));
+        Report("no network", r, quiet.back());
+        TrickleServer server;
+        slow.push_back(Play(frames, &server));
+        Report("trickling server", r, slow.back());
+        std::printf("%-16s round %d: %d fetches and %d uploads answered, %ld bytes trickled\n", "",
+                    r, server.fetches(), server.uploads(), server.bytes());
+    }
+    std::printf("each frame's least time over %d rounds, the ad framework's start apart:\n",
+                rounds);
+    Summary("no network", quiet);
+    Summary("trickling server", slow);
     return 0;
 }

@@ -16,7 +16,7 @@ RenderQualitySettings RenderQualitySettings::For(RenderQuality quality) {
             break;
         case RenderQuality::LOW:
             s.shadowMapSize = 1024;
-            s.shadowFilterTaps = 1;
+            s.shadowFilterTaps = 4;
             s.msaaSamples = 0;
             s.resolutionScale = 0.75f;
             s.shadowDistance = 45;

@@ -10,7 +10,7 @@ enum class RenderQuality { VERYLOW, LOW, MEDIUM };
 
 struct RenderQualitySettings {
     int shadowMapSize = 0;      // texels per side; 0 turns shadows off
-    int shadowFilterTaps = 1;   // 1 (one hardware-filtered tap) or 9 (3x3 PCF)
+    int shadowFilterTaps = 1;   // 1 or 4 hardware-filtered taps (4: a soft edge), or 9 (3x3 PCF)
     int msaaSamples = 0;        // 0 = no multisampling (clamped to what the driver offers)
     float resolutionScale = 1;  // the 3-D scene renders at this fraction of the window
     float shadowDistance = 60;  // metres from the camera that receive shadows

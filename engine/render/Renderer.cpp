@@ -132,7 +132,7 @@ Renderer::~Renderer() {
 
 bool Renderer::BuildShaders() {
     // The lit program the starting quality draws with now, the others when first needed.
-    return Lit(settings_.shadowMapSize > 0 ? (settings_.shadowFilterTaps > 1 ? 9 : 1) : 0,
+    return Lit(settings_.shadowMapSize > 0 ? settings_.shadowFilterTaps : 0,
                settings_.cheapShading) != nullptr &&
            depth_.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment) &&
            sky_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment) &&
@@ -140,8 +140,9 @@ bool Renderer::BuildShaders() {
 }
 
 ShaderProgram* Renderer::Lit(int taps, bool cheap, bool perVertex) {
-    const int t = perVertex || taps <= 0 ? 0 : (taps == 1 ? 1 : 2);
-    const int slot = perVertex ? kLitPrograms - 1 : (cheap ? 3 : 0) + t;
+    // Tap counts other than 1 and 4 take the 3x3 kernel.
+    const int t = perVertex || taps <= 0 ? 0 : (taps == 1 ? 1 : (taps == 4 ? 2 : 3));
+    const int slot = perVertex ? kLitPrograms - 1 : (cheap ? 4 : 0) + t;
     ShaderProgram& program = lit_[slot];
     if (program.valid()) {
         return &program;
@@ -149,7 +150,7 @@ ShaderProgram* Renderer::Lit(int taps, bool cheap, bool perVertex) {
     if (litFailed_[slot]) {
         return nullptr;
     }
-    static constexpr int kTaps[3] = {0, 1, 9};
+    static constexpr int kTaps[4] = {0, 1, 4, 9};
     const std::string defines =
         Str("#define MAX_POINT_LIGHTS ", kMaxPointLights, "\n#define SHADOW_TAPS ", kTaps[t],
             "\n#define CHEAP_SHADING ", cheap || perVertex ? 1 : 0, "\n#define VERTEX_LIGHTING ",
@@ -628,7 +629,7 @@ void Renderer::SetFrameUniforms(ShaderProgram& program, const Camera& camera,
 void Renderer::DrawMainPass(const Camera& camera, const Mat4& viewProjection, const Light* sun,
                             bool shadows) {
     ShaderProgram* pixelLit =
-        Lit(!shadows ? 0 : (settings_.shadowFilterTaps > 1 ? 9 : 1), settings_.cheapShading);
+        Lit(!shadows ? 0 : settings_.shadowFilterTaps, settings_.cheapShading);
     if (pixelLit == nullptr) {
         if (camera.skyGradient) {
             DrawSky(camera, viewProjection);

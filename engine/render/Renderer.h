@@ -124,8 +124,9 @@ private:
     int maxSamples_ = 0;
     std::uint64_t frame_ = 0;
 
-    // Exact then cheap shading, each without shadows, one tap, nine taps; then per vertex.
-    static constexpr int kLitPrograms = 7;
+    // Exact then cheap shading, each without shadows, with one, four and nine taps; then per
+    // vertex.
+    static constexpr int kLitPrograms = 9;
     ShaderProgram lit_[kLitPrograms];
     bool litFailed_[kLitPrograms] = {};
     ShaderProgram depth_;

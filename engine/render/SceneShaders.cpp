@@ -119,6 +119,14 @@ float Shadow(vec3 n) {
     p.z -= bias;
 #if SHADOW_TAPS == 1
     return texture(uShadowMap, p);
+#elif SHADOW_TAPS == 4
+    // Four filtered taps half a texel apart: each compares a 2x2 block, together a 3x3 tent,
+    // so a shadow's edge fades over two texels instead of stepping texel by texel.
+    vec2 h = vec2(0.5 * uShadowTexel);
+    return 0.25 * (texture(uShadowMap, p + vec3(-h.x, -h.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(h.x, -h.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(-h.x, h.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(h.x, h.y, 0.0)));
 #else
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 struct SceneShaders {
-    // The forward pass; the caller defines SHADOW_TAPS (0, 1 or 9), MAX_POINT_LIGHTS,
+    // The forward pass; the caller defines SHADOW_TAPS (0, 1, 4 or 9), MAX_POINT_LIGHTS,
     // CHEAP_SHADING (0 or 1: approximate encoding and highlights) and VERTEX_LIGHTING (0 or 1:
     // sun, sky, point lights and fog per vertex, no shadows or highlights).
     static const char* const kLitVertex;

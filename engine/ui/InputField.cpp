@@ -112,17 +112,24 @@ bool InputField::Accepts(const std::string& text, char32_t c) const {
     return false;
 }
 
-bool InputField::Append(std::string& text, std::string_view utf8) const {
+bool InputField::Append(std::string& text, std::string_view utf8) {
     bool changed = false;
     int length = CountCodePoints(text);
     int broken = 0;
+    bool overLimit = false;
+    bool refused = false;
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = 0;
         if (!Decode(utf8, i, c)) {
             ++broken;
             continue;
         }
-        if ((characterLimit > 0 && length >= characterLimit) || !Accepts(text, c)) {
+        if (characterLimit > 0 && length >= characterLimit) {
+            overLimit = true;
+            continue;
+        }
+        if (!Accepts(text, c)) {
+            refused = true;
             continue;
         }
         if (contentType == ContentType::Name && c >= 'a' && c <= 'z') {
@@ -138,6 +145,11 @@ bool InputField::Append(std::string& text, std::string_view utf8) const {
     if (broken > 0) {
         Log::Error(Str("input field '", gameObject().name(), "': ", broken,
                        " byte(s) of text that is not UTF-8 were dropped"));
+    }
+    if (refused || broken > 0) {
+        onRefused.Raise(Refusal::Character);
+    } else if (overLimit) {
+        onRefused.Raise(Refusal::Limit);
     }
     return changed;
 }
@@ -192,7 +204,8 @@ void InputField::OnDisable() {
     focused_ = false;
 }
 
-bool InputField::OnPointerDown(const PointerEvent& /*event*/) {
+bool InputField::OnPointerDown(const PointerEvent& event) {
+    onPress.Raise(event.pointerId);
     return true;
 }
 

@@ -24,6 +24,8 @@ namespace engine {
 class InputField final : public PointerTarget {
 public:
     enum class ContentType { Standard, Alphanumeric, Name };
+    // Why typed or set text was not all taken.
+    enum class Refusal { Limit, Character };
 
     Ref<Text> textComponent;  // shows the text
     Ref<Text> placeholder;    // shown (enabled) only while the text is empty
@@ -31,6 +33,12 @@ public:
     ContentType contentType = ContentType::Standard;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
+    // A pointer went down on the field, with its id (the window's mouse is 0, a finger above):
+    // a screen can tell a finger's tap, which wants an on-screen keyboard, from a click.
+    Event<int> onPress;
+    // Some of the text given was dropped: past the limit, or characters the field refuses
+    // (its content type's, control characters, bytes that are not UTF-8).
+    Event<Refusal> onRefused;
 
     const std::string& text() const { return text_; }
     // Replaces the text; characters the content type refuses are dropped, the rest cut to
@@ -52,7 +60,7 @@ protected:
 private:
     friend class UISystem;
     // Appends what may be appended of utf8 to text; false when nothing changed.
-    bool Append(std::string& text, std::string_view utf8) const;
+    bool Append(std::string& text, std::string_view utf8);
     bool Accepts(const std::string& text, char32_t c) const;
     void Changed();
     void Refresh();

@@ -96,4 +96,25 @@ Vec2 Text::AlignmentPivot() const {
     return {0.5f * static_cast<float>(index % 3), 0.5f * static_cast<float>(index / 3)};
 }
 
+std::string Text::Elide(std::string_view text, float width,
+                        const std::function<float(std::string_view)>& measure) {
+    if (measure(text) <= width) {
+        return std::string(text);
+    }
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+    std::size_t end = text.size();
+    while (end > 0) {
+        // Back over one character: its continuation bytes, then its lead byte.
+        do {
+            --end;
+        } while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+        std::string cut(text.substr(0, end));
+        cut += kEllipsis;
+        if (measure(cut) <= width) {
+            return cut;
+        }
+    }
+    return std::string(kEllipsis);
+}
+
 }  // namespace engine

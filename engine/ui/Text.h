@@ -4,6 +4,7 @@
 // runs of one colour each, which is what the renderer draws. Markup that does not parse is
 // shown as it is written.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,9 @@ public:
         LowerCenter,
         LowerRight,
     };
-    // Wrap breaks lines at the rect's width; Overflow lets them run past it.
-    enum class Overflow { Wrap, Overflow };
+    // Wrap breaks lines at the rect's width; Overflow lets them run past it; Ellipsis keeps one
+    // line and ends text too wide for the rect in "…", cut between whole characters (names).
+    enum class Overflow { Wrap, Overflow, Ellipsis };
     enum class Effect { None, Outline, Shadow };
 
     std::string text;
@@ -58,6 +60,11 @@ public:
     // Runs of a piece of text in colour base. Markup colours replace base, their alpha
     // multiplied by base's so that fading a label fades its coloured words too.
     static std::vector<TextRun> ParseRuns(std::string_view text, Colour base, bool rich = true);
+    // text as it fits in width: whole, or its longest start of whole characters (UTF-8 code
+    // points; a stray continuation byte goes with the character before it) that fits with "…" after
+    // it.
+    static std::string Elide(std::string_view text, float width,
+                             const std::function<float(std::string_view)>& measure);
 };
 
 }  // namespace engine

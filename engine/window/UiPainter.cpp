@@ -132,6 +132,40 @@ std::vector<Line> Layout(const std::vector<TextRun>& runs, ImFont* font, float s
     return lines;
 }
 
+// A footballer's head and shoulders in a disc (colours: skin, hair, kit): the kit fills the
+// lower disc as shoulders, the head sits above with its hair as a cap.
+void DrawPortrait(ImDrawList& list, ImVec2 centre, float radius, Colour skin, Colour hair,
+                  Colour kit) {
+    list.AddCircleFilled(V(centre.x, centre.y + radius * 0.06f), radius * 1.02f,
+                         U32({0, 0, 0, 0.22f * skin.a}));
+    list.AddCircleFilled(centre, radius, U32(Darker(kit, 0.42f)));
+    // Shoulders: the part of a wide circle below the head that lies inside the disc, traced
+    // from a point inside both (the intersection of two discs is convex).
+    const ImVec2 body = V(centre.x, centre.y + radius * 1.02f);
+    const float bodyRadius = radius * 0.66f;
+    const ImVec2 inside = V(centre.x, centre.y + radius * 0.7f);
+    constexpr int kSteps = 48;
+    ImVec2 points[kSteps];
+    const auto reach = [&](ImVec2 c, float rad, float dx, float dy) {
+        const float px = inside.x - c.x, py = inside.y - c.y;
+        const float b = dx * px + dy * py;
+        return -b + std::sqrt(std::max(0.0f, b * b - (px * px + py * py - rad * rad)));
+    };
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = 2 * kTurnHalf * static_cast<float>(i) / kSteps;
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float t =
+            std::min(reach(centre, radius * 0.97f, dx, dy), reach(body, bodyRadius, dx, dy));
+        points[i] = V(inside.x + dx * t, inside.y + dy * t);
+    }
+    list.AddConvexPolyFilled(points, kSteps, U32(kit));
+    const ImVec2 head = V(centre.x, centre.y - radius * 0.14f);
+    list.AddCircleFilled(head, radius * 0.4f, U32(hair));
+    list.AddCircleFilled(V(head.x, head.y + radius * 0.07f), radius * 0.35f, U32(skin));
+    list.AddCircle(centre, radius - std::max(1.0f, radius * 0.03f), U32(Darker(kit, 0.8f)), 0,
+                   std::max(1.5f, radius * 0.05f));
+}
+
 }  // namespace
 
 bool UiPainter::IsVectorIcon(std::string_view g) {
@@ -264,6 +298,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     const float radius = std::min(r.width, r.height) * 0.5f;
     const std::size_t colourCount = t != nullptr ? t->colours.size() : 0;
 
+    if (pattern == "portrait" && colourCount >= 3) {
+        DrawPortrait(list, centre, radius, c0, Pick(t, 1, white, tint), Pick(t, 2, white, tint));
+        return;
+    }
     if (pattern == "circle" || pattern == "icon" || pattern == "portrait" || pattern == "avatar") {
         // A soft drop shadow under the disc lifts it off the 3-D view.
         list.AddCircleFilled(V(centre.x, centre.y + radius * 0.06f), radius * 1.02f,
@@ -424,17 +462,45 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
 
 // A floodlit stadium seen from the stands: the far stand with its crowd under two light banks,
 // and the pitch running towards the viewer in its mown bands with its lines. Colours: grass,
-// second grass, stand, sky.
+// second grass, stand, sky. The glyph sets the hour: "day" (a sun, lamps off), "evening" (a
+// low sun going down behind the stand, lamps on), "night" (stars, lamps on); none: lamps on.
 void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, const Rect& r) {
     const Colour grass = Pick(t, 0, {0.12f, 0.42f, 0.2f, 1}, tint);
     const Colour grass2 = Pick(t, 1, Darker(grass, 0.85f), tint);
     const Colour stand = Pick(t, 2, {0.08f, 0.1f, 0.16f, 1}, tint);
     const Colour sky = Pick(t, 3, {0.04f, 0.07f, 0.14f, 1}, tint);
     const float x0 = r.x, x1 = r.x + r.width, w = r.width, h = r.height;
+    // The near end of the pitch is drawn wider than the picture: keep it inside.
+    list.PushClipRect(V(x0, r.y), V(x1, r.y + h), true);
     const float roof = r.y + h * 0.16f;     // the stand's roof line
     const float horizon = r.y + h * 0.42f;  // where the far touchline meets the stand
     list.AddRectFilledMultiColor(V(x0, r.y), V(x1, roof), U32(sky), U32(sky), U32(stand),
                                  U32(stand));
+    const std::string_view hour = t != nullptr ? std::string_view(t->glyph) : "";
+    if (hour == "day") {
+        const ImVec2 sun = V(x0 + w * 0.8f, r.y + h * 0.075f);
+        for (int ring = 6; ring >= 1; --ring) {
+            list.AddCircleFilled(sun, h * 0.018f * static_cast<float>(ring),
+                                 U32({1, 0.98f, 0.8f, 0.05f * tint.a}));
+        }
+        list.AddCircleFilled(sun, h * 0.035f, U32({1, 0.97f, 0.78f, tint.a}));
+    } else if (hour == "evening") {
+        const ImVec2 sun = V(x0 + w * 0.3f, roof);
+        for (int ring = 8; ring >= 1; --ring) {
+            list.AddCircleFilled(sun, h * 0.025f * static_cast<float>(ring),
+                                 U32({1, 0.55f, 0.2f, 0.05f * tint.a}));
+        }
+        list.AddCircleFilled(sun, h * 0.06f, U32({1, 0.72f, 0.35f, tint.a}));
+    } else if (hour == "night") {
+        unsigned star = 2166136261u;
+        for (int i = 0; i < 40; ++i) {
+            star = (star ^ static_cast<unsigned>(i * 97)) * 16777619u;
+            const float sx = x0 + w * static_cast<float>(star % 1000) / 1000.0f;
+            const float sy = r.y + (roof - r.y) * static_cast<float>((star >> 10) % 1000) / 1000.0f;
+            list.AddCircleFilled(V(sx, sy), std::max(1.0f, h * 0.004f),
+                                 U32({1, 1, 1, 0.8f * tint.a}));
+        }
+    }
     list.AddRectFilled(V(x0, roof), V(x1, horizon), U32(stand));
     // The crowd: rows of small figures in shirt colours, fixed by position so they stay put.
     const Colour shirts[] = {{0.85f, 0.2f, 0.2f, 1},  {0.95f, 0.85f, 0.3f, 1},
@@ -462,8 +528,11 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
         V(x0, horizon - boards), V(x1, horizon), U32({0.1f, 0.35f, 0.75f, tint.a}),
         U32({0.75f, 0.15f, 0.2f, tint.a}), U32({0.75f, 0.15f, 0.2f, tint.a}),
         U32({0.1f, 0.35f, 0.75f, tint.a}));
-    // Two banks of floodlights with their glow.
+    // Two banks of floodlights with their glow; off in daylight.
     for (const float fx : {0.12f, 0.88f}) {
+        if (hour == "day") {
+            break;
+        }
         const ImVec2 c = V(x0 + w * fx, r.y + h * 0.06f);
         for (int ring = 8; ring >= 1; --ring) {
             list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
@@ -521,6 +590,7 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
     list.AddRectFilledMultiColor(V(x0, horizon), V(x1, r.y + h), U32({0, 0, 0, 0}),
                                  U32({0, 0, 0, 0}), U32({0, 0, 0, 0.3f * tint.a}),
                                  U32({0, 0, 0, 0.3f * tint.a}));
+    list.PopClipRect();
 }
 
 void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour colour,
@@ -784,7 +854,7 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
 }
 
 void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, float scale) {
-    const std::vector<TextRun> runs = text.Runs();
+    std::vector<TextRun> runs = text.Runs();
     if (runs.empty() || !(text.fontSize > 0)) {
         return;
     }
@@ -794,6 +864,17 @@ void UiPainter::DrawText(ImDrawList& list, const Text& text, const Rect& rect, f
     }
     ImFont* font = FontFor(size, text.bold);
     const bool wrap = text.overflow == Text::Overflow::Wrap;
+    if (text.overflow == Text::Overflow::Ellipsis) {
+        // One line in the first run's colour, cut to the rect.
+        std::string whole;
+        for (const TextRun& run : runs) {
+            whole += run.text;
+        }
+        std::replace(whole.begin(), whole.end(), '\n', ' ');
+        runs = {TextRun{Text::Elide(whole, rect.width,
+                                    [&](std::string_view s) { return Measure(font, size, s); }),
+                        runs.front().color}};
+    }
     const std::vector<Line> lines = Layout(runs, font, size, wrap, rect.width);
     const float lineHeight = size * 1.15f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());

@@ -10,11 +10,33 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 class RewardedAdRequest : public engine::Component {
 public:
     std::function<void()> onReward;
     std::function<void()> onNoAd;
+
+    // An offer on the screen's own object whose outcomes call the screen's two handlers, for
+    // as long as the screen lives.
+    template <class Screen>
+    static RewardedAdRequest& Attach(Screen& screen, void (Screen::*reward)(),
+                                     void (Screen::*noAd)()) {
+        auto& request = screen.gameObject().template AddComponent<RewardedAdRequest>();
+        const engine::Ref<Screen> self(&screen);
+        request.onReward = [self, reward] {
+            if (Screen* live = self.Get()) {
+                (live->*reward)();
+            }
+        };
+        request.onNoAd = [self, noAd] {
+            if (Screen* live = self.Get()) {
+                (live->*noAd)();
+            }
+        };
+        return request;
+    }
 
     // Asks the ad framework for a rewarded ad.
     void Ask();

@@ -26,16 +26,25 @@ namespace {
 // kRetreatX so the user's keeper always sees the shot coming.
 constexpr float kNearestShotX = -4.6f;
 constexpr float kRetreatX = -3.0f;
-// The saved power interval shrinks with every difficulty step and has no floor of its own; a
-// card every frame would follow once it reached zero.
-constexpr float kShortestPowerInterval = 5.0f;
+// The saved power interval shrinks by one step with every difficulty step and has no floor of
+// its own: 21 steps leave 15 - 21 x 0.714 = 0.006 s, the 22nd a negative value, and a wait of
+// zero or less would fire a card every frame. From there on the interval stays at its last
+// positive value, so the opponent never gets easier as the user keeps winning.
+constexpr float kShortestPowerInterval = [] {
+    float interval = GameConstants::kPowerInterval;
+    while (interval - GameConstants::kPowerIntervalStep > 0) {
+        interval -= GameConstants::kPowerIntervalStep;
+    }
+    return interval;
+}();
 
 MatchEffects* Effects() {
     return MatchEffects::Of();
 }
 
 float PowerInterval() {
-    return std::max(GameConstants::GetTimeToUsePowerAI(), kShortestPowerInterval);
+    const float stored = GameConstants::GetTimeToUsePowerAI();
+    return stored > 0 ? stored : kShortestPowerInterval;
 }
 
 }  // namespace

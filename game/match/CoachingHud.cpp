@@ -29,6 +29,7 @@ constexpr Colour kPanel{0.05f, 0.08f, 0.16f, 0.86f};
 constexpr Colour kPanelEdge{1, 0.82f, 0.2f, 0.9f};
 constexpr float kHandSize = 140;
 constexpr float kFillSweep = 1.4f;  // seconds of one sweep of a fill hint or gauge
+constexpr float kGaugeStep = 42;    // from one gauge's top to the next one's
 
 engine::UISystem* Ui() {
     return engine::Engine::HasCurrent() ? engine::Engine::Current().GetSystem<engine::UISystem>()
@@ -161,7 +162,7 @@ CoachingHud& CoachingHud::Build(GameObject& hudRoot, HudButtonListener& hud) {
     Rect(gauges).SetFixed(Anchor::TopLeft, {240, 80}, {0, 0}, Anchor::Top);
     c.playerCanvas = gauges;
     c.powerSlider = Gauge(gauges, "PowerSlider", 0, {1, 0.55f, 0.1f, 1});
-    c.hitSlider = Gauge(gauges, "HitSlider", 42, {0.25f, 0.7f, 1, 1});
+    c.hitSlider = Gauge(gauges, "HitSlider", kGaugeStep, {0.25f, 0.7f, 1, 1});
     gauges.SetActive(false);
 
     GameObject& arrow = Node("EnemyArrowUI", root);
@@ -372,6 +373,14 @@ void CoachingHud::FollowTargets() {
                toCanvas(target.transform().position() + engine::Vec3{0, height, 0}, out);
     };
     if (GameObject* gauges = playerCanvas.Get(); gauges != nullptr && gauges->activeSelf()) {
+        // The gauges shown stack from the top: one alone sits right under the feet.
+        float y = 0;
+        for (const auto* gauge : {&powerSlider, &hitSlider}) {
+            if (GameObject* frame = Frame(*gauge); frame != nullptr && frame->activeSelf()) {
+                Rect(*frame).anchoredPosition.y = y;
+                y += kGaugeStep;
+            }
+        }
         Vec2 at;
         GameObject* target = gaugeTarget.Get();
         if (target != nullptr && project(*target, 0, at)) {

@@ -1,5 +1,6 @@
 #include "game/match/GameLogic.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -9,10 +10,13 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/AIControl.h"
 #include "game/match/Disc.h"
 #include "game/match/GoalKeeper.h"
+#include "game/match/MatchTemplates.h"
 #include "game/match/PlayerController.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -414,6 +418,57 @@ void GameLogic::Update() {
     if (engine::Input::GetKeyDown("i")) {
         timePassed = 12;  // diagnostic: jump to the last seconds
     }
+}
+
+void GameLogic::LateUpdate() {
+    KeepFootballersApart();
+}
+
+void GameLogic::KeepFootballersApart() {
+    engine::GameObject* a = player.Get();
+    engine::GameObject* b = enemy.Get();
+    if (a == nullptr || b == nullptr || !a->activeInHierarchy() || !b->activeInHierarchy()) {
+        return;
+    }
+    const engine::Vec3 pa = a->transform().position();
+    const engine::Vec3 pb = b->transform().position();
+    const engine::Vec3 gap = engine::Flat(pb - pa);
+    const float distance = gap.Length();
+    constexpr float kApart = 2 * MatchTemplates::kFootballerRadius;
+    if (distance >= kApart) {
+        return;
+    }
+    // Each gives way by half along the line between them, so whoever pushes still moves the
+    // other and nobody sticks; two on the very same spot part along the user's facing. A user
+    // with its back to the boards or a post cannot give way, and the opponent takes it all.
+    const engine::Vec3 away =
+        distance > 1e-4f ? gap / distance : engine::Flat(a->transform().forward()).Normalized();
+    const float deficit = kApart - distance;
+    const float userShare = std::min(deficit / 2, RoomBehind(pa, -away));
+    a->transform().SetPosition(pa - away * userShare);
+    b->transform().SetPosition(pb + away * (deficit - userShare));
+    // Whatever the user's body still carries into the opponent is spent on the contact.
+    if (auto* body = a->GetComponent<engine::Rigidbody>();
+        body != nullptr && !body->isKinematic()) {
+        const engine::Vec3 v = body->velocity();
+        const float into = engine::Dot(v, away);
+        if (into > 0) {
+            body->SetVelocity(v - away * into);
+        }
+    }
+}
+
+float GameLogic::RoomBehind(engine::Vec3 from, engine::Vec3 direction) const {
+    constexpr float kLook = 1.0f;
+    auto* physics = engine::Engine::Current().GetSystem<engine::PhysicsWorld>();
+    engine::RaycastHit hit;
+    // At chest height, where the boards and the posts stand; moving things (the ball, a
+    // keeper) give way themselves.
+    const engine::Vec3 chest = from + engine::Vec3{0, MatchTemplates::kFootballerHeight * 0.5f, 0};
+    if (physics == nullptr || !physics->Raycast(chest, direction, hit, kLook) || hit.rigidbody) {
+        return kLook;
+    }
+    return std::max(0.0f, hit.distance - MatchTemplates::kFootballerRadius);
 }
 
 void GameLogic::RunClock(float dt) {

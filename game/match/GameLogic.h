@@ -151,9 +151,17 @@ protected:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    // After every footballer has moved this frame, before the frame is drawn.
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
+    // The two footballers are solid to each other: physics alone lets the opponent, whose
+    // agent moves it frame by frame, sink a third of a body into the user before it pushes.
+    void KeepFootballersApart();
+    // How far the user's footballer at `from` can step along `direction` before the boards or
+    // a post (anything that does not move) stop it.
+    float RoomBehind(engine::Vec3 from, engine::Vec3 direction) const;
     void UpgradeDifficultyNow();
     void SetPhase(Phase phase);
     void RunClock(float dt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,7 +25,6 @@ constexpr float kFreezeSeconds = 10.0f;
 }  // namespace
 
 void GoalKeeper::Start() {
-    outOfGoal_ = engine::Flat(transform().forward()).Normalized();
     Ball();
     InvokeRepeating(&GoalKeeper::Shoot, 0, 0.1f);
     if (MatchEvents* events = MatchEvents::Of()) {
@@ -101,17 +101,18 @@ void GoalKeeper::Shoot() {
         GetDistance() >= ballShootDistance) {
         return;
     }
-    if (auto* body = ball->gameObject().GetComponent<engine::Rigidbody>()) {
-        Vec3 push = (ball->position() - transform().position()) * ballShootForce;
-        // A ball level with or behind the keeper would be pushed into its own net: send it
-        // out the same way, mirrored towards the pitch.
-        const float intoGoal = engine::Dot(push, outOfGoal_);
-        if (intoGoal < 0) {
-            push -= outOfGoal_ * (2 * intoGoal);
-        }
-        body->AddForce(push, engine::ForceMode::Impulse);
+    engine::GameObject& ballObject = ball->gameObject();
+    if (auto* body = ballObject.GetComponent<engine::Rigidbody>()) {
+        // Straight away from the keeper, harder the farther it lies: a ball that has got
+        // behind the keeper can be knocked on into its own net.
+        body->AddForce((ball->position() - transform().position()) * ballShootForce,
+                       engine::ForceMode::Impulse);
     }
-    // The ball's own audio source plays the clearance.
+    // The ball's own audio source plays the clearance; a ball without a sound stays quiet.
+    if (auto* sound = ballObject.GetComponent<engine::AudioSource>();
+        sound != nullptr && sound->clip()) {
+        sound->Play();
+    }
 }
 
 void GoalKeeper::OnGoal(bool /*playerGoal*/) {

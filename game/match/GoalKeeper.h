@@ -61,6 +61,4 @@ private:
 
     bool goal = false;
     bool subscribed_ = false;
-    // Out of the goal towards the pitch: the keeper's facing as the scene set it up.
-    engine::Vec3 outOfGoal_{0, 0, 1};
 };

@@ -67,7 +67,8 @@ public:
     engine::Event<> powerCardUsed;            // PowerCard: the user fired a card
     engine::Event<int> powerIsFull;           // PowerCard: a card refilled (its power kind)
     engine::Event<int, bool> powerInitiated;  // GameLogic: kind, and whether the opponent fired it
-    engine::Event<> powerUpUsed;  // GameLogic: the field power-up went (the HUD hides it)
+    engine::Event<> powerUpUsed;          // GameLogic: the field power-up went (the HUD hides it)
+    engine::Event<int> freeCardSelected;  // FreeTryPowerCard: a card (its power) lent for the match
 
     // --- the challenges (ChallengeController and the props of its levels)
     engine::Event<> endPoint;          // FinishArea: the user's footballer reached it

@@ -100,7 +100,8 @@ void BuildScoreboard(GameObject& root, HudButtonListener& hud, MatchHudParts& pa
         GameObject& c = Node(n, flags);
         Rect(c).SetFixed(anchor, {340, 36}, position);
         Text& t = Label(c, "Name", "", HudLayout::kSmallestText, align);
-        t.gameObject().SetActive(false);  // the match manager shows the label's own object
+        t.overflow = Text::Overflow::Ellipsis;  // a long name ends in "…" inside its strip
+        t.gameObject().SetActive(false);        // the match manager shows the label's own object
         return &t;
     };
     parts.playerNameText =

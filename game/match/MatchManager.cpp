@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/match/HudButtonListener.h"
 #include "game/match/MatchRules.h"
 #include "game/state/GameConstants.h"
 #include "game/state/PlayerProfile.h"
@@ -49,6 +50,11 @@ void MatchManager::Start() {
         if (flagHolder) {
             flagHolder->SetActive(false);
         }
+        // Nor a score or a clock to tell (the tutorial): a standing "00 : 00" reads as time up.
+        if (HudButtonListener* hud = HudButtonListener::instance();
+            hud != nullptr && hud->scoreboard && !MatchRules::Current().RunsClock()) {
+            hud->scoreboard->SetActive(false);
+        }
         return;
     }
     // Every mode that shows a scoreboard shows both sides' flags and names: who plays whom.
@@ -62,6 +68,7 @@ void MatchManager::Start() {
             stored = profile->GetTeamNameAtIndex(team);
         }
         label->gameObject().SetActive(true);
+        label->richText = false;  // a typed '<' is a letter, not markup
         label->text = Upper(stored);
     };
     const int team = ShownTeam(GameConstants::GetPlayerSelectedTeam(), -1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -30,8 +31,8 @@ namespace {
 
 // The numbers below were set by playing whole matches headless with the autoplay bot (a
 // player that chases, carries, charges shots and slides in) against the opponent at its saved
-// starting strength: about 1.2 goals to 0.5 a match; the bot wins a little over half of them,
-// loses one in ten, and the opponent scores in one match of three.
+// starting strength: the frame-perfect bot wins nearly all of them, the opponent scoring in one
+// match of three, and the novice bot four in five (bench/README.md, the balance table).
 
 // --- the ball. The opponent's saved shot impulse (11, up to 20 after upgrades) gives 16 m/s
 // at the start: fast enough to beat a keeper from an angle, slow enough to be seen coming on
@@ -91,6 +92,8 @@ void BuildBall(GameObject& root) {
     body.SetDrag(kBallDrag);
     body.SetAngularDrag(0.6f);
     body.SetCollisionDetection(engine::CollisionDetection::Continuous);
+    // The keepers play it when they clear the ball; the match's sounds give it its clip.
+    root.AddComponent<engine::AudioSource>();
     auto& disc = root.AddComponent<Disc>();
     disc.speedToFollow = kBallFollowRate;
     disc.rotSpeed = kBallRotSpeed;

@@ -155,8 +155,8 @@ void PlayerController::FixedUpdate() {
     if (stopMoving) {
         return;
     }
-    // A dash or a slide tackle, once started, runs on the velocity it was given.
-    if (!isDashing && !isSliding) {
+    // A dash, once started, runs on the impulse it was given; a slide can still be steered.
+    if (!isDashing) {
         if (movementType == MovementType::WithPhysics) {
             if (engine::Rigidbody* body = rb.Get()) {
                 body->AddForce(movement * moveSpeed, engine::ForceMode::VelocityChange);

@@ -220,7 +220,7 @@ void PowerCard::OnClick() {
         ShowAdTag(true);
         SetFill(0);
     }
-    const int stored = GameConstants::GetCardAmountAtIndex(PowerIndex());
+    const int stored = lentForMatch ? 0 : GameConstants::GetCardAmountAtIndex(PowerIndex());
     if (stored > 0) {
         GameConstants::SetCardAmountAtIndex(PowerIndex(), stored - 1);
     }

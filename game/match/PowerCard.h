@@ -33,6 +33,8 @@ public:
     float waitTime = 1;  // seconds of one refill step, taken from _fillTime on enable
     int fillFlag = 0;
     int myRWAdFlag = 0;
+    // The free-try card: lent for one match, so firing it spends none of the cards owned.
+    bool lentForMatch = false;
 
     int PowerIndex() const { return _powerIndex; }
     void SetPowerIndex(int index) { _powerIndex = index; }

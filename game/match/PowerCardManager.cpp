@@ -24,6 +24,7 @@ void PowerCardManager::OnEnable() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->playerWon.Add(this, &PowerCardManager::DisableTutorial);
         events->spawnCard.Add(this, &PowerCardManager::CardForChallenge);
+        events->freeCardSelected.Add(this, &PowerCardManager::OnFreeCardSelected);
     }
 }
 
@@ -31,6 +32,7 @@ void PowerCardManager::OnDisable() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->playerWon.Remove(this, &PowerCardManager::DisableTutorial);
         events->spawnCard.Remove(this, &PowerCardManager::CardForChallenge);
+        events->freeCardSelected.Remove(this, &PowerCardManager::OnFreeCardSelected);
     }
 }
 
@@ -139,6 +141,19 @@ void PowerCardManager::SetCardProperties(GameObject& cardObject, int powerIndex,
 }
 
 void PowerCardManager::SpawnPower2Card() {
+    SpawnPower2Card(GameConstants::GetAtPower2());
+}
+
+void PowerCardManager::OnFreeCardSelected(int powerIndex) {
+    SpawnPower2Card(powerIndex);
+}
+
+void PowerCardManager::SpawnPower2Card(int powerIndex) {
+    if (powerIndex < 0 || powerIndex >= kPowerKinds) {
+        Log::Error(Str("free card: unknown power ", powerIndex, "; none added"));
+        return;
+    }
+    freeCardTaken = true;
     if (!HolderHasCards()) {
         GameAnalytics::PowerCardReport(GameAnalytics::State::shown);
     }
@@ -148,7 +163,10 @@ void PowerCardManager::SpawnPower2Card() {
         return;
     }
     card->transform().SetSiblingIndex(3);
-    SetCardProperties(*card, GameConstants::GetAtPower2(), 1);
+    SetCardProperties(*card, powerIndex, 1);
+    if (PowerCard* power = card->GetComponent<PowerCard>()) {
+        power->lentForMatch = true;
+    }
     ArrangeCards();
 }
 

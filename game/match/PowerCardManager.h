@@ -23,10 +23,13 @@ public:
     engine::Ref<engine::GameObject> cardFinger;
     int cardSelectedFlag = 0;
     int cardAmount = 0;
+    bool freeCardTaken = false;  // this match's free-try card came already
 
     void SpawnPowerCardsInMatch();
     void SetCardProperties(engine::GameObject& cardObject, int powerIndex, int amount);
     void SpawnPower2Card();
+    // The free-try card of that power, one use, in the third place of the holder.
+    void SpawnPower2Card(int powerIndex);
     void CardForChallenge(int index);
     void SpawnForTutorial(int i);
     void SpawnSnatchCard();
@@ -47,6 +50,7 @@ protected:
     void Start() override;
 
 private:
+    void OnFreeCardSelected(int powerIndex);
     engine::GameObject* CreateCard();
     // Places the holder's cards side by side in child order, centred on the holder.
     void ArrangeCards();

@@ -11,6 +11,7 @@
 #include "game/menus/PauseMenuListner.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"
+#include "game/presentation/ScreenKeyboard.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
@@ -70,6 +71,9 @@ void HeaderListner::Awake() {
     BuildScreen();
     ButtonFocus& keys = gameObject().AddComponent<ButtonFocus>();
     keys.onBack = [this] {
+        if (ScreenKeyboard::CloseOpen()) {
+            return;  // back out of the keyboard first, not out of the screen
+        }
         if (engine::GameObject* back = backBtn.Get();
             back != nullptr && back->activeInHierarchy()) {
             OnClick_BackBtn();

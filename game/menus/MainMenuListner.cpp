@@ -202,6 +202,8 @@ void MainMenuListner::OnClick_PlayBtn() {
     GameSFX::PlayerButtonSound();
     if (GameConstants::GetMaxPowerCollection() > 0) {
         LeaveFor({MenuState::PowerShopMenu, MenuState::LoadingMenu});
+    } else if (ShowStadiumPanel) {
+        LeaveFor({MenuState::StadiumMenu, MenuState::LoadingMenu});
     } else {
         LeaveFor({MenuState::LoadingMenu});
     }

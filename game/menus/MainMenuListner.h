@@ -39,8 +39,9 @@ public:
     engine::Ref<engine::GameObject> challengesThumb;
     engine::Ref<engine::GameObject> comingSoonPopup;
     engine::Ref<engine::Text> levelNoText;
-    // The challenge button goes through the stadium screen.
-    bool ShowStadiumPanel = false;
+    // The challenge button, and Play when there is no power shop to go through, go through the
+    // stadium screen.
+    bool ShowStadiumPanel = true;
     // Whether the device reaches a network; the versus search needs one.
     std::function<bool()> networkReachable;
 

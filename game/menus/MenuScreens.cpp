@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "game/menus/CustomizationMenu.h"
+#include "game/menus/FreeTryPowerCard.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/LoadingListner.h"
 #include "game/menus/MainMenuListner.h"
@@ -19,6 +21,7 @@
 #include "game/menus/SceneLoader.h"
 #include "game/menus/SettingListner.h"
 #include "game/menus/ShopMenuListner.h"
+#include "game/menus/StadiumSelectionListner.h"
 #include "game/menus/TeamSelectionListner.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/modes/VSModeListner.h"
@@ -53,10 +56,16 @@ const Screen* Screens() {
          [](engine::GameObject& root) { root.AddComponent<PauseMenuListner>(); }},
         {PowerShopMenu::kLayout, MenuManager::ScreenPath(MenuState::PowerShopMenu),
          [](engine::GameObject& root) { root.AddComponent<PowerShopMenu>(); }},
+        {FreeTryPowerCard::kLayout, MenuManager::ScreenPath(MenuState::FreeTryCardMenu),
+         [](engine::GameObject& root) { root.AddComponent<FreeTryPowerCard>(); }},
+        {CustomizationMenu::kLayout, MenuManager::ScreenPath(MenuState::CustomizationMenu),
+         [](engine::GameObject& root) { root.AddComponent<CustomizationMenu>(); }},
         {RateDialogListener::kLayout, RateDialogListener::kTemplate,
          [](engine::GameObject& root) { root.AddComponent<RateDialogListener>(); }},
         {TeamSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::TeamSelectionMenu),
          [](engine::GameObject& root) { root.AddComponent<TeamSelectionListner>(); }},
+        {StadiumSelectionListner::kLayout, MenuManager::ScreenPath(MenuState::StadiumMenu),
+         [](engine::GameObject& root) { root.AddComponent<StadiumSelectionListner>(); }},
         {KnockoutModeListner::kLayout, MenuManager::ScreenPath(MenuState::KnockoutMenu),
          [](engine::GameObject& root) { root.AddComponent<KnockoutModeListner>(); }},
         {KOAlertMsg::kLayout, MenuManager::ScreenPath(MenuState::KOAlertMsg),

@@ -3,11 +3,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdController.h"
 #include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/match/MatchEvents.h"
+#include "game/menus/FreeTryPowerCard.h"
 #include "game/menus/MenuManager.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -32,6 +34,9 @@ engine::AudioSource* Ambience() {
     SoundManager* sound = SoundManager::instance();
     return sound != nullptr ? sound->ambienceSource.Get() : nullptr;
 }
+
+// The panel grows by the free card's row when it offers one.
+constexpr float kFreeCardRow = 165;
 
 bool InVersus() {
     return GameSession::Current().gameMode == GameMode::VSMode;
@@ -92,7 +97,8 @@ void PauseMenuListner::Awake() {
     ScreenLayout::Handlers handlers;
     handlers.Add("OnClick_ResumeBtn", this, &PauseMenuListner::OnClick_ResumeBtn)
         .Add("OnClick_RestartBtn", this, &PauseMenuListner::OnClick_RestartBtn)
-        .Add("OnClick_HomeBtn", this, &PauseMenuListner::OnClick_HomeBtn);
+        .Add("OnClick_HomeBtn", this, &PauseMenuListner::OnClick_HomeBtn)
+        .Add("OnClick_FreeCardBtn", this, &PauseMenuListner::OnClick_FreeCardBtn);
     screen = ScreenLayout::Load(kLayout).Build(handlers);
     if (!screen) {
         return;
@@ -101,6 +107,7 @@ void PauseMenuListner::Awake() {
     backPanel = ScreenLayout::Find(screen, "BackPanel");
     restartBtn = ScreenLayout::Find(screen, "Panel/RestartBtn");
     homeBtn = ScreenLayout::Find(screen, "Panel/HomeBtn");
+    freeCardBtn = ScreenLayout::Find(screen, "Panel/FreeCardBtn");
     homeBtnText = ScreenLayout::Find<engine::Text>(screen, "Panel/HomeBtn/Label");
     headingText = ScreenLayout::Find<engine::Text>(screen, "Panel/Heading");
 }
@@ -121,6 +128,12 @@ void PauseMenuListner::OnDisable() {
 
 void PauseMenuListner::Start() {
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::pause_menu);
+    if (FreeTryPowerCard::Offered()) {
+        Show(freeCardBtn, true);
+        if (const engine::Ref<engine::GameObject> panel = ScreenLayout::Find(screen, "Panel")) {
+            engine::RectTransform::Of(*panel).sizeDelta.y += kFreeCardRow;
+        }
+    }
     const GameMode mode = GameSession::Current().gameMode;
     if (mode == GameMode::VSMode) {
         // Versus time does not stop: say so.
@@ -214,12 +227,44 @@ void PauseMenuListner::OnClick_HomeBtn() {
     MenuManager::LoadMenu(MenuState::LoadingMenu);
 }
 
+void PauseMenuListner::OnClick_FreeCardBtn() {
+    if (leaving_ || !FreeTryPowerCard::Offered()) {
+        return;
+    }
+    GameSFX::PlayerButtonSound();
+    if (!MenuManager::LoadMenu(MenuState::FreeTryCardMenu)) {
+        return;
+    }
+    leaving_ = true;
+    toFreeCard_ = true;
+    engine::Destroy(gameObject());
+}
+
+void PauseMenuListner::ResumeMatch() {
+    engine::Time::SetTimeScale(1);
+    MenuManager::LoadMenu(MenuState::GamePlay);
+    if (engine::AudioSource* ambience = Ambience()) {
+        ambience->Play();
+    }
+    if (HudButtonListener* hud = HudButtonListener::instance()) {
+        hud->TurnOnUI();
+    }
+    GameSFX::SetBGMusic(false);
+    const GameLogic* logic = GameLogic::instance();
+    if (logic != nullptr && logic->clockTickStarted) {
+        GameSFX::ClockTickSound(true);
+    }
+}
+
 void PauseMenuListner::OnVSModeEnd() {
     vsMatchEnded = true;
     engine::Destroy(gameObject());
 }
 
 void PauseMenuListner::OnDestroy() {
+    if (toFreeCard_) {
+        return;  // still paused: the offer brings the match back
+    }
     GameSFX::SetBGMusic(false);
     const GameLogic* logic = GameLogic::instance();
     if (logic != nullptr && logic->clockTickStarted && !vsMatchEnded) {

@@ -12,7 +12,7 @@ class PauseMenuListner : public engine::Component {
 public:
     static constexpr const char* kLayout = "PauseMenu";
 
-    engine::Ref<engine::GameObject> restartBtn, homeBtn, backPanel;
+    engine::Ref<engine::GameObject> restartBtn, homeBtn, backPanel, freeCardBtn;
     engine::Ref<engine::Text> homeBtnText, headingText;
     bool vsMatchEnded = false;
     engine::Ref<engine::GameObject> screen;
@@ -22,12 +22,17 @@ public:
     // The HUD's pause button, Esc and Start: resume when the screen is up, else open it over a
     // match that is being played (nothing during the result).
     static void PauseOrResume();
+    // Back to the paused match from a screen opened over it (the free-try offer): time runs,
+    // the HUD, the ambience and the clock's tick come back.
+    static void ResumeMatch();
     // The pause screen that is up, or nullptr.
     static PauseMenuListner* Current();
 
     void OnClick_ResumeBtn();
     void OnClick_RestartBtn();
     void OnClick_HomeBtn();
+    // The free-try offer: the match stays paused under it and resumes when it closes.
+    void OnClick_FreeCardBtn();
     void DelayRestart();
     void OnVSModeEnd();
 
@@ -39,6 +44,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool leaving_ = false;  // one button's way out at a time
+    bool leaving_ = false;     // one button's way out at a time
+    bool toFreeCard_ = false;  // left for the free-try offer: the match is still paused
     bool subscribed_ = false;
 };

@@ -2,6 +2,9 @@
 // The player profile (state PlayerProfileMenu): a display name typed into a text field (any
 // script; kept only when the player leaves through DONE or to the characters) and an avatar
 // picked from the catalog's pictures (kept at once). PlayerImageButton is one avatar choice.
+// Without a keyboard of one's own the name is typed on the screen's keyboard: it opens from
+// the ABC button beside the field (the way a controller gets there), and when a finger taps
+// the field; a mouse click leaves the window's own keyboard to type.
 
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "game/presentation/ScreenKeyboard.h"
 
 class PlayerProfileListner : public engine::Component {
 public:
@@ -26,12 +30,19 @@ public:
     void SetPlayerImage(const engine::Image& imageBtn);
     void OnClick_Exit();
     void OnClick_CustomizationMenu();
+    void OnClick_Keyboard();
+    engine::Ref<ScreenKeyboard> keyboard;
+    engine::Ref<engine::Text> nameHint;  // why typed text was not all taken
+    static constexpr const char* kTooLongText = "16 CHARACTERS AT MOST";
+    static constexpr const char* kRefusedCharacterText = "THAT CHARACTER CAN'T BE IN A NAME";
+    void ShowNameHint(const char* text);
 
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    void HideNameHint();
     bool leaving_ = false;
 };
 

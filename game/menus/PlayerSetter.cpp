@@ -25,6 +25,8 @@ void PlayerSetter::SetPlayerProfile() {
         }
     }
     if (engine::Text* name = playerName.Get()) {
+        name->overflow = engine::Text::Overflow::Ellipsis;
+        name->richText = false;  // a typed '<' is a letter, not markup
         name->text = GameConstants::GetPlayerProfileName();
     }
 }

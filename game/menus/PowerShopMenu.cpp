@@ -66,23 +66,11 @@ bool Exists(MenuState state) {
 }
 
 std::string PowerName(int power) {
-    if (const PlayerProfile* profile = PlayerProfile::instance()) {
-        return profile->GetPowerName(power);
-    }
-    const Catalog& c = Catalog::Shared();
-    return power >= 0 && power < static_cast<int>(c.powers.size())
-               ? c.powers[static_cast<std::size_t>(power)].name
-               : std::string("power ") + std::to_string(power);
+    return PlayerProfile::PowerNameOf(power);
 }
 
 engine::SpriteRef PowerImage(int power) {
-    if (const PlayerProfile* profile = PlayerProfile::instance()) {
-        return profile->GetPowerImage(power);
-    }
-    const Catalog& c = Catalog::Shared();
-    return power >= 0 && power < static_cast<int>(c.powers.size())
-               ? c.powers[static_cast<std::size_t>(power)].icon
-               : engine::SpriteRef{};
+    return PlayerProfile::PowerImageOf(power);
 }
 
 std::string PowerDescription(int power) {

@@ -70,7 +70,7 @@ public:
     // The locks over holders 2 and 3, each with its ad counter.
     std::array<engine::Ref<engine::GameObject>, 2> slotLock;
     std::array<engine::Ref<RewardAdBtn>, 2> slotRwAdBtn;
-    bool ShowStadiumPanel = false;
+    bool ShowStadiumPanel = true;  // Play goes on through the stadium screen
 
     // --- run time
     int selectedPowerIndex = -1;

@@ -133,6 +133,11 @@ void TeamSelectionListner::OnClick_Play() {
         if (mode == GameMode::VSMode) {
             next = MenuState::VSModeMenu;
         }
+        // The stadium screen goes on to the mode's screen itself.
+        const GameSession& session = GameSession::Current();
+        if (!session.screenExists || session.screenExists(MenuState::StadiumMenu)) {
+            next = MenuState::StadiumMenu;
+        }
     }
     leaving_ = MenuManager::LoadMenu(next);
     if (leaving_) {

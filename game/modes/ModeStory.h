@@ -1,6 +1,7 @@
 #pragma once
 // What the modes tell of a run, one line at a time: the opponent and the pot of a versus
-// match, each knockout round with its pairing and result, the trophy or the elimination.
+// match, each knockout round with its pairing and result, the trophy or the elimination; and
+// the menus' own moments worth a line (a new profile name).
 // The headless timeline prints it; nothing listens otherwise.
 
 #include <string>

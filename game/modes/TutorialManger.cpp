@@ -206,6 +206,7 @@ void TutorialManger::OnPickBall() {
     triggered_ = Step::PickBall;
     if (CoachingHud* c = Coaching()) {
         c->PointArrowAt(nullptr);
+        c->HideInstruction();
     }
     StartCoroutine(CompleteTask(2));
 }
@@ -275,6 +276,7 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
                 Show(c->leftThumb, false);
                 CoachingHud::HideLabel(c->leftThumbTxt);
                 c->PointArrowAt(disc.Get(), 0.9f);  // the ball's marker
+                c->ShowInstruction(kPickBallText);
             }
             SetState(Step::PickBall);
             break;
@@ -327,6 +329,7 @@ engine::Routine TutorialManger::ShootStep() {
         c->SetFiller(c->shootFiller, false);
         // Where the shot goes: the opponent's goal, its keeper standing aside for this one.
         c->PointArrowAt(gkEnemy.Get());
+        c->ShowInstruction(kScoreText);
     }
     if ((hud = Hud()) != nullptr) {
         hud->SetShootBtnInteract(true);
@@ -371,6 +374,7 @@ engine::Routine TutorialManger::EndRoutine() {
         co_return;
     }
     ending_ = true;
+    Show(skipBtn, false);  // nothing left to skip
     co_await engine::WaitForSeconds(2);
     if (HudButtonListener* hud = Hud()) {
         Show(hud->cardHolder, false);
@@ -381,6 +385,7 @@ engine::Routine TutorialManger::EndRoutine() {
     co_await engine::WaitForSeconds(3);
     SetControl(false);
     if (HudButtonListener* hud = Hud()) {
+        hud->HideUI(false);  // as at any result: controls that do nothing now go
         hud->ShowWinLoseSplash(true);
     }
     MatchEvents::CueNow(MatchCue::CrowdCheering);
@@ -402,6 +407,7 @@ void TutorialManger::OnClick_CompleteTutotial() {
     ending_ = true;
     StopAllCoroutines();
     if (HudButtonListener* hud = Hud()) {
+        hud->HideUI(false);
         hud->ShowWinLoseSplash(true);
     }
     if (CoachingHud* c = Coaching()) {

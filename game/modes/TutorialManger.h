@@ -24,6 +24,9 @@ public:
     // The texts the tutorial shows.
     static constexpr const char* kMoveText = "USE JOYSTICK TO MOVE";
     static constexpr const char* kShootText = "HOLD TO SHOOT";
+    // What the pick-ball and shoot steps ask for, over the pitch.
+    static constexpr const char* kPickBallText = "RUN TO THE BALL";
+    static constexpr const char* kScoreText = "SHOOT INTO THE GOAL";
     static constexpr const char* kSlideText = "HOLD TO SLIDE";
     static constexpr const char* kCompletedText = "GREAT! YOU HAVE COMPLETED TUTORIAL";
 

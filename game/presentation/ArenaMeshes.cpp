@@ -157,6 +157,9 @@ ArenaColours ArenaColours::ForStadium(int index) {
     }
     c.sky = e.sky;
     c.lights = e.lights;
+    c.time = e.timeOfDay();
+    c.roof = e.roof;
+    c.trim = e.trim;
     return c;
 }
 
@@ -215,6 +218,7 @@ MeshRef ArenaMeshes::Boards(const ArenaSize& s) {
     static const Colour kAds[] = {{0.10f, 0.30f, 0.85f, 1}, {0.95f, 0.80f, 0.10f, 1},
                                   {0.85f, 0.12f, 0.15f, 1}, {0.10f, 0.10f, 0.12f, 1},
                                   {0.10f, 0.70f, 0.75f, 1}, {0.95f, 0.45f, 0.10f, 1}};
+    constexpr int kDarkSponsor = 3;
     MeshBuilder b;
     const engine::Mesh box = Primitives::Box();
     const float t = s.wallThickness, h = s.wallHeight;
@@ -230,11 +234,13 @@ MeshRef ArenaMeshes::Boards(const ArenaSize& s) {
         for (int i = 0; i < count; ++i) {
             const Vec3 mid = a + step * (static_cast<float>(i) + 0.5f) + inward * 0.012f;
             const float w = step.Length() - 0.08f;
-            const Colour colour = kAds[(ad++) % 6];
+            const int sponsor = (ad++) % 6;
             const Vec3 size = alongX ? Vec3{w, h * 0.72f, 0.02f} : Vec3{0.02f, h * 0.72f, w};
-            b.Add(box, mid + Vec3{0, h * 0.46f, 0}, {}, size, colour);
-            // A white logo band across the middle of every other panel.
-            if (i % 2 == 0) {
+            b.Add(box, mid + Vec3{0, h * 0.46f, 0}, {}, size, kAds[sponsor]);
+            // A white logo band across the middle of every other panel, and always on the dark
+            // sponsor's: the way the panels fall it only ever came on odd ones, and without its
+            // logo it was a black gap in the boards.
+            if (i % 2 == 0 || sponsor == kDarkSponsor) {
                 const Vec3 band =
                     alongX ? Vec3{w * 0.6f, h * 0.16f, 0.025f} : Vec3{0.025f, h * 0.16f, w * 0.6f};
                 b.Add(box, mid + Vec3{0, h * 0.46f, 0} + inward * 0.004f, {}, band, kWhite);
@@ -364,7 +370,8 @@ MeshRef ArenaMeshes::Stands(const ArenaSize& s, const ArenaColours& colours, boo
     return b.Build("Stands");
 }
 
-std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, unsigned seed) {
+std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, unsigned seed,
+                                           const std::vector<Colour>& home) {
     static const Colour kShirts[] = {{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.30f, 0.80f, 1},
                                      {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.80f, 0.15f, 1},
                                      {0.15f, 0.15f, 0.18f, 1}, {0.20f, 0.60f, 0.30f, 1},
@@ -402,7 +409,11 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
                         sec.back * (kRowDepth * (static_cast<float>(row) + 0.5f) + 0.1f) +
                         Vec3{0, top, 0} - centre;
                     const float height = 0.9f + unit(rng) * 0.2f;
-                    const Colour shirt = kShirts[static_cast<int>(unit(rng) * 7.99f)];
+                    Colour shirt = kShirts[static_cast<int>(unit(rng) * 7.99f)];
+                    if (!home.empty() && unit(rng) < 0.5f) {
+                        shirt = home[static_cast<std::size_t>(unit(rng) * 0.999f *
+                                                              static_cast<float>(home.size()))];
+                    }
                     const Colour skin = kSkins[static_cast<int>(unit(rng) * 3.99f)];
                     const float yaw = (unit(rng) - 0.5f) * 30;
                     const Quat turn = Quat::Euler(0, yaw, 0);
@@ -421,6 +432,83 @@ std::vector<CrowdChunk> ArenaMeshes::Crowd(const ArenaSize& s, float density, un
         }
     }
     return chunks;
+}
+
+namespace {
+
+// Where a stand's roof sits: over its back rows, sloping up towards the pitch.
+constexpr int kRoofFirstRow = 5;
+constexpr float kRoofRise = 2.6f;  // above the back wall's top
+
+// Every stand but the near one: the match's cameras look across the pitch from -z.
+bool UnderRoof(const Section& sec) {
+    return sec.back.z > -0.5f;
+}
+
+float RoofHeight() {
+    return RowTop(ArenaMeshes::kRows - 1) + kRoofRise;
+}
+
+Colour Mix(Colour a, Colour b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+}  // namespace
+
+MeshRef ArenaMeshes::Roofs(const ArenaSize& s, const ArenaColours& colours) {
+    MeshBuilder b;
+    const engine::Mesh box = Primitives::Box();
+    const engine::Mesh post = Primitives::Cylinder(0.5f, 1, 8);
+    const Colour metal = Mix(Scale(colours.stand, 0.6f), {0.3f, 0.31f, 0.34f, 1}, 0.6f);
+    const Colour steel{0.62f, 0.64f, 0.68f, 1};
+    const float front = kRowDepth * static_cast<float>(kRoofFirstRow);
+    const float back = kRowDepth * static_cast<float>(kRows) + 0.4f;
+    const float y = RoofHeight();
+    for (const Section& sec : Sections(s)) {
+        if (!UnderRoof(sec)) {
+            continue;
+        }
+        const bool alongX = sec.along.x != 0;
+        const float depth = back - front;
+        const Vec3 mid = sec.origin + sec.back * (front + depth / 2) + Vec3{0, y, 0};
+        b.Add(box, mid, {},
+              alongX ? Vec3{sec.length, 0.22f, depth} : Vec3{depth, 0.22f, sec.length}, metal);
+        // Posts along the roof's front edge, standing on the rows below it.
+        const int posts = std::max(2, static_cast<int>(sec.length / 6.5f));
+        for (int i = 0; i <= posts; ++i) {
+            const float along =
+                -sec.length / 2 + sec.length * static_cast<float>(i) / static_cast<float>(posts);
+            const Vec3 foot = sec.origin + sec.along * along + sec.back * (front + 0.3f);
+            Bar(b, post, foot + Vec3{0, RowTop(kRoofFirstRow), 0}, foot + Vec3{0, y, 0}, 0.18f,
+                steel);
+        }
+    }
+    return b.Build("Roofs");
+}
+
+MeshRef ArenaMeshes::Trim(const ArenaSize& s, const ArenaColours& colours) {
+    MeshBuilder b;
+    const engine::Mesh box = Primitives::Box();
+    const Colour trim = colours.trim;
+    const float wallTop = RowTop(kRows - 1) + 2.2f;
+    for (const Section& sec : Sections(s)) {
+        const bool alongX = sec.along.x != 0;
+        const auto strip = [&](Vec3 at, float height) {
+            b.Add(box, at, {},
+                  alongX ? Vec3{sec.length, height, 0.08f} : Vec3{0.08f, height, sec.length}, trim);
+        };
+        // The lip of the first row, facing the pitch.
+        strip(sec.origin - sec.back * 0.04f + Vec3{0, RowTop(0) - 0.1f, 0}, 0.16f);
+        // The top of the back wall.
+        strip(sec.origin + sec.back * (kRowDepth * kRows + 0.2f) + Vec3{0, wallTop + 0.08f, 0},
+              0.16f);
+        if (colours.roof && UnderRoof(sec)) {
+            strip(sec.origin + sec.back * (kRowDepth * static_cast<float>(kRoofFirstRow) - 0.04f) +
+                      Vec3{0, RoofHeight(), 0},
+                  0.3f);
+        }
+    }
+    return b.Build("Trim");
 }
 
 std::vector<Vec3> ArenaMeshes::FloodlightPositions(const ArenaSize& s) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/render/Mesh.h"
+#include "game/state/Catalog.h"
 
 class PitchLook;
 
@@ -27,6 +28,9 @@ struct ArenaColours {
     std::vector<engine::Colour> seats{{0.85f, 0.15f, 0.15f, 1}, {0.95f, 0.95f, 0.95f, 1}};
     engine::Colour sky{0.45f, 0.66f, 0.90f, 1};
     bool lights = false;
+    TimeOfDay time = TimeOfDay::Day;
+    bool roof = false;
+    engine::Colour trim{0.92f, 0.92f, 0.9f, 1};
     static ArenaColours ForStadium(int index);
 };
 
@@ -53,8 +57,16 @@ public:
     // a row are one long bench (a tenth of the triangles, for the cheaper quality levels).
     static engine::MeshRef Stands(const ArenaSize& size, const ArenaColours& colours,
                                   bool benches = false);
-    // Spectators in the seats, split into sections; density 0..1 of the seats taken.
-    static std::vector<CrowdChunk> Crowd(const ArenaSize& size, float density, unsigned seed);
+    // Roofs over the back rows of the far and end stands, on posts (none over the near stand,
+    // which would stand between the camera and the pitch).
+    static engine::MeshRef Roofs(const ArenaSize& size, const ArenaColours& colours);
+    // The fascia strips along the front of every stand and the edges of the roofs: painted by
+    // day, lit after dark.
+    static engine::MeshRef Trim(const ArenaSize& size, const ArenaColours& colours);
+    // Spectators in the seats, split into sections; density 0..1 of the seats taken. Half of
+    // them wear the home colours (empty: every shirt from the mixed palette).
+    static std::vector<CrowdChunk> Crowd(const ArenaSize& size, float density, unsigned seed,
+                                         const std::vector<engine::Colour>& home = {});
     // Four towers at the corners with lamp banks (the lamps lit by the renderer's emissive).
     static engine::MeshRef FloodlightTowers(const ArenaSize& size);
     static engine::MeshRef FloodlightLamps(const ArenaSize& size);

@@ -115,6 +115,11 @@ bool ButtonFocus::Move(Vec2 direction) {
     return true;
 }
 
+void ButtonFocus::FocusOn(engine::Button& button) {
+    focused = engine::Ref<engine::Button>(&button);
+    PlaceRing();
+}
+
 bool ButtonFocus::Press() {
     engine::Button* button = focused.Get();
     engine::UISystem* ui = Ui();

@@ -29,6 +29,8 @@ public:
     // Moves the ring to the nearest reachable button in direction (canvas: x right, y down);
     // the first reachable one when the ring is on none. False when there is nowhere to go.
     bool Move(engine::Vec2 direction);
+    // Puts the ring on this button (a panel that opens under the ring takes it over).
+    void FocusOn(engine::Button& button);
     // Taps the button in the ring; false when there is none or it cannot be reached.
     bool Press();
     // The buttons a finger could reach now, in tree order.

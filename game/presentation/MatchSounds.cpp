@@ -1,6 +1,8 @@
 #include "game/presentation/MatchSounds.h"
 
+#include "engine/core/Engine.h"
 #include "game/presentation/GameSFX.h"
+#include "game/presentation/GameSounds.h"
 
 void MatchSounds::OnEnable() {
     if (MatchEvents* events = MatchEvents::Of()) {
@@ -16,4 +18,19 @@ void MatchSounds::OnDisable() {
 
 void MatchSounds::OnCue(MatchCue cue) {
     GameSFX::Play(cue);
+}
+
+void MatchSounds::Update() {
+    if (ballSound_) {
+        return;
+    }
+    engine::GameObject* ball = engine::Engine::Current().FindWithTag("Disc");
+    auto* source = ball != nullptr ? ball->GetComponent<engine::AudioSource>() : nullptr;
+    if (source == nullptr) {
+        return;
+    }
+    if (!source->clip()) {
+        source->SetClip(GameSounds::Shared().kick);
+    }
+    ballSound_ = *source;
 }

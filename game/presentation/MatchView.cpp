@@ -77,6 +77,67 @@ std::vector<Colour> TurfColours(const std::vector<Colour>& grass) {
     return out;
 }
 
+// The light of a time of day: the sun (or the moon) and the sky's bounce, and how strongly
+// the floodlights, where a stadium has them, light the pitch.
+struct StadiumLight {
+    float pitch, yaw;  // the key light's direction
+    Colour colour;
+    float intensity;
+    Colour ambientSky, ambientGround;
+    float ambient;
+    // The floodlights' pools: strength, reach, and where the light seems to come from (a
+    // fraction of the way out to the towers, at a height): close in and low, the stands stay dark.
+    float floodlights, floodlightRange, floodlightSpread, floodlightHeight;
+};
+
+const StadiumLight& LightFor(TimeOfDay time) {
+    // Day: high, white and hard, from behind the camera's left shoulder.
+    static const StadiumLight kDay{.pitch = 52,
+                                   .yaw = 35,
+                                   .colour = {1, 0.96f, 0.88f, 1},
+                                   .intensity = 1.1f,
+                                   .ambientSky = {0.55f, 0.65f, 0.8f, 1},
+                                   .ambientGround = {0.45f, 0.42f, 0.35f, 1},
+                                   .ambient = 0.55f,
+                                   .floodlights = 0.3f,
+                                   .floodlightRange = 22,
+                                   .floodlightSpread = 0.5f,
+                                   .floodlightHeight = 9};
+    // Evening: a low orange sun across the pitch, long shadows, a warm sky, lamps coming on.
+    static const StadiumLight kEvening{.pitch = 17,
+                                       .yaw = -62,
+                                       .colour = {1, 0.62f, 0.34f, 1},
+                                       .intensity = 1.15f,
+                                       .ambientSky = {0.72f, 0.5f, 0.55f, 1},
+                                       .ambientGround = {0.42f, 0.3f, 0.22f, 1},
+                                       .ambient = 0.5f,
+                                       .floodlights = 0.45f,
+                                       .floodlightRange = 30,
+                                       .floodlightSpread = 0.5f,
+                                       .floodlightHeight = 9};
+    // Night: a faint blue moon; the floodlights, low over the pitch, make it the brightest place.
+    static const StadiumLight kNight{.pitch = 62,
+                                     .yaw = 20,
+                                     .colour = {0.55f, 0.65f, 1, 1},
+                                     .intensity = 0.3f,
+                                     .ambientSky = {0.2f, 0.25f, 0.45f, 1},
+                                     .ambientGround = {0.08f, 0.08f, 0.1f, 1},
+                                     .ambient = 0.42f,
+                                     .floodlights = 3.0f,
+                                     .floodlightRange = 11.5f,
+                                     .floodlightSpread = 0.2f,
+                                     .floodlightHeight = 4};
+    switch (time) {
+        case TimeOfDay::Evening:
+            return kEvening;
+        case TimeOfDay::Night:
+            return kNight;
+        case TimeOfDay::Day:
+            break;
+    }
+    return kDay;
+}
+
 bool HasRenderers(const GameObject& o) {
     return o.GetComponentInChildren<FootballerRig>(true) != nullptr;
 }
@@ -228,6 +289,20 @@ void MatchView::BuildStadium() {
     stands_ = stands.gameObject();
     crowdRoot_ = Child(view, "Crowd");
     BuildCrowd();
+    const StadiumLight& lighting = LightFor(colours_.time);
+    if (colours_.roof) {
+        auto& roofs = Show(view, "Roofs", ArenaMeshes::Roofs(size_, colours_), Material("Roofs"));
+        roofs.surface.roughness = 0.6f;
+        roofs.drawOrder = kDrawStands;
+    }
+    auto& trim = Show(view, "Trim", ArenaMeshes::Trim(size_, colours_), Material("Trim"));
+    trim.castShadows = false;
+    if (colours_.time != TimeOfDay::Day) {
+        // After dark the fascias are lit strips, the brightest things round the pitch.
+        trim.surface.unlit = true;
+        trim.surface.emissive = colours_.trim;
+        trim.surface.emissiveIntensity = 1;
+    }
     if (colours_.lights) {
         Show(view, "FloodlightTowers", ArenaMeshes::FloodlightTowers(size_), Material("Towers"));
         auto& lamps =
@@ -237,22 +312,24 @@ void MatchView::BuildStadium() {
         lamps.surface.emissiveIntensity = 2;
         lamps.castShadows = false;
         for (const Vec3 at : ArenaMeshes::FloodlightPositions(size_)) {
-            GameObject& glow = Child(view, "FloodlightGlow", Vec3{at.x * 0.5f, 9, at.z * 0.5f});
+            GameObject& glow =
+                Child(view, "FloodlightGlow",
+                      Vec3{at.x * lighting.floodlightSpread, lighting.floodlightHeight,
+                           at.z * lighting.floodlightSpread});
             auto& light = glow.AddComponent<engine::Light>(engine::LightType::Point);
             light.colour = {1, 0.97f, 0.9f, 1};
-            light.intensity = 0.5f;
-            light.range = 22;
+            light.intensity = lighting.floodlights;
+            light.range = lighting.floodlightRange;
         }
     }
     if (GameObject* sun = sun_.Get()) {
         if (auto* light = sun->GetComponent<engine::Light>()) {
-            if (colours_.lights) {
-                // Night under floodlights: a white, high key light and a dark sky bounce.
-                light->colour = {0.92f, 0.95f, 1, 1};
-                light->intensity = 0.95f;
-                light->ambientSky = Scale(colours_.sky, 1.4f);
-                light->ambientIntensity = 0.55f;
-            }
+            sun->transform().SetRotation(Quat::Euler(lighting.pitch, lighting.yaw, 0));
+            light->colour = lighting.colour;
+            light->intensity = lighting.intensity;
+            light->ambientSky = lighting.ambientSky;
+            light->ambientGround = lighting.ambientGround;
+            light->ambientIntensity = lighting.ambient;
         }
     }
     EnsureSunAndCamera();
@@ -280,7 +357,8 @@ void MatchView::BuildCrowd() {
     }
     const auto material = Material("Crowd");
     float phase = 0;
-    for (CrowdChunk& chunk : ArenaMeshes::Crowd(size_, CrowdDensity(crowdQuality_), 1234)) {
+    for (CrowdChunk& chunk :
+         ArenaMeshes::Crowd(size_, CrowdDensity(crowdQuality_), 1234, colours_.seats)) {
         auto& r = Show(*root, "CrowdChunk", chunk.mesh, material, chunk.centre);
         r.castShadows = standShadows;
         r.surface.lowDetail = true;

@@ -83,6 +83,10 @@ void ReadRest(const DataReader& doc, Catalog& c) {
         s.Colours("seats", entry.seats, 1, Need::Required);
         s.Colour("sky", entry.sky, Need::Required);
         s.Bool("lights", entry.lights);
+        entry.hour = entry.lights ? 21 : 14;
+        s.Int("hour", entry.hour, 0, 23);
+        s.Bool("roof", entry.roof);
+        s.Colour("trim", entry.trim);
         c.stadiums.push_back(std::move(entry));
     }
     const DataReader powers =

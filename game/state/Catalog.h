@@ -20,13 +20,30 @@ struct CharacterEntry {
     engine::SpriteRef portrait;
 };
 
+// When a stadium's matches kick off, which sets its light.
+enum class TimeOfDay { Day, Evening, Night };
+
+// "day", "evening" or "night": for the run's story and the stadium pictures.
+inline const char* TimeOfDayName(TimeOfDay time) {
+    return time == TimeOfDay::Evening ? "evening" : time == TimeOfDay::Night ? "night" : "day";
+}
+
 struct StadiumEntry {
     std::string name;
     std::vector<engine::Colour> grass;  // alternating mowing stripes
     engine::Colour stand;
-    std::vector<engine::Colour> seats;
+    std::vector<engine::Colour> seats;  // also the home crowd's colours
     engine::Colour sky;
-    bool lights = false;
+    bool lights = false;  // floodlight towers
+    int hour = 14;        // kick-off hour, 0..23; without one: 21 under lights, else 14
+    bool roof = false;    // roofs over the far and end stands
+    engine::Colour trim{0.92f, 0.92f, 0.9f, 1};  // fascia along the stands (lit after dark)
+
+    TimeOfDay timeOfDay() const {
+        return hour >= 7 && hour < 17    ? TimeOfDay::Day
+               : hour >= 17 && hour < 20 ? TimeOfDay::Evening
+                                         : TimeOfDay::Night;
+    }
 };
 
 struct PowerEntry {

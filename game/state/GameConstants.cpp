@@ -305,7 +305,7 @@ bool GameConstants::GetChallengesCompleted() {
 void GameConstants::UpdateDiffculty() {
     WriteTogether([] {
         Add("GameDifficulty", 1, 1, 1, kMaxDifficulty);
-        SetTimeToUsePowerAI(0.714f);
+        SetTimeToUsePowerAI(kPowerIntervalStep);
     });
 }
 int GameConstants::GetGameDifficulty() {

@@ -21,6 +21,7 @@ public:
     // damage; setters saturate). Far above what the difficulty steps reach in play.
     static constexpr int kMaxDifficulty = 1000;
     static constexpr float kPowerInterval = 15.0f;
+    static constexpr float kPowerIntervalStep = 0.714f;  // taken off with every difficulty step
     static constexpr float kMinPowerInterval = -1000.0f;
     static constexpr float kMaxAgentSpeed = 20.0f;
     static constexpr float kMaxAgentAcceleration = 200.0f;

@@ -100,6 +100,24 @@ std::string PlayerProfile::GetPowerName(int powerIndex) const {
 engine::SpriteRef PlayerProfile::GetPowerImage(int powerIndex) const {
     return At(powerImage, powerIndex, "power icon");
 }
+std::string PlayerProfile::PowerNameOf(int powerIndex) {
+    if (const PlayerProfile* profile = instance()) {
+        return profile->GetPowerName(powerIndex);
+    }
+    const Catalog& c = Catalog::Shared();
+    return powerIndex >= 0 && powerIndex < static_cast<int>(c.powers.size())
+               ? c.powers[static_cast<std::size_t>(powerIndex)].name
+               : "power " + std::to_string(powerIndex);
+}
+engine::SpriteRef PlayerProfile::PowerImageOf(int powerIndex) {
+    if (const PlayerProfile* profile = instance()) {
+        return profile->GetPowerImage(powerIndex);
+    }
+    const Catalog& c = Catalog::Shared();
+    return powerIndex >= 0 && powerIndex < static_cast<int>(c.powers.size())
+               ? c.powers[static_cast<std::size_t>(powerIndex)].icon
+               : engine::SpriteRef{};
+}
 engine::SpriteRef PlayerProfile::GetTeamKitAtIndex(int i) const {
     return At(teamKit, i, "kit");
 }

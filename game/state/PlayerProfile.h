@@ -41,6 +41,10 @@ public:
     engine::MaterialRef GetSkin(int selectedIndex) const;
     std::string GetPowerName(int powerIndex) const;
     engine::SpriteRef GetPowerImage(int powerIndex) const;
+    // The live profile's name and picture of a power, else the catalog's (screens shown
+    // before the profile exists, tests).
+    static std::string PowerNameOf(int powerIndex);
+    static engine::SpriteRef PowerImageOf(int powerIndex);
     engine::SpriteRef GetTeamKitAtIndex(int i) const;
     std::string GetTeamNameAtIndex(int i) const;
     engine::SpriteRef GetFlagAtIndex(int index) const;

@@ -99,16 +99,19 @@ void StoredAnalytics::Run() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextUpload = Clock::now();
     int failures = 0;
+    // Only this thread writes the store, so its count is kept here and read from the store with
+    // the queue unlocked: a count is a scan of the table, and LogEvent must never wait for one.
+    std::int64_t stored = uploads ? store->Count() : 0;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        const bool uploadDue = uploads && Clock::now() >= nextUpload && store->Count() > 0;
+        const bool uploadDue = uploads && Clock::now() >= nextUpload && stored > 0;
         if (queue_.empty() && !uploadDue) {
             busy_ = false;
             idle_.notify_all();
             if (stop_) {
                 return;
             }
-            if (uploads && store->Count() > 0) {
+            if (uploads && stored > 0) {
                 wake_.wait_until(lock, nextUpload);
             } else {
                 wake_.wait(lock);
@@ -130,8 +133,11 @@ void StoredAnalytics::Run() {
         store->Append(events);
         store->AddDropped(dropped);
         store->TrimTo(settings_.storeCap);
-        if (uploads && !stopping && Clock::now() >= nextUpload && store->Count() > 0) {
-            if (Upload(*store)) {
+        stored = uploads ? store->Count() : 0;
+        if (uploads && !stopping && Clock::now() >= nextUpload && stored > 0) {
+            const bool sent = Upload(*store);
+            stored = store->Count();
+            if (sent) {
                 failures = 0;
                 nextUpload = Clock::now();
             } else {

@@ -1,6 +1,7 @@
 // The bot through ten matches with the power shop between them: its purchases show in the
-// timeline, the cards it bought are fired in the matches, and the balance adds up line by line
-// (start + payouts - purchases = end).
+// timeline, the cards it bought are fired in the matches, a character is bought once the coin
+// shop's ads have paid enough, each match takes its free-try card, and the balance adds up line
+// by line (start + payouts - purchases = end).
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,16 @@ TEST(ShopTimelineTest, TenMatchesShowPurchasesAndABalanceThatAddsUp) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     constexpr int kStart = 50;  // a fresh save's coins
     int balance = kStart, payouts = 0, spent = 0, purchases = 0, pending = 0, cardsFired = 0;
+    int characters = 0, freeCards = 0;
     std::istringstream lines(run.output);
     std::string line;
     while (std::getline(lines, line)) {
+        if (line.rfind("free card ", 0) == 0) {
+            ++freeCards;
+        }
         if (line.rfind("buy ", 0) == 0) {
             ++purchases;
+            characters += line.rfind("buy character ", 0) == 0 ? 1 : 0;
             const std::size_t coins = line.find(" coins -> ");
             if (coins != std::string::npos) {
                 const std::size_t from = line.rfind(' ', coins - 1) + 1;
@@ -49,6 +55,8 @@ TEST(ShopTimelineTest, TenMatchesShowPurchasesAndABalanceThatAddsUp) {
     EXPECT_EQ(pending, 0) << "every coin purchase was followed by its balance";
     EXPECT_GT(purchases, 0) << run.output;
     EXPECT_GT(cardsFired, 0) << "the cards bought are used in the matches";
+    EXPECT_GT(characters, 0) << "a character unlocked for coins";
+    EXPECT_EQ(freeCards, 10) << "one free card a match";
     EXPECT_EQ(kStart + payouts - spent, balance);
 }
 

@@ -504,3 +504,62 @@ TEST_F(RenderSceneTest, CheapPathsKeepThePicture) {
     Material* grass = engine.Find("Ground")->GetComponent<MeshRenderer>()->material.get();
     EXPECT_TRUE(renderer.textures().Get(grass->mainTexture)->image.pixels.empty());
 }
+
+// At LOW a shadow's edge fades over a few centimetres instead of stepping from lit to dark at a
+// texel's edge (the map's texels are some 6 cm across there), still with only four taps; the
+// single tap it replaced is the yardstick.
+TEST_F(RenderSceneTest, ShadowEdgesAtLowFadeInsteadOfStepping) {
+    Engine engine;
+    Renderer& renderer = AddRenderer(engine, RenderQuality::LOW);
+    TestScene scene(engine);
+    const Vec3 d = scene.sun->transform().forward();
+    const Vec3 centre = scene.tallBoxCentre + d * (scene.tallBoxCentre.y / -d.y);
+    // Along the ground, across the shadow's side.
+    const Vec3 across = Vec3{-d.z, 0, d.x}.Normalized();
+    constexpr int kSamples = 400;
+    constexpr float kStep = 0.004f;  // m
+    auto line = [&](Vec3 from) {
+        const Bitmap img = Frame(engine);
+        std::vector<float> out;
+        for (int i = 0; i < kSamples; ++i) {
+            const Vec3 p = from + across * (kStep * static_cast<float>(i));
+            out.push_back(Brightness(PixelAt(img, scene.camera->WorldToScreenPoint(p, 1280, 720))));
+        }
+        return out;
+    };
+    // Find the edge from afar, then look at it from close by.
+    Frame(engine);
+    const std::vector<float> far = line(centre);
+    const auto [farLo, farHi] = std::minmax_element(far.begin(), far.end());
+    ASSERT_GT(*farHi - *farLo, 0.3f) << "the line leaves the shadow";
+    const float middle = (*farLo + *farHi) / 2;
+    const auto crossing = std::find_if(far.begin(), far.end(), [&](float b) { return b > middle; });
+    const Vec3 edge = centre + across * (kStep * static_cast<float>(crossing - far.begin()));
+    scene.camera->transform().SetPosition(edge + Vec3{0, 1.2f, -0.6f});
+    scene.camera->transform().LookAt(edge);
+
+    auto fade = [&](int taps) {
+        RenderQualitySettings s = RenderQualitySettings::For(RenderQuality::LOW);
+        s.shadowFilterTaps = taps;
+        renderer.SetQualitySettings(s);
+        Frame(engine);
+        const std::vector<float> near = line(edge - across * (kStep * kSamples / 2));
+        // Shade and sunlight as the two ends of the line see them (the lit ground brightens a
+        // little towards the box, so not the extremes).
+        auto median = [](std::vector<float> part) {
+            std::nth_element(part.begin(), part.begin() + part.size() / 2, part.end());
+            return part[part.size() / 2];
+        };
+        const float shade = median({near.begin(), near.begin() + kSamples / 4});
+        const float sun = median({near.end() - kSamples / 4, near.end()});
+        EXPECT_GT(sun - shade, 0.3f) << "the close line crosses the edge";
+        int between = 0;
+        for (const float b : near) {
+            between += b > shade + 0.15f * (sun - shade) && b < shade + 0.85f * (sun - shade);
+        }
+        return static_cast<float>(between) * kStep;  // metres of ground in half shade
+    };
+    const float single = fade(1);
+    const float low = fade(RenderQualitySettings::For(RenderQuality::LOW).shadowFilterTaps);
+    EXPECT_GT(low, single * 1.6f);
+}

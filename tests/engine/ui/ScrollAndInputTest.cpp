@@ -145,3 +145,35 @@ TEST_F(InputFieldTest, KeysReachTheFieldOnlyWhileFocused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each character measures one unit, however many bytes it takes; "…" too.
+float CodePoints(std::string_view s) {
+    float n = 0;
+    for (const char c : s) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1.0f : 0.0f;
+    }
+    return n;
+}
+
+TEST(TextElideTest, TooWideTextEndsInAnEllipsisBetweenWholeCharacters) {
+    struct Case {
+        const char* text;
+        float width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Zoë", 3, "Zoë"},                        // fits: as it is
+        {"Zoë Smith", 4, "Zoë\xE2\x80\xA6"},      // cut after the two-byte ë, not inside it
+        {"李小龍李小龍", 3, "李小\xE2\x80\xA6"},  // three-byte characters
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80x", 2, "\xF0\x9F\x98\x80\xE2\x80\xA6"},  // emoji
+        {"abc", 0, "\xE2\x80\xA6"},  // no room: the ellipsis alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(engine::Text::Elide(c.text, c.width, CodePoints), c.shown);
+    }
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/store/Prefs.h"
 #include "game/state/GameConstants.h"
 #include "tests/game/match/PlayFixture.h"
 
@@ -107,6 +109,48 @@ TEST_F(AIControlTest, ThePowerTimerWaitsTheStoredIntervalAndStandsStillUnderPowe
             EXPECT_GE(ai->powerTime, 15 - 0.2f) << "fired and drew the next wait, 15 + 0..3 s";
             EXPECT_LE(ai->powerTime, 18);
         }
+    }
+}
+
+TEST_F(AIControlTest, AShortStoredPowerIntervalIsUsedAsItStandsAndZeroOrLessNeverFiresEachFrame) {
+    struct Case {
+        float stored;
+        float firstCardBy;  // seconds: the first card comes after the stored interval
+        float shortestWait;
+    };
+    // 21 steps leave 0.006 s; past that the interval stays there instead of going to zero.
+    const float lastStep = 15.0f - 21 * 0.714f;
+    const Case cases[] = {{3.0f, 3.0f, 3.0f}, {0.006f, 0.006f, 0.006f}, {-5.0f, 0, lastStep}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameConstants::SetMaxPowerCollection(2);
+        engine::Prefs::SetFloat("TimeToUsePower", c.stored);
+        KickOff();
+        HoldOpponent();
+        ai->SetPowerIndex();  // the timer from now, on the stored interval
+        ai->powerList = {1};  // the magnet: it leaves the timer running
+        int cards = 0;
+        double firstAt = -1;
+        const double start = engine::Time::time();
+        auto token = Events().powerInitiated.Add([&](int, bool byOpponent) {
+            cards += byOpponent ? 1 : 0;
+            if (firstAt < 0) {
+                firstAt = engine::Time::time() - start;
+            }
+        });
+        float shortest = 1e9f;
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            const float before = ai->powerTime;
+            Run(kFrame);
+            if (ai->powerTime > before) {
+                shortest = std::min(shortest, ai->powerTime);
+            }
+        }
+        Events().powerInitiated.Remove(token);
+        EXPECT_NEAR(firstAt, c.firstCardBy, kFrame + 1e-3);
+        EXPECT_GE(shortest, c.shortestWait - 1e-3f) << "each wait is the interval plus 0..3 s";
+        EXPECT_LE(cards, static_cast<int>(20 / 1.0f) + 4) << "about one card per 1.5 s at most";
+        EXPECT_GE(cards, c.stored > 1 ? 3 : 8);
     }
 }
 

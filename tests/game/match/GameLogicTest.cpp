@@ -13,6 +13,7 @@
 #include "game/match/PlayerController.h"
 #include "game/match/StadiumLook.h"
 #include "game/state/GameConstants.h"
+#include "game/state/PlayerProfile.h"
 #include "tests/game/match/MatchFixture.h"
 
 using engine::Vec3;
@@ -167,6 +168,17 @@ TEST_F(MatchDriverTest, StoredStadiumMinusOneGivesARandomStadiumEachMatch) {
     LoadMatch();
     EXPECT_EQ(
         engine.FindObjectOfType<MatchManager>()->stadium->GetComponent<StadiumLook>()->stadium, 1);
+}
+
+TEST_F(MatchDriverTest, TheChosenCharacterPlaysWithItsSkin) {
+    GameConstants::SetSelectedPlayerIndex(3);
+    GameLogic& logic = LoadMatch();
+    ASSERT_TRUE(logic.player);
+    const FootballerLook* look = logic.player->GetComponent<FootballerLook>();
+    EXPECT_EQ(look->character, 3);
+    ASSERT_TRUE(look->skin);
+    EXPECT_EQ(look->skin, PlayerProfile::instance()->GetSkin(3));
+    EXPECT_EQ(look->kit, PlayerProfile::instance()->playerKitMaterial);
 }
 
 TEST_F(MatchDriverTest, AStoredCharacterThatDoesNotExistFallsBackToTheFirst) {

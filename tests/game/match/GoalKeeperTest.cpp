@@ -1,6 +1,8 @@
 // The keepers: tracking within their stretch of the line, the confusion of the user's keeper,
 // clearances, and the freeze and bomb cards.
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/Prefs.h"
 #include "game/state/GameConstants.h"
@@ -14,6 +16,7 @@ class GoalKeeperTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
+        engine.AddSystem<engine::AudioSystem>(engine::AudioBackend::Null);
         KickOff();
         HoldOpponent();
         Place(ai->gameObject(), {0, 0, 4.5f}, 0);
@@ -91,37 +94,51 @@ TEST_F(GoalKeeperTest, AnEarlierConfusionsResetEndsALaterOne) {
     EXPECT_FALSE(userKeeper->playerGkConfuseState) << "the first roll's reset, two seconds on";
 }
 
-TEST_F(GoalKeeperTest, AKeeperClearsABallNearItOutOfTheGoalUnlessItIsFrozen) {
+TEST_F(GoalKeeperTest, AClearancePushesStraightAwayFromTheKeeperHarderWithDistance) {
     struct Case {
         const char* what;
-        Vec3 ball;
-        bool frozen;
-        bool outwards;  // clearly away from the line, not just aside
+        Vec3 offset;  // of the ball from the keeper
     };
+    // Behind the keeper, between it and the line, the push goes on into its own net.
     const Case cases[] = {
-        {"in front", {-7.8f, 0.22f, 0.3f}, false, true},
-        {"level and to one side", {-8.55f, 0.22f, 0.75f}, false, false},
-        {"behind, between keeper and line", {-8.85f, 0.22f, 0.45f}, false, true},
-        {"frozen", {-7.8f, 0.22f, 0.3f}, true, false},
+        {"in front", {0.8f, 0, 0.3f}},
+        {"closer in front", {0.4f, 0, 0.15f}},
+        {"level and to one side", {0, 0, 0.75f}},
+        {"behind", {-0.3f, 0, 0.45f}},
     };
+    // The ball's own source sounds each clearance (the match's sounds give it its clip).
+    auto* sound = ball->gameObject().GetComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    sound->SetClip(engine::AudioClip::Silence("thump", 4410));
+    float speedPerMetre = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        userKeeper->transform().SetPosition({-8.55f, 0, 0});
-        if (c.frozen) {
-            userKeeper->Freeze(false);
+        const Vec3 keeper{-8.55f, 0, 0};
+        userKeeper->transform().SetPosition(keeper);
+        PlaceBall(keeper + c.offset + Vec3{0, 0.22f, 0});
+        const Vec3 push = BallAt() - keeper;
+        engine::Rigidbody* body = ball->rb.Get();
+        const Vec3 before = body->velocity();
+        sound->Stop();
+        userKeeper->Shoot();
+        EXPECT_TRUE(sound->isPlaying()) << "heard";
+        const Vec3 kick = body->velocity() - before;
+        EXPECT_LT(engine::Angle(kick, push), 1.0f) << "along ball minus keeper";
+        const float perMetre = kick.Length() / push.Length();
+        if (speedPerMetre == 0) {
+            speedPerMetre = perMetre;
         }
-        PlaceBall(c.ball);
-        Run(0.15);
-        if (c.frozen) {
-            EXPECT_LT(BallVelocity().Length(), 0.5f) << "left where it lies";
-        } else {
-            EXPECT_GT(BallVelocity().Length(), 2.0f) << "cleared";
-            EXPECT_GT(BallVelocity().x, c.outwards ? 1.0f : -0.1f) << "never into its own net";
-        }
-        Run(10.5);  // any freeze over
+        EXPECT_NEAR(perMetre, speedPerMetre, 0.01f * speedPerMetre) << "grows with the distance";
         PlaceBall({0, 0.22f, 0});
-        Run(1.0);
     }
+
+    // A frozen keeper lets a ball at its feet roll on.
+    userKeeper->Freeze(false);
+    PlaceBall({-7.9f, 0.22f, 0.2f});
+    sound->Stop();
+    Run(0.35);
+    EXPECT_LT(BallVelocity().Length(), 0.5f) << "left where it lies";
+    EXPECT_FALSE(sound->isPlaying());
 }
 
 TEST_F(GoalKeeperTest, ABombedKeeperLiesDownWithoutACollider) {

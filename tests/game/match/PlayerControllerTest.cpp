@@ -176,6 +176,35 @@ TEST_F(PlayerControllerTest, ATackleHitsOnlyAnOpponentWithinOneAndAHalfMetres) {
     Events().enemyHit.Remove(token);
 }
 
+TEST_F(PlayerControllerTest, ASlideCanBeSteeredButADashRunsOnItsImpulse) {
+    // Sliding along +x, the stick turned to +z bends the slide that way.
+    Place(user->gameObject(), {-2, 0, -2}, 90);
+    engine::Input::SetAxis("Horizontal", 1);
+    Run(1.0);
+    hud->SlideButtonDownEvent();
+    Run(0.15);
+    hud->SlideButtonUpEvent();
+    ASSERT_TRUE(user->IsSliding());
+    engine::Input::SetAxis("Horizontal", 0);
+    engine::Input::SetAxis("Vertical", 1);
+    ASSERT_TRUE(engine.RunUntil([this] { return user->rb->velocity().z > 0.5f; }, 0.2, kFrame));
+    EXPECT_TRUE(user->IsSliding()) << "steered while still sliding";
+    Run(1.0);
+
+    // A dash at the opponent holding the ball keeps its line whatever the stick says.
+    engine::Input::SetAxis("Vertical", 0);
+    Place(user->gameObject(), {0, 0, 0}, 90);
+    Place(ai->gameObject(), {3, 0, 0}, -90);
+    PlaceBall({1.4f, 0.22f, 0});
+    GiveOpponentTheBall();
+    engine::Input::SetAxis("Vertical", 1);
+    user->DashToEnemy();
+    ASSERT_TRUE(user->isDashing);
+    Run(0.3);
+    EXPECT_NEAR(user->rb->velocity().z, 0, 0.05f) << "no steering during a dash";
+    EXPECT_GT(user->rb->velocity().x, 0.5f);
+}
+
 TEST_F(PlayerControllerTest, TheOpponentsCardsStunForFiveSecondsAndKnockTheBallLoose) {
     struct Case {
         const char* what;

@@ -1,9 +1,7 @@
 #include <memory>
 
 #include "engine/store/Prefs.h"
-#include "game/ads/AdController.h"
 #include "game/menus/ShopMenuListner.h"
-#include "platform/ads/ScriptedAdNetwork.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
@@ -16,17 +14,6 @@ protected:
         Step();
         engine::GameObject* screen = Menus().currentScreen.Get();
         return screen != nullptr ? screen->GetComponent<ShopMenuListner>() : nullptr;
-    }
-    // A controller on the scripted network, which plays every rewarded ad to its reward.
-    void StartAds() {
-        engine::GameObject& holder = engine.CreateObject("AdController");
-        AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
-        ads.StartAdController();
-        for (int i = 0; i < 3; ++i) {
-            Step();
-        }
-        Run(1.1);
     }
     static constexpr double kPaced = 40;  // one rewarded ad played and the next allowed
 };

@@ -76,12 +76,12 @@ TEST_F(MainMenuTest, EachModeButtonLeadsAlongTheScreensOnTheWayToAMatchInUnlockO
          S::LoadingMenu,
          M::Match,
          nullptr},
-        {"play, no powers",
+        {"play, no powers: the stadium choice",
          noPowers,
          {S::PowerShopMenu},
          "Modes/PlayBtn",
          true,
-         S::LoadingMenu,
+         S::StadiumMenu,
          M::Match,
          nullptr},
         {"versus before the challenges",
@@ -164,12 +164,12 @@ TEST_F(MainMenuTest, EachModeButtonLeadsAlongTheScreensOnTheWayToAMatchInUnlockO
          S::PowerShopMenu,
          M::Challenges,
          nullptr},
-        {"challenges",
+        {"challenges, through the stadium choice",
          team,
          {S::PowerShopMenu, S::StadiumMenu},
          "Modes/ChallengesBtn",
          true,
-         S::LoadingMenu,
+         S::StadiumMenu,
          M::Challenges,
          nullptr},
     };
@@ -239,6 +239,8 @@ TEST_F(MainMenuTest, ALockPopupShowsForOneSecondOfRealTimeAndASecondPressDoesNot
 }
 
 TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
+    // A build without the character cards.
+    engine::Resources::Unregister(MenuManager::ScreenPath(MenuState::CustomizationMenu));
     OpenMenus();
     const Ref<GameObject> root = Menus().currentScreen;
     for (const char* button : {"Tabs/CustomizationBtn"}) {

@@ -19,6 +19,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/ads/AdController.h"
 #include "game/menus/HeaderListner.h"
 #include "game/menus/MainMenuListner.h"
 #include "game/menus/MenuManager.h"
@@ -26,6 +27,7 @@
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
+#include "platform/ads/ScriptedAdNetwork.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
@@ -42,6 +44,10 @@ protected:
         engine.scenes().Register("Match", [](engine::Engine&) {});
     }
     void TearDown() override {
+        if (ads_) {
+            engine.Destroy(*ads_);
+            Step();
+        }
         StandIns({});
         MenuScreens::Unregister();
         engine::Prefs::Use(nullptr);
@@ -73,7 +79,42 @@ protected:
         return *menus;
     }
     void Step() { engine.Step(kFrame); }
+    // A controller on the scripted network, which plays every rewarded ad to its reward.
     void Run(double seconds) { engine.RunFor(seconds, kFrame); }
+
+    // The screen of that state as the only one, with its controller T.
+    template <class T>
+    T& OpenScreen(MenuState state) {
+        if (!MenuManager::instance()) {
+            OpenMenus();
+        }
+        Menus().CleanMenus();
+        MenuManager::LoadMenu(state);
+        Step();
+        engine::GameObject* screen = Menus().currentScreen.Get();
+        T* controller = screen != nullptr ? screen->GetComponent<T>() : nullptr;
+        if (controller == nullptr) {
+            ADD_FAILURE() << "no " << MenuStateName(state);
+            std::abort();
+        }
+        return *controller;
+    }
+    // A controller on the scripted network, which plays every rewarded ad to its reward unless
+    // the test scripts the shows otherwise.
+    platform::ScriptedAdNetwork& StartAds() {
+        engine::GameObject& holder = engine.CreateObject("AdController");
+        AdController& ads = holder.AddComponent<AdController>(true);
+        auto network = std::make_unique<platform::ScriptedAdNetwork>();
+        network_ = network.get();
+        ads.SetNetwork(std::move(network));
+        ads.StartAdController();
+        for (int i = 0; i < 3; ++i) {
+            Step();
+        }
+        Run(1.1);
+        ads_ = holder;
+        return *network_;
+    }
 
     MenuManager& Menus() { return *MenuManager::instance(); }
     MainMenuListner* Main() {
@@ -103,6 +144,9 @@ protected:
     engine::Engine engine;
     GameSession& session = engine.AddSystem<GameSession>();
     engine::UISystem* ui = nullptr;
+
+    engine::Ref<engine::GameObject> ads_;
+    platform::ScriptedAdNetwork* network_ = nullptr;  // the controller's, while ads_ lives
 
 private:
     std::vector<MenuState> standIns_;

@@ -7,32 +7,13 @@
 #include "game/menus/PauseMenuListner.h"
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/game/menus/MenusOverMatchFixture.h"
 
 namespace {
 
 // A real match with the menus' screens created as the state machine would create them.
-class PauseMenuTest : public MatchFixture {
+class PauseMenuTest : public MenusOverMatchFixture {
 protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        MenuScreens::Register();
-        session->menuRequested.Add([](MenuState state) {
-            if (const engine::Prefab* screen =
-                    engine::Resources::Load(std::string("Menus/") + MenuStateName(state))) {
-                engine::Instantiate(*screen);
-            }
-        });
-        session->screenExists = [](MenuState state) {
-            return state == MenuState::GamePlay ||
-                   engine::Resources::Load(std::string("Menus/") + MenuStateName(state)) != nullptr;
-        };
-        GameConstants::TutorialCompleted(1);
-    }
-    void TearDown() override {
-        MenuScreens::Unregister();
-        MatchFixture::TearDown();
-    }
     // A match past its countdown, being played.
     GameLogic& Playing(GameMode mode) {
         session->gameMode = mode;

@@ -30,31 +30,12 @@ protected:
         MenuFixture::SetUp();
         StandIns({MenuState::LoadingMenu});
     }
-    void TearDown() override {
-        if (ads_) {
-            engine.Destroy(*ads_);
-            Step();
-        }
-        MenuFixture::TearDown();
-    }
     // The shop as the only screen; tutorial says whether the first visit's guide is still due.
     PowerShopMenu& OpenShop(bool tutorial = false) {
         if (!tutorial) {
             GameConstants::PowerShopTutrialCompleted();
         }
-        if (!MenuManager::instance()) {
-            OpenMenus();
-        }
-        Menus().CleanMenus();
-        MenuManager::LoadMenu(MenuState::PowerShopMenu);
-        Step();
-        GameObject* screen = Menus().currentScreen.Get();
-        PowerShopMenu* shop = screen != nullptr ? screen->GetComponent<PowerShopMenu>() : nullptr;
-        if (shop == nullptr) {
-            ADD_FAILURE() << "no shop";
-            std::abort();
-        }
-        return *shop;
+        return OpenScreen<PowerShopMenu>(MenuState::PowerShopMenu);
     }
     bool TapCard(PowerShopMenu& shop, int power) {
         const bool tapped = Tap(shop.screen, "Grid/Card" + std::to_string(power));
@@ -72,28 +53,17 @@ protected:
         }
         return ScreenLayout::Find<engine::Text>(shop.screen, "Alert/Message")->text;
     }
-    // A controller on the scripted network, which plays every rewarded ad to its reward.
-    void StartAds() {
-        GameObject& holder = engine.CreateObject("AdController");
-        AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
-        ads.StartAdController();
-        Step(3);
-        Run(1.1);
-        ads_ = holder;
-    }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             MenuFixture::Step();
         }
     }
 
-    Ref<GameObject> ads_;
     // Seconds of play for one rewarded ad to run and the next to be allowed.
     static constexpr double kPaced = 40;
 };
 
-TEST_F(PowerShopTest, PlayOnTheMainMenuOpensTheShopAndItsPlayTheLoadingScreen) {
+TEST_F(PowerShopTest, PlayOnTheMainMenuOpensTheShopAndItsPlayTheStadiumChoice) {
     GameConstants::PowerShopTutrialCompleted();
     OpenMenus();
     ASSERT_TRUE(Tap(Main()->screen, "Modes/PlayBtn"));
@@ -104,7 +74,7 @@ TEST_F(PowerShopTest, PlayOnTheMainMenuOpensTheShopAndItsPlayTheLoadingScreen) {
     ASSERT_TRUE(TapCard(*shop, kFreezeKeeper));
     ASSERT_TRUE(Tap(shop->screen, "PlayBtn"));
     Step();
-    EXPECT_EQ(session.currentState, MenuState::LoadingMenu);
+    EXPECT_EQ(session.currentState, MenuState::StadiumMenu);
     EXPECT_EQ(GameConstants::GetMySelectedPowerIndex(0), kFreezeKeeper) << "what the match gets";
 }
 
@@ -358,6 +328,21 @@ TEST(ShopCatalogTest, PricesOutOfRangeAreRefusedWithTheFieldNamed) {
         EXPECT_FALSE(ShopCatalog::Parse(doc(bad), kept, error));
         EXPECT_NE(error.find("powerCards[0].price"), std::string::npos) << error;
         EXPECT_EQ(kept.Power(0).price, ShopCatalog::BuiltIn().Power(0).price) << "left as it was";
+    }
+    // The characters' prices and ad totals the same way.
+    const std::string good = doc(card);
+    const std::string character = R"({"price": 0, "adsRequired": 0})";
+    for (const auto& [bad, field] :
+         {std::pair{R"({"price": -5, "adsRequired": 0})", "characters[0].price"},
+          std::pair{R"({"price": 0, "adsRequired": 4294967296})", "characters[0].adsRequired"},
+          std::pair{R"({"price": 0, "adsRequired": -1})", "characters[0].adsRequired"}}) {
+        SCOPED_TRACE(bad);
+        std::string text = good;
+        text.replace(text.find(character), character.size(), bad);
+        ShopCatalog kept = ShopCatalog::BuiltIn();
+        EXPECT_FALSE(ShopCatalog::Parse(text, kept, error));
+        EXPECT_NE(error.find(field), std::string::npos) << error;
+        EXPECT_EQ(kept.CharacterAt(1).price, ShopCatalog::BuiltIn().CharacterAt(1).price);
     }
 }
 

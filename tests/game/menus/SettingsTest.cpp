@@ -77,6 +77,7 @@ TEST_F(SettingsTest, AGraphicsChoiceIsKeptAndADamagedOneIsIgnoredWithAWarning) {
     SettingMenu::MyGraphics kept{};
     ASSERT_TRUE(SettingMenu::SavedChoice(kept));
     EXPECT_EQ(kept, SettingMenu::MyGraphics::MEDIUM);
+    EXPECT_EQ(engine::Prefs::GetInt("GraphicsQuality", -1), 2) << "saves keep it under this name";
 
     engine::Prefs::SetInt("GraphicsQuality", 7);
     engine::LogCapture log;

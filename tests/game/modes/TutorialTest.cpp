@@ -68,6 +68,7 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     EXPECT_EQ(Step(), TutorialState::Idle);
     EXPECT_FALSE(Hud().shootBtn->activeSelf()) << "only the joystick at first";
     EXPECT_FALSE(Hud().slideBtn->activeSelf());
+    EXPECT_FALSE(Hud().scoreboard->activeInHierarchy()) << "no score or clock to tell";
     Run(3.1);
     ASSERT_EQ(Step(), TutorialState::Movement);
     EXPECT_TRUE(Coach().leftThumb->activeSelf());
@@ -77,8 +78,11 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     Run(2.1);
     ASSERT_EQ(Step(), TutorialState::PickBall);
     EXPECT_FALSE(Coach().leftThumb->activeSelf());
+    EXPECT_TRUE(Coach().InstructionShown());
+    EXPECT_EQ(Coach().mainInstructionTxt->text, "RUN TO THE BALL");
 
     GiveBall();
+    EXPECT_FALSE(Coach().InstructionShown()) << "taken: the word goes";
     Run(2.1);
     ASSERT_EQ(Step(), TutorialState::Shoot);
     EXPECT_TRUE(Hud().shootBtn->activeSelf());
@@ -88,11 +92,13 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     Run(3.1);
     EXPECT_TRUE(Hud().ShootBtnInteract());
     EXPECT_FALSE(Coach().shootFiller->gameObject().activeSelf());
+    EXPECT_EQ(Coach().mainInstructionTxt->text, "SHOOT INTO THE GOAL");
 
     Events().isGoal.Raise(false);  // as the tutorial hears it
     Run(2.5);
     EXPECT_EQ(Step(), TutorialState::Shoot) << "an opponent's goal teaches nothing";
     ScoreGoal(true);
+    EXPECT_FALSE(Coach().InstructionShown());
     Run(2.1);
     ASSERT_EQ(Step(), TutorialState::Slide);
     EXPECT_FALSE(Logic().disc->activeSelf());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../match/MatchFixture.h"
@@ -10,9 +11,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "game/match/FootballerLook.h"
+#include "game/match/StadiumLook.h"
 #include "game/presentation/FootballerRig.h"
 #include "game/presentation/MatchView.h"
+#include "game/state/GameConstants.h"
 
 namespace {
 
@@ -203,3 +207,92 @@ TEST(MatchViewQuality, BenchesAndGroundLayersSpareTheRenderer) {
 }
 
 }  // namespace
+
+namespace {
+
+class StadiumLookTest : public MatchFixture {};
+
+int PointLights() {
+    int n = 0;
+    for (const auto& ref : engine::Light::Enabled()) {
+        if (const engine::Light* l = ref.Get();
+            l != nullptr && l->type == engine::LightType::Point) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The stored choice is what the match builds, and each stadium is lit for its own hour.
+TEST_F(StadiumLookTest, TheMatchBuildsTheStoredStadiumInItsOwnLight) {
+    struct Seen {
+        float sunIntensity;
+        engine::Colour sun;
+        int floodlights;
+        bool roofs;
+    };
+    std::vector<Seen> seen;
+    for (int stadium = 0; stadium < 3; ++stadium) {
+        SCOPED_TRACE(stadium);
+        GameConstants::SetSelectedStadium(stadium);
+        LoadMatch();
+        MatchView* view = MatchView::Attach(engine);
+        ASSERT_NE(view, nullptr);
+        Run(0.3);
+        const StadiumLook* look = engine.FindObjectOfType<StadiumLook>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->stadium, stadium);
+        const engine::Light* sun = engine::Light::Sun();
+        ASSERT_NE(sun, nullptr);
+        seen.push_back({sun->intensity, sun->colour, PointLights(),
+                        look->gameObject().transform().Find("StadiumView/Roofs") != nullptr});
+    }
+    EXPECT_EQ(seen[0].floodlights, 0) << "no lamps on in the afternoon";
+    EXPECT_EQ(seen[1].floodlights, 4);
+    EXPECT_EQ(seen[2].floodlights, 4);
+    EXPECT_FALSE(seen[0].roofs);
+    EXPECT_TRUE(seen[1].roofs);
+    EXPECT_GT(seen[1].sun.r - seen[1].sun.b, seen[0].sun.r - seen[0].sun.b) << "evening is warmer";
+    EXPECT_LT(seen[2].sunIntensity, seen[0].sunIntensity * 0.5f) << "night is dark but for lamps";
+}
+
+}  // namespace
+
+TEST(MatchViewQuality, EveryAdvertisingPanelShowsALogoOrAColour) {
+    // The boards are built of whole boxes; a panel that is as dark as the boards' frame shows
+    // nothing unless a white logo lies across it.
+    const ArenaSize size;
+    const auto boards = ArenaMeshes::Boards(size);
+    const auto& v = boards->vertices();
+    const std::size_t perBox = engine::Primitives::Box().vertexCount();
+    ASSERT_EQ(v.size() % perBox, 0u);
+    struct Box {
+        engine::Vec3 centre;
+        engine::Colour colour;
+    };
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < v.size(); i += perBox) {
+        engine::Vec3 lo = v[i].position, hi = v[i].position;
+        for (std::size_t k = i; k < i + perBox; ++k) {
+            const engine::Vec3 p = v[k].position;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        boxes.push_back({(lo + hi) * 0.5f, v[i].colour});
+    }
+    auto brightness = [](engine::Colour c) { return std::max({c.r, c.g, c.b}); };
+    int dark = 0;
+    for (const Box& panel : boxes) {
+        if (brightness(panel.colour) >= 0.2f || panel.centre.y > size.wallHeight * 0.8f ||
+            std::abs(panel.centre.y - size.wallHeight * 0.46f) > 0.01f) {
+            continue;  // a coloured panel, a rail or a frame
+        }
+        ++dark;
+        const bool logo = std::any_of(boxes.begin(), boxes.end(), [&](const Box& other) {
+            return brightness(other.colour) > 0.9f &&
+                   engine::Distance(other.centre, panel.centre) < 0.02f;
+        });
+        EXPECT_TRUE(logo) << "a black panel at " << panel.centre.x << ", " << panel.centre.z;
+    }
+    EXPECT_GT(dark, 0) << "the dark sponsor is still on the boards";
+}

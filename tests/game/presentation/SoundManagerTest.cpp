@@ -12,8 +12,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/match/GoalKeeper.h"
+#include "game/match/MatchTemplates.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
 #include "game/presentation/MatchSounds.h"
@@ -261,6 +264,27 @@ TEST_F(SoundFixture, AMatchIsHeardThroughItsCuesWhileMatchSoundsListens) {
     sounds.SetEnabled(false);
     MatchEvents::CueNow(MatchCue::Kick);
     EXPECT_FALSE(log.Contains("sound: kick")) << "not listening any more";
+}
+
+TEST_F(SoundFixture, TheBallOfAMatchSoundsTheKeepersClearances) {
+    Manager();
+    engine.AddSystem<engine::PhysicsWorld>();
+    MatchTemplates::Register();
+    engine.CreateObject("MatchEvents").AddComponent<MatchEvents>();
+    engine.CreateObject("MatchSounds").AddComponent<MatchSounds>();
+    Run(0.05);  // the ball comes later, with the driver's spawn
+    engine::Ref<engine::GameObject> ball = engine::Instantiate("Ball", {-7.9f, 0.22f, 0});
+    ASSERT_TRUE(ball);
+    engine::GameObject& keeper = engine.CreateObject("Keeper");
+    keeper.transform().SetPosition({-8.55f, 0, 0});
+    keeper.AddComponent<GoalKeeper>().ballShootDistance = 1.0f;
+    engine::LogCapture log;
+    Run(0.02);
+    auto* sound = ball->GetComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->clip(), GameSounds::Shared().kick);
+    EXPECT_TRUE(sound->isPlaying()) << "the keeper cleared it at once";
+    EXPECT_EQ(log.CountAt(engine::LogLevel::Warning), 0);
 }
 
 TEST(GameSounds, EveryClipIsSynthesisedAudibleAndInRange) {

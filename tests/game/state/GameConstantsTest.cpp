@@ -98,6 +98,161 @@ TEST_F(GameConstantsTest, EmptyStoreReadsEveryDefault) {
     EXPECT_EQ(store->GetInt("PlayerSelectedTeam", 7), 7) << "reading a default writes nothing";
 }
 
+// Saves on players' devices hold these names: each key is written and read back by its raw name
+// in the store, never through the accessor alone, so renaming a key fails here.
+TEST_F(GameConstantsTest, EveryPersistedKeyKeepsItsNameInTheStore) {
+    using G = GameConstants;
+    enum class Kind { Int, Float, Text };
+    struct Key {
+        const char* name;
+        Kind kind;
+        std::function<void()> write;   // through the accessor; null: nothing in the game writes it
+        double written;                // what then lies under the raw name
+        std::function<double()> read;  // through the accessor; null: nothing reads it back
+        double stored;                 // written raw, the accessor must read it
+        const char* text = "";         // Text keys: written and read back as text
+        const char* storedText = "";
+    };
+    const Key keys[] = {
+        {"Coins", Kind::Int, [] { G::SetCoins(321); }, 321, [] { return G::GetCoins(); }, 77},
+        {"PlayerProfileImage", Kind::Int, [] { G::SetPlayerProfileImage(3); }, 3,
+         [] { return G::GetPlayerProfileImage(); }, 4},
+        {"PlayerRank", Kind::Int, [] { G::SetPlayerRank(9); }, 9, [] { return G::GetPlayerRank(); },
+         12},
+        {"OpponentImage", Kind::Int, [] { G::SetOpponentImage(2); }, 2,
+         [] { return G::GetOpponentImage(); }, 5},
+        {"OpponentRank", Kind::Int, [] { G::SetOpponentRank(4); }, 4,
+         [] { return G::GetOpponentRank(); }, 6},
+        {"PlayerCard_2", Kind::Int, [] { G::SetPlayerCard(2, 1); }, 1,
+         [] { return G::GetPlayerCard(2); }, 1},
+        {"SelectedCard", Kind::Int, [] { G::SetSelectedCard(3); }, 3,
+         [] { return G::GetSelectedCard(); }, 2},
+        {"SelectedPlayer", Kind::Int, [] { G::SetSelectedPlayerIndex(3); }, 3,
+         [] { return G::GetSelectedPlayer(); }, 1},
+        {"UnlockPower_4", Kind::Int, [] { G::SaveUnlockedPowerIndex(4); }, 1,
+         [] { return G::GetUnlockedPowerIndex(4); }, 1},
+        {"CardAmount_8", Kind::Int, [] { G::SetCardAmountAtIndex(8, 5); }, 5,
+         [] { return G::GetCardAmountAtIndex(8); }, 6},
+        {"Power_1", Kind::Int, [] { G::SetMySelectedPower(1, 3); }, 3,
+         [] { return G::GetMySelectedPowerIndex(1); }, 2},
+        {"Power0", Kind::Int, [] { G::SetAtPower0(2); }, 2, [] { return G::GetAtPower0(); }, 5},
+        {"Power1", Kind::Int, [] { G::SetAtPower1(3); }, 3, [] { return G::GetAtPower1(); }, 6},
+        {"Power2", Kind::Int, [] { G::SetAtPower2(4); }, 4, [] { return G::GetAtPower2(); }, 7},
+        {"Power3", Kind::Int, [] { G::SetAtPower3(8); }, 8, [] { return G::GetAtPower3(); }, 0},
+        {"MaxPowerCollection", Kind::Int, [] { G::SetMaxPowerCollection(5); }, 5,
+         [] { return G::GetMaxPowerCollection(); }, 4},
+        {"PowerLevel", Kind::Int, [] { G::SetPowerCollectionLevel(3); }, 3,
+         [] { return G::GetPowerCollectionLevel(); }, 2},
+        {"Slot1Unlocked", Kind::Int, [] { G::SetSlot1Unlocked(true); }, 1,
+         [] { return G::GetSlot1Unlocked(); }, 1},
+        {"Slot2Unlocked", Kind::Int, [] { G::SetSlot2Unlocked(true); }, 1,
+         [] { return G::GetSlot2Unlocked(); }, 1},
+        {"AdCount_3rdSlot", Kind::Int, [] { G::Set3rdSlotAdCount(2); }, 2,
+         [] { return G::Get3rdSlotAdCount(); }, 1},
+        {"AdCount_4thSlot", Kind::Int, [] { G::Set4thSlotAdCount(3); }, 3,
+         [] { return G::Get4thSlotAdCount(); }, 1},
+        {"PowerShopTutorial", Kind::Int, [] { G::PowerShopTutrialCompleted(); }, 1,
+         [] { return G::GetPowerShopTutrialComp(); }, 1},
+        {"PlayedTutorial", Kind::Int, [] { G::TutorialCompleted(1); }, 1,
+         [] { return G::GetPlayedTutorial(); }, 1},
+        {"Level", Kind::Int, [] { G::SetLevel(7); }, 7, [] { return G::GetLevel(); }, 8},
+        {"WonLastMatch", Kind::Int, [] { G::SetWonLastMatch(1); }, 1, nullptr, 0},
+        {"VSWinCount", Kind::Int, [] { G::SetVSWinCount(3); }, 3, [] { return G::GetVSWinCount(); },
+         4},
+        {"ChallengeNo", Kind::Int, [] { G::SetChallengeNo(5); }, 5,
+         [] { return G::GetChallengeNo(); }, 6},
+        {"ChallengesCompleted", Kind::Int, [] { G::ChallengesCompleted(); }, 1,
+         [] { return G::GetChallengesCompleted(); }, 1},
+        {"TimeToUsePower", Kind::Float, [] { G::SetTimeToUsePowerAI(1); }, 14,
+         [] { return G::GetTimeToUsePowerAI(); }, 9.5},
+        {"GameDifficulty", Kind::Int, [] { G::UpdateDiffculty(); }, 2,
+         [] { return G::GetGameDifficulty(); }, 7},
+        {"AgentSpeed", Kind::Float, [] { G::SetAgentSpeed(2.5f); }, 2.5,
+         [] { return G::GetAgentSpeed(); }, 1.75},
+        {"AgentAcceleration", Kind::Float, [] { G::SetAgentAcceleration(12); }, 12,
+         [] { return G::GetAgentAcceleration(); }, 13},
+        {"AgentShootForce", Kind::Float, [] { G::SetAgentShootForce(15); }, 15,
+         [] { return G::GetAgentShootForce(); }, 16},
+        {"GKSpeed", Kind::Float, [] { G::SetGKSpeed(11); }, 11, [] { return G::GetGKSpeed(); },
+         12.5},
+        {"PlayerSelectedTeam", Kind::Int, [] { G::SetPlayerSelectedTeam(4); }, 4,
+         [] { return G::GetPlayerSelectedTeam(); }, 6},
+        {"OpponentTeam", Kind::Int, [] { G::SetOpponentTeam(5); }, 5,
+         [] { return G::GetOpponentTeam(); }, 7},
+        {"Stadium", Kind::Int, [] { G::SetSelectedStadium(2); }, 2,
+         [] { return G::GetSelectedStadium(); }, 1},
+        {"PlayerHasEnteredKO", Kind::Int, [] { G::SetPlayerEnterKO(1); }, 1,
+         [] { return G::IsPlayerEnteredKO(); }, 1},
+        {"PlayerKORound", Kind::Int, [] { G::SetKORound(3); }, 3, [] { return G::GetKORound(); },
+         2},
+        {"Team_5", Kind::Int, [] { G::SetTeamListIndex(5, 9); }, 9,
+         [] { return G::GetTeamListIndex(5); }, 11},
+        {"Round1_15", Kind::Int, [] { G::SetFirstRoundWin(15); }, 1,
+         [] { return G::GetFirstRoundWin(15); }, 1},
+        {"Round2_7", Kind::Int, [] { G::SetSecondRoundWin(7); }, 1,
+         [] { return G::GetSecondRoundWin(7); }, 1},
+        {"Round3_3", Kind::Int, [] { G::SetThirdRoundWin(3); }, 1,
+         [] { return G::GetThirdRoundWin(3); }, 1},
+        {"Round4_1", Kind::Int, [] { G::SetFourthRoundWin(1); }, 1, nullptr, 0},
+        {"PlayerWin", Kind::Int, [] { G::SetPlayerWin(1); }, 1, nullptr, 0},
+        {"IsMuted", Kind::Int, [] { G::SetSoundMute(true); }, 1, [] { return G::GetSoundMute(); },
+         1},
+        {"GameSession", Kind::Int, [] { G::UpdateGameSession(); }, 2,
+         [] { return G::GetGameSession(); }, 5},
+        {"RATE_KEY", Kind::Int, [] { G::SetRateKey(0); }, 0, [] { return G::GetRateKey(); }, 0},
+        {"CP_Menu", Kind::Int, nullptr, 0, [] { return G::GetCPMenu(); }, 0},
+        {"SettingMenuCount", Kind::Int, [] { G::SetSettingMenuCount(2); }, 2,
+         [] { return G::GetSettingMenuCount(); }, 3},
+        {"CustomizationMenuCount", Kind::Int, [] { G::SetCustomizationMenuCount(2); }, 2,
+         [] { return G::GetCustomizationMenuCount(); }, 3},
+        {"KOMenuCount", Kind::Int, [] { G::SetKOMenuCount(2); }, 2,
+         [] { return G::GetKOMenuCount(); }, 3},
+        {"AdCount_Coins100", Kind::Int, [] { G::SetRewardAdCount("Coins100", 2); }, 2,
+         [] { return G::GetRewardAdCount("Coins100"); }, 1},
+        {"PlayerProfileName", Kind::Text, [] { G::SetPlayerProfileName("ALEX"); }, 0,
+         [] { return G::GetPlayerProfileName() == "SAM" ? 1.0 : 0.0; }, 0, "ALEX", "SAM"},
+        {"OpponentName", Kind::Text, [] { G::SetOpponentName("RIGHT"); }, 0,
+         [] { return G::GetOpponenteName() == "NORTH" ? 1.0 : 0.0; }, 0, "RIGHT", "NORTH"},
+        {"RemoteSettings", Kind::Text, [] { G::SetRemoteSettingsCache("{}"); }, 0,
+         [] { return G::GetRemoteSettingsCache() == R"({"a":1})" ? 1.0 : 0.0; }, 0, "{}",
+         R"({"a":1})"},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        if (k.write) {
+            k.write();
+            ASSERT_TRUE(store->HasKey(k.name)) << "written under its own name";
+            switch (k.kind) {
+                case Kind::Int:
+                    EXPECT_EQ(store->GetInt(k.name, -12345), static_cast<int>(k.written));
+                    break;
+                case Kind::Float:
+                    EXPECT_FLOAT_EQ(store->GetFloat(k.name, -12345), static_cast<float>(k.written));
+                    break;
+                case Kind::Text:
+                    EXPECT_EQ(store->GetString(k.name), k.text);
+                    break;
+            }
+        }
+        if (k.read) {
+            switch (k.kind) {
+                case Kind::Int:
+                    ASSERT_TRUE(store->SetInt(k.name, static_cast<int>(k.stored)));
+                    EXPECT_DOUBLE_EQ(k.read(), k.stored) << "read from its own name";
+                    break;
+                case Kind::Float:
+                    ASSERT_TRUE(store->SetFloat(k.name, static_cast<float>(k.stored)));
+                    EXPECT_FLOAT_EQ(static_cast<float>(k.read()), static_cast<float>(k.stored));
+                    break;
+                case Kind::Text:
+                    ASSERT_TRUE(store->SetString(k.name, k.storedText));
+                    EXPECT_EQ(k.read(), 1.0) << "read from its own name";
+                    break;
+            }
+        }
+    }
+}
+
 TEST_F(GameConstantsTest, FlagsReadTrueOnlyForExactlyOne) {
     for (const int stored : {0, 1, 2, -1}) {
         SCOPED_TRACE(stored);
@@ -235,6 +390,8 @@ TEST_F(GameConstantsTest, ValuesOutOfRangeReadAsTheirDefaultWithOneWarningAndAre
         {"VSWinCount", -2, GameConstants::GetVSWinCount, 0},
         {"MaxPowerCollection", 12, GameConstants::GetMaxPowerCollection, 2},
         {"CardAmount_3", -4, [] { return GameConstants::GetCardAmountAtIndex(3); }, 0},
+        {"Stadium", 3, GameConstants::GetSelectedStadium, -1},
+        {"PlayerSelectedTeam", 16, GameConstants::GetPlayerSelectedTeam, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -172,11 +172,19 @@ TEST(StoredAnalytics, KeepsEventsAcrossRunsWhenNoCollectorAnswers) {
         analytics.LogEvent("vsmatch_mode", {{"state", std::string("lose")}});
         analytics.LogEvent("Session_2_Minutes");
     }
-    const auto store = platform::EventStore::Open(dir / "analytics.db");
-    const auto counts = store->CountsByName();
-    ASSERT_EQ(counts.size(), 2u);
-    EXPECT_EQ(counts[0], (std::pair<std::string, std::int64_t>{"vsmatch_mode", 2}));
-    EXPECT_EQ(store->Oldest(1).at(0).params, R"([["state","win"]])");
+    {
+        const auto store = platform::EventStore::Open(dir / "analytics.db");
+        const auto counts = store->CountsByName();
+        ASSERT_EQ(counts.size(), 2u);
+        EXPECT_EQ(counts[0], (std::pair<std::string, std::int64_t>{"vsmatch_mode", 2}));
+        EXPECT_EQ(store->Oldest(1).at(0).params, R"([["state","win"]])");
+    }
+    // The next start sends what was kept as soon as a collector answers, before any new event.
+    Collector collector;
+    LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
+    StoredAnalytics analytics(Quick(dir, server.Url("/collect")),
+                              std::make_unique<platform::CurlHttpClient>());
+    EXPECT_TRUE(WaitFor([&] { return analytics.uploadedEvents() == 3; }));
 }
 
 TEST(StoredAnalytics, TheStoreIsCappedAndCountsWhatItDropped) {
