@@ -354,12 +354,13 @@ void MatchEndListner::Close() {
 // menus.
 void MatchEndListner::BackToChallenge() {
     GameSession& session = GameSession::Current();
+    const bool leaveScene = session.fromMatchChallenge;
     if (session.fromMatchChallenge && GameConstants::GetChallengeNo() == kChallengeCount) {
         CompleteChallengeSet();
         session.fromMatchChallenge = false;
     }
     ChallengeController* controller = ChallengeController::instance();
-    if (controller != nullptr && !session.fromMatchChallenge) {
+    if (controller != nullptr && !leaveScene) {
         controller->summaryMenu = false;
         SetGameplayCanvas(true);
         Close();
