@@ -15,6 +15,7 @@
 
 #include "app/AdSetup.h"
 #include "app/AutoplayBot.h"
+#include "app/ChallengeBot.h"
 #include "app/MatchKeys.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
@@ -50,6 +51,7 @@
 #include "game/menus/PlayerProfileListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
+#include "game/modes/ChallengeController.h"
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/modes/ModeRules.h"
@@ -421,6 +423,9 @@ void GameApp::OnSceneLoaded(const std::string& name) {
         AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
         AutoplayBot::ParseSkill(options_.bot, skill);
         watcher.AddComponent<AutoplayBot>().SetSkill(skill);
+        if (session_->gameMode == GameMode::Challenges) {
+            watcher.AddComponent<ChallengeBot>();
+        }
     }
 }
 
@@ -727,8 +732,9 @@ int GameApp::RunHeadless() {
         // Through the menus, match after match, until the last result screen is up.
         // Versus and knockout runs unlock their mode on the way and play a series or a
         // whole tournament.
-        const bool wholeMode =
-            options_.mode == GameMode::VSMode || options_.mode == GameMode::Knockout;
+        const bool wholeMode = options_.mode == GameMode::VSMode ||
+                               options_.mode == GameMode::Knockout ||
+                               options_.mode == GameMode::Challenges;
         // One match's time more: a fresh save plays the tutorial first.
         const double limit =
             (kMatchTimeLimit + 60.0) * ((wholeMode ? 40 : std::max(1, options_.matches)) + 1);
@@ -890,6 +896,16 @@ void GameApp::HandleKeys(float realDt) {
             if (auto* button = collect->gameObject().GetComponent<engine::Button>()) {
                 engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
             }
+        }
+        return;
+    }
+    // The challenge's objective panel: Enter (pad A) is its Continue, once it shows.
+    if (ChallengeController* challenge = ChallengeController::instance();
+        challenge != nullptr && challenge->ObjectivePanelOpen() && challenge->continueBtn &&
+        challenge->continueBtn->activeInHierarchy() &&
+        AnyKeyDown({"return", "keypad enter", "pad_a"})) {
+        if (auto* button = challenge->continueBtn->GetComponent<engine::Button>()) {
+            engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
         }
         return;
     }

@@ -96,8 +96,10 @@ void MatchTimeline::Update() {
     const GameLogic* logic = logic_.Get();
     const bool playing = logic != nullptr && logic->isPlayingGame();
     if (playing && !playing_) {
-        if (kickOffs_ > 0 && !MatchRules::Current().GoalsStopPlay()) {
-            // No kick-off where goals do not stop play; a ball put away is not told.
+        const MatchRules& rules = MatchRules::Current();
+        if (kickOffs_ > 0 && (!rules.GoalsStopPlay() || !rules.RunsKickOff())) {
+            // No kick-off where goals do not stop play, nor in a challenge's next attempt; a
+            // ball put away is not told.
             if (logic->disc && logic->disc->activeInHierarchy()) {
                 Line("ball back in play");
             }

@@ -33,6 +33,9 @@ namespace {
 
 // The main menu's button towards the wanted mode, unlocking it on the way.
 std::string ModeButton(GameMode wanted) {
+    if (wanted == GameMode::Challenges) {
+        return "ChallengesBtn";
+    }
     if (wanted != GameMode::VSMode && wanted != GameMode::Knockout) {
         return "PlayBtn";
     }
@@ -104,6 +107,10 @@ std::vector<std::string> MenuBot::WayOn(MenuState state, GameMode wanted) {
             return {"RematchBtn", "ContinueBtn"};
         case MenuState::MatchEndMenu:
         case MenuState::LoseSummaryMenu:
+            if (wanted == GameMode::Challenges) {
+                // On to the next challenge, or the same one again after three failed tries.
+                return {"AdButton", "NextBtn", "RetryBtn", "HomeBtn"};
+            }
             // A rewarded offer first (it shows only where the screen has one), then home, or on
             // to the next challenge.
             return {"AdButton", "HomeBtn", "NextBtn"};
@@ -196,7 +203,10 @@ void MenuBot::Update() {
     const GameMode mode = session.gameMode;
     seriesPlayed_ =
         seriesPlayed_ || (state == MenuState::VSModeSummary && mode == GameMode::VSMode);
-    if (modeWanted == GameMode::Tutorial) {
+    if (modeWanted == GameMode::Challenges) {
+        // The whole set: it stops on the result screen of the final match won.
+        done_ = done_ || (result && GameConstants::GetChallengeNo() == 8);
+    } else if (modeWanted == GameMode::Tutorial) {
         // Home again with the tutorial completed.
         done_ = done_ || (state == MenuState::MainMenu && GameConstants::GetPlayedTutorial());
     } else if (modeWanted == GameMode::Knockout) {

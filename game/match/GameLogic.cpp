@@ -522,6 +522,9 @@ float GameLogic::RoomBehind(engine::Vec3 from, engine::Vec3 direction) const {
 }
 
 void GameLogic::RunClock(float dt) {
+    if (!rules().RunsClock()) {
+        return;
+    }
     if (calculateTime) {
         timePassed -= dt;
     }
@@ -583,7 +586,9 @@ void GameLogic::CheckLevelStatus() {
     // Between two people somebody has won: the crowd cheers either way.
     const bool cheer = win || (rules().OpponentIsPerson() && playerGoals != enemyGoals);
     events().Cue(cheer ? MatchCue::CrowdCheering : MatchCue::CrowdDisappointed);
-    StartCoroutine(ShowSummary(win));
+    if (!rules().TakesResult(win)) {
+        StartCoroutine(ShowSummary(win));
+    }
     clockLook = ClockLook::Final;
     TimeOver();
     Log::Debug(engine::Str("result ", win ? "WIN" : "LOSE", " ", playerGoals, " : ", enemyGoals,

@@ -39,6 +39,10 @@ public:
     bool noPowerUse() const { return noPowerUse_; }
     // A goal trigger saw the ball cross the line: it counts only while the ball is in play.
     bool CountGoal(bool isPlayerGoal);
+    // A challenge that is not played as a match puts the ball in play itself at every attempt
+    // and decides when cards may be used.
+    void SetPlaying() { SetPhase(Phase::Playing); }
+    void SetNoPowerUse(bool refused) { noPowerUse_ = refused; }
 
     // --- scene references (set by the scene, only read here)
     engine::Ref<engine::Transform> playerStartPos, enemyStartPos, discStartPos;
@@ -63,6 +67,8 @@ public:
 
     // --- match state (the power flags are MatchDriver's)
     float discMarginFromEnemy = 0.5f;
+    // Challenge levels placed so far (each attempt places one): the view dresses each anew.
+    int levelsPlaced = 0;
     int timeCounter = 3;
 
     // --- clock and score

@@ -70,6 +70,11 @@ public:
     engine::Event<> powerUpUsed;          // GameLogic: the field power-up went (the HUD hides it)
     engine::Event<int> freeCardSelected;  // FreeTryPowerCard: a card (its power) lent for the match
 
+    // --- the challenges (ChallengeController and the props of its levels)
+    engine::Event<> endPoint;          // FinishArea: the user's footballer reached it
+    engine::Event<> callEndChallenge;  // ChallengeController: every box pile of the level is down
+    engine::Event<int> spawnCard;      // ChallengeController: one card of this power for the user
+
     // --- who serves the match: the driver and the user's controls (MatchDriver::Of() and
     // UserInput::Of() read them); absent once their component is gone
     template <class C>

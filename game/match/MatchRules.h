@@ -45,8 +45,11 @@ public:
     virtual bool DrawsOpponentTeam() const { return false; }
 
     // Whether the match clock runs down to a result (the tutorial has no clock: a player takes
-    // the time each step needs).
+    // the time each step needs; a challenge that is not played as a match has none either).
     virtual bool RunsClock() const { return true; }
+
+    // Whether field power-ups are placed on the pitch (not over a challenge's drills).
+    virtual bool PlacesFieldPowerUps() const { return true; }
 
     // --- goals
     // Whether a goal stops play and restarts it from the spots (the tutorial runs its own).
@@ -89,6 +92,9 @@ public:
     virtual std::pair<float, float> CardFillTimeRange() const { return {1.0f, 2.0f}; }
 
     // --- the result
+    // At the final whistle: true when the mode takes the decided result on itself (a challenge
+    // runs its own end), so no result screen is asked for after the splash.
+    virtual bool TakesResult(bool /*win*/) const { return false; }
     // Whether the rating prompt may follow a goal splash.
     virtual bool OffersRating() const { return true; }
     // After the result splash and its 3 s of real time, with game time stopped: records the

@@ -23,6 +23,7 @@ using engine::Str;
 void PowerCardManager::OnEnable() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->playerWon.Add(this, &PowerCardManager::DisableTutorial);
+        events->spawnCard.Add(this, &PowerCardManager::CardForChallenge);
         events->freeCardSelected.Add(this, &PowerCardManager::OnFreeCardSelected);
     }
 }
@@ -30,6 +31,7 @@ void PowerCardManager::OnEnable() {
 void PowerCardManager::OnDisable() {
     if (MatchEvents* events = MatchEvents::Of()) {
         events->playerWon.Remove(this, &PowerCardManager::DisableTutorial);
+        events->spawnCard.Remove(this, &PowerCardManager::CardForChallenge);
         events->freeCardSelected.Remove(this, &PowerCardManager::OnFreeCardSelected);
     }
 }

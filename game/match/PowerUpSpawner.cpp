@@ -18,7 +18,8 @@ void PowerUpSpawner::Update() {
         logic_ = GameLogic::instance();
     }
     const GameLogic* logic = logic_.Get();
-    if (logic != nullptr && logic->isPowerUpInScene) {
+    if ((logic != nullptr && logic->isPowerUpInScene) ||
+        !MatchRules::Current().PlacesFieldPowerUps()) {
         return;
     }
     timeToSpawn -= engine::Time::deltaTime();

@@ -10,6 +10,7 @@
 #include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/modes/ChallengeController.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/RoyalCollectingController.h"
@@ -348,13 +349,22 @@ void MatchEndListner::Close() {
     engine::Destroy(gameObject());
 }
 
-// The challenge scene plays the next attempt in place once its summary closes; without its
-// controller in this build, the attempt starts again from the menus.
+// The challenge scene plays the next attempt in place once its summary closes; after the
+// challenges that lead to the final match (and without a controller) the way on is through the
+// menus.
 void MatchEndListner::BackToChallenge() {
     GameSession& session = GameSession::Current();
+    const bool leaveScene = session.fromMatchChallenge;
     if (session.fromMatchChallenge && GameConstants::GetChallengeNo() == kChallengeCount) {
         CompleteChallengeSet();
         session.fromMatchChallenge = false;
+    }
+    ChallengeController* controller = ChallengeController::instance();
+    if (controller != nullptr && !leaveScene) {
+        controller->summaryMenu = false;
+        SetGameplayCanvas(true);
+        Close();
+        return;
     }
     if (LeaveFor(MenuState::LoadingMenu)) {
         SetGameplayCanvas(true);
@@ -424,11 +434,17 @@ void MatchEndListner::OnClick_RestartChallenge() {
     }
     GameSFX::SetBGMusic(false);
     GameSFX::AmbienceSound();
+    const bool won = session.isPlayerWon;
+    BackToChallenge();
+    if (ChallengeController* controller = ChallengeController::instance()) {
+        controller->ResetChallangeData(won);
+    } else if (won) {
+        GameConstants::AddChallengeNo(-1);  // the challenge just won, again
+    }
     if (GameAnalytics* analytics = GameAnalytics::instance()) {
         analytics->SendChallengesAnalysis(GameAnalytics::GameState::retry,
                                           GameConstants::GetChallengeNo());
     }
-    BackToChallenge();
 }
 
 void MatchEndListner::OnClick_Restart() {
@@ -495,7 +511,11 @@ void MatchEndListner::OnCompleteRW() {
                                               GameConstants::GetChallengeNo());
         }
         // The failed challenge counts as done: on to the next one.
-        GameConstants::AddChallengeNo(1);
+        if (ChallengeController* controller = ChallengeController::instance()) {
+            controller->UpdateForNextChallenge();
+        } else {
+            GameConstants::AddChallengeNo(1);
+        }
         OnClick_NextChallenge();
         return;
     }

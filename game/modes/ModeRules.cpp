@@ -10,6 +10,7 @@
 #include "game/ads/GameAnalytics.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
+#include "game/modes/ChallengeController.h"
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/TutorialManger.h"
@@ -241,15 +242,40 @@ bool ChallengeRules::PlaysAsMatch() {
     return challenge == 7 || challenge == 8;
 }
 
-// Of the challenges only number 7 is played as a whole match with cards on both sides.
+bool ChallengeRules::EndsAsMatch() {
+    if (const ChallengeController* controller = ChallengeController::instance()) {
+        return controller->GetEndPoint() == ChallengeScriptable::EndPoint::Match;
+    }
+    return PlaysAsMatch();
+}
+
+void ChallengeRules::OnSpawned(GameLogic& /*logic*/) const {
+    if (ChallengeController::instance() == nullptr) {
+        engine::CreateObject("ChallengeController").AddComponent<ChallengeController>();
+    }
+}
+
+// The HUD decided the match challenge: the challenge's end routine takes it from there.
+bool ChallengeRules::TakesResult(bool win) const {
+    ChallengeController* controller = ChallengeController::instance();
+    if (controller == nullptr) {
+        return false;
+    }
+    if (!controller->endChallengeCalled) {
+        controller->EndChallenge(win);
+    }
+    return true;
+}
+
+// Only the challenge that ends as a match is played with cards on both sides.
 bool ChallengeRules::OpponentFiresCards() const {
-    return GameConstants::GetChallengeNo() == 7;
+    return EndsAsMatch();
 }
 bool ChallengeRules::ExhaustedCardOffersAd() const {
-    return GameConstants::GetChallengeNo() == 7;
+    return EndsAsMatch();
 }
 bool ChallengeRules::ReportsCardsShown() const {
-    return GameConstants::GetChallengeNo() == 7;
+    return EndsAsMatch();
 }
 
 bool ChallengeRules::OpponentRunsToRedArea() const {

@@ -79,7 +79,15 @@ public:
     // Challenges 7 and 8 are played as whole matches; the others run without the countdown.
     static bool PlaysAsMatch();
 
+    // Whether the challenge being played ends as a match (its definition says so; without
+    // the controller, the numbers of the match challenge).
+    static bool EndsAsMatch();
+
+    void OnSpawned(GameLogic& logic) const override;
     bool RunsKickOff() const override { return PlaysAsMatch(); }
+    bool RunsClock() const override { return EndsAsMatch(); }
+    bool PlacesFieldPowerUps() const override { return EndsAsMatch(); }
+    bool TakesResult(bool win) const override;
     Scoreboard ScoreboardKind() const override { return Scoreboard::Flags; }
     bool DrawsOpponentTeam() const override { return true; }
     float MinShotCharge() const override { return 0.2f; }

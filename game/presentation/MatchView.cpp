@@ -21,6 +21,7 @@
 #include "game/match/StadiumLook.h"
 #include "game/presentation/EffectView.h"
 #include "game/presentation/FootballerRig.h"
+#include "game/presentation/PropMeshes.h"
 
 using engine::Colour;
 using engine::GameObject;
@@ -418,10 +419,21 @@ void MatchView::Update() {
     scanTimer_ -= engine::Time::unscaledDeltaTime();
     const bool missing =
         !ball_ || !stadiumBuilt_ || footballers_.size() < 2 || keepers_.size() < 2 || !arrowCone_;
-    if (missing || scanTimer_ <= 0) {
+    if (missing || scanTimer_ <= 0 || PropsChanged()) {
         scanTimer_ = kRescanSeconds;
         DressNewcomers();
     }
+}
+
+// A level is destroyed and a new one placed on every attempt; the new one shows at once.
+bool MatchView::PropsChanged() const {
+    for (const engine::Ref<PropLook>& prop : props_) {
+        if (!prop) {
+            return true;
+        }
+    }
+    const GameLogic* logic = GameLogic::instance();
+    return logic != nullptr && logic->levelsPlaced != propsSeenFor_;
 }
 
 void MatchView::DressNewcomers() {
@@ -453,6 +465,20 @@ void MatchView::DressNewcomers() {
     }
     if (!arrowCone_) {
         DressArrow();
+    }
+    DressProps();
+    if (const GameLogic* logic = GameLogic::instance()) {
+        propsSeenFor_ = logic->levelsPlaced;
+    }
+}
+
+// A challenge level comes with every attempt: its props are dressed as soon as they show.
+void MatchView::DressProps() {
+    std::erase_if(props_, [](const engine::Ref<PropLook>& r) { return !r; });
+    for (PropLook* look : engine::Engine::Current().FindObjectsOfType<PropLook>()) {
+        if (PropMeshes::Dress(*look)) {
+            props_.push_back(*look);
+        }
     }
 }
 
@@ -590,6 +616,12 @@ void MatchView::SpinBall() {
 
 void MatchView::LateUpdate() {
     SpinBall();
+    const float now = static_cast<float>(engine::Time::time());
+    for (const engine::Ref<PropLook>& prop : props_) {
+        if (PropLook* look = prop.Get()) {
+            PropMeshes::Animate(*look, now);
+        }
+    }
     if (GameObject* cone = arrowCone_.Get()) {
         const float t = static_cast<float>(engine::Time::time());
         cone->transform().SetLocalPosition({0, 0.08f * std::sin(t * 4), 0});

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderQuality.h"
+#include "game/match/PropLook.h"
 #include "game/presentation/ArenaMeshes.h"
 
 class MatchView : public engine::Component {
@@ -58,6 +59,8 @@ private:
     void DressArrow();
     void LendCoachingTheCamera();
     void SpinBall();
+    void DressProps();
+    bool PropsChanged() const;
     engine::RenderQuality CurrentQuality() const;
 
     engine::Ref<engine::GameObject> pitch_, stadium_, ball_, ballSkin_, arrow_, arrowCone_;
@@ -72,4 +75,6 @@ private:
     engine::Vec3 lastBallPosition_;
     bool haveBallPosition_ = false;
     float scanTimer_ = 0;
+    std::vector<engine::Ref<PropLook>> props_;
+    int propsSeenFor_ = 0;  // the driver's levelsPlaced when the props were last dressed
 };

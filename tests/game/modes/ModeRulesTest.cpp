@@ -4,11 +4,13 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/match/FootballerLook.h"
 #include "game/match/MatchManager.h"
 #include "game/match/PowerCard.h"
 #include "game/match/PowerCardManager.h"
+#include "game/modes/ChallengeController.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/TutorialManger.h"
 #include "game/state/GameConstants.h"
@@ -85,6 +87,13 @@ TEST_F(ModeRulesTest, ChallengesSkipTheCountAndLeaveTheMoversToTheChallenge) {
         Run(0.1);
         if (challenge == 7) {
             EXPECT_FALSE(Playing()) << "challenge 7 plays like a match";
+            // Its objective panel stops the countdown until Continue.
+            Run(1.6);
+            ChallengeController* controller = ChallengeController::instance();
+            ASSERT_NE(controller, nullptr);
+            EXPECT_TRUE(controller->ObjectivePanelOpen());
+            EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+            controller->OnClick_Continue();
             Run(3.1);
             EXPECT_TRUE(MoversEnabled(logic));
         } else {
@@ -206,6 +215,7 @@ TEST_F(ModeRulesTest, FlagsAndNamesShowInEveryModeWithAScoreboard) {
         SCOPED_TRACE(static_cast<int>(mode));
         session->gameMode = mode;
         GameConstants::SetOpponentTeam(-1);
+        GameConstants::SetChallengeNo(7);  // of the challenges only the final match has one
         engine::LogCapture log;
         LoadMatch();
         auto* manager = engine.FindObjectOfType<MatchManager>();

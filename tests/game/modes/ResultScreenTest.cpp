@@ -21,6 +21,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
+#include "game/modes/ChallengeController.h"
 #include "game/modes/MatchEndListner.h"
 #include "game/modes/ResultScreens.h"
 #include "game/presentation/PluginCallbacksManager.h"
@@ -354,6 +355,27 @@ TEST_F(ResultScreenTest, EachButtonLeadsWhereItsModeGoesOn) {
             engine.Step(kFrame);
         }
     }
+}
+
+// With the challenge scene still there, Next after the final match won leaves through the menus
+// (the set completed), and never plays the first challenge again in place.
+TEST_F(ResultScreenTest, NextAfterTheFinalWonLeavesTheChallengeScene) {
+    engine::GameObject& holder = engine.CreateObject("ChallengeController");
+    auto& controller = holder.AddComponent<ChallengeController>();
+    holder.SetActive(false);  // only its flags are wanted here
+    ASSERT_EQ(ChallengeController::instance(), &controller);
+    controller.summaryMenu = true;
+    GameConstants::SetChallengeNo(8);
+    session->fromMatchChallenge = true;
+    ASSERT_NE(Open(GameMode::Challenges, true), nullptr);
+    AfterPayout();
+    Press("WinUI/NextBtn");
+    engine.RunFor(0.5, kFrame);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), MenuState::LoadingMenu);
+    EXPECT_TRUE(controller.summaryMenu) << "not reloaded in place";
+    EXPECT_TRUE(GameConstants::GetChallengesCompleted());
+    EXPECT_EQ(GameConstants::GetChallengeNo(), 0);
 }
 
 TEST_F(ResultScreenTest, ADoublePressOrAPressDuringTheTransitionLeavesOnceAndPaysOnce) {
