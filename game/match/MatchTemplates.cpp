@@ -97,6 +97,7 @@ void BuildBall(GameObject& root) {
     auto& disc = root.AddComponent<Disc>();
     disc.speedToFollow = kBallFollowRate;
     disc.rotSpeed = kBallRotSpeed;
+    disc.radius = MatchTemplates::kBallRadius;
 }
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 local) {
