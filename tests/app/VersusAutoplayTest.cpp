@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 with the sanitizers reports std::function inside <regex>'s own compiler as maybe
+// uninitialized: a false positive in the library header, not in this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 
