@@ -1,10 +1,14 @@
 #include "game/match/Disc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/match/MatchEvents.h"
 
 using engine::Vec3;
@@ -57,6 +61,42 @@ bool Disc::ReturnIfOut() {
     return true;
 }
 
+engine::Vec3 Disc::CarryStep(Vec3 from, Vec3 step) const {
+    auto* physics = engine::Engine::Current().GetSystem<engine::PhysicsWorld>();
+    if (physics == nullptr) {
+        return step;
+    }
+    // A wall met on the way takes the part of the step that would go into it, and the ball
+    // slides along it; a corner can take a second part, and nothing needs more.
+    for (int wall = 0; wall < 2; ++wall) {
+        const float length = step.Length();
+        if (length < 1e-6f) {
+            return step;
+        }
+        const Vec3 along = step / length;
+        const engine::RaycastHit* blocker = nullptr;
+        const std::vector<engine::RaycastHit> hits =
+            physics->RaycastAll(from, along, length + radius);
+        for (const engine::RaycastHit& hit : hits) {
+            if (!hit.rigidbody) {  // the boards, posts and nets; bodies give way themselves
+                blocker = &hit;
+                break;
+            }
+        }
+        if (blocker == nullptr) {
+            return step;
+        }
+        const Vec3 n = blocker->normal;  // faces the ball
+        const float room = std::max(0.0f, engine::Dot(from - blocker->point, n) - radius);
+        const float into = -engine::Dot(step, n);
+        if (into <= room) {
+            return step;
+        }
+        step += n * (into - room);
+    }
+    return step;
+}
+
 void Disc::Update() {
     if (ReturnIfOut()) {
         return;
@@ -71,7 +111,7 @@ void Disc::Update() {
     const Vec3 target{o.x + f.x * factor, startYPos + f.y * factor, o.z + f.z * factor};
     const Vec3 p = transform().position();
     const float t = engine::Clamp01(speedToFollow * engine::Time::deltaTime());
-    transform().SetPosition(p + (target - p) * t);
+    transform().SetPosition(p + CarryStep(p, (target - p) * t));
 
     engine::Rigidbody* body = rb.Get();
     if (body == nullptr) {

@@ -33,6 +33,7 @@ public:
     float speedToFollow = 8.0f;             // share of the gap to the carry point closed per second
     float rotSpeed = 100.0f;                // spin cap (rad/s) and scale of the rolling torque
     float startYPos = 0;                    // carry height, taken when the component is enabled
+    float radius = 0.22f;                   // how close a carried ball comes to a wall
     engine::Ref<engine::Rigidbody> rb;
     MyOwner myOwner = MyOwner::Null;  // the side holding the ball; read by possession rules
 
@@ -54,6 +55,10 @@ protected:
 
 private:
     bool ReturnIfOut();
+    // The carry moves the ball by hand, which no wall would stop: a footballer in a corner
+    // facing the boards has its carry point beyond them, and the ball would be pulled through
+    // and out of the arena. The step is cut short at the first wall in its way instead.
+    engine::Vec3 CarryStep(engine::Vec3 from, engine::Vec3 step) const;
     // The holder's speed; the holder's BallHolder is looked up when the holder changes.
     float HolderSpeed(const engine::GameObject& holder);
 

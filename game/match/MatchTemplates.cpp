@@ -31,8 +31,8 @@ namespace {
 
 // The numbers below were set by playing whole matches headless with the autoplay bot (a
 // player that chases, carries, charges shots and slides in) against the opponent at its saved
-// starting strength: the frame-perfect bot wins nearly all of them, the opponent scoring in one
-// match of three, and the novice bot four in five (bench/README.md, the balance table).
+// starting strength: the frame-perfect bot wins nearly all of them with the opponent scoring in
+// most, and the novice bot wins two in three (bench/README.md, the balance table).
 
 // --- the ball. The opponent's saved shot impulse (11, up to 20 after upgrades) gives 16 m/s
 // at the start: fast enough to beat a keeper from an angle, slow enough to be seen coming on
@@ -72,15 +72,18 @@ constexpr float kUserPossession = 0.5f;
 
 // --- the opponent. Its agent moves it; the drag only damps the knocks of collisions.
 constexpr float kEnemyDrag = 10.0f;
-// It takes a ball 0.6 m away, one the user carries too: with much less it loses every duel to
-// a user who slides in; at a metre it took the ball off a new player who was dribbling clear,
-// and a first match could not be won (bench/README.md, the balance table).
-constexpr float kEnemyPossession = 0.6f;
-// Run-with-ball spots: from 3 m before the user's box to just past the centre line, and within
-// 3.6 m of the middle so the shot still has an angle on goal; shots from there give the user's
-// keeper time to get across.
-constexpr float kEnemyMinX = -3.0f, kEnemyMaxX = 1.0f;
-constexpr float kEnemyMinZ = -3.6f, kEnemyMaxZ = 3.6f;
+// It takes a ball 0.45 m away, one the user carries too. A longer reach robs a new player of
+// every ball they dribble (at 0.6 m a novice lost a third of their first matches, at a metre
+// nearly all); a skilled player keeps the ball away from it at any reach.
+constexpr float kEnemyPossession = 0.45f;
+// Run-with-ball spots: from just inside the user's half back to the opponent's own line (a
+// spot is never beyond the ball, so far spots mean "shoot from where you are"), within 2 m of
+// the middle. A skilled player tackles the opponent within a second of its taking the ball: a
+// longer run to a spot near the user's box ends in a tackle, not a shot, and the opponent
+// scored in only one match of three against the frame-perfect bot. A shot from this far gives
+// the user's keeper time to get across, so a new player still wins two first matches in three.
+constexpr float kEnemyMinX = -1.0f, kEnemyMaxX = 9.0f;
+constexpr float kEnemyMinZ = -2.0f, kEnemyMaxZ = 2.0f;
 
 void BuildBall(GameObject& root) {
     root.SetTag("Disc");
@@ -97,6 +100,7 @@ void BuildBall(GameObject& root) {
     auto& disc = root.AddComponent<Disc>();
     disc.speedToFollow = kBallFollowRate;
     disc.rotSpeed = kBallRotSpeed;
+    disc.radius = MatchTemplates::kBallRadius;
 }
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 local) {

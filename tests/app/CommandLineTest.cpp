@@ -291,9 +291,7 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
     }
     EXPECT_GT(userGoals, 0) << "the bot scores";
     EXPECT_GT(opponentGoals, 0) << "the computer scores";
-    // The frame-perfect bot against the opponent at its starting strength: the opponent scores
-    // in about one match of three (bench/README.md, the balance table).
-    EXPECT_GE(bothScored, 5) << "goals at both ends in a good share of the matches";
+    EXPECT_GT(bothScored, 10) << "most matches have goals at both ends";
     RecordProperty("matches_where_both_scored", bothScored);
 }
 

@@ -185,7 +185,7 @@ TEST_F(AIControlTest, TheOpponentRunsToItsSpotAndShootsAtTheUsersGoal) {
     ASSERT_TRUE(engine.RunUntil([this] { return ai->currState == AIControl::State::readyToShoot; },
                                 8, kFrame));
     const Vec3 spot = ai->transform().position();
-    EXPECT_LE(spot.x, -0.5f + 0.35f);
+    EXPECT_LE(spot.x, 0.0f + 0.35f) << "never beyond where the ball was taken";
     ASSERT_TRUE(engine.RunUntil([this] { return BallVelocity().Length() > 3; }, 1, kFrame));
     const Vec3 goal = logic->playerGoal->transform().position();
     const Vec3 v = BallVelocity();

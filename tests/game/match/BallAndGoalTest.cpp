@@ -1,6 +1,7 @@
 // The ball, the goals and the dash contact on a live match.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -149,6 +150,84 @@ TEST_F(BallAndGoalTest, ADashIntoTheOpponentTakesTheBallBeforeThePossessionRecor
     EXPECT_EQ(ball->owner.Get(), &user->gameObject()) << "the contact takes the carry";
     EXPECT_EQ(ball->myOwner, Disc::MyOwner::ENEMY) << "the side is left as it was";
     EXPECT_EQ(ai->currState, AIControl::State::dizzy);
+}
+
+// Nothing the game can do to the ball takes it out of the arena: not a hard shot into a net,
+// not a keeper's clearance of a ball behind it, not a footballer carrying it into the boards
+// (the carry moves the ball by hand, so no wall would stop it on its own).
+TEST_F(BallAndGoalTest, TheArenaHoldsTheBallWhateverIsDoneToIt) {
+    KickOff();
+    struct Case {
+        const char* what;
+        Vec3 userAt;
+        float userYaw;
+        bool carried;
+        Vec3 ballAt, velocity;
+    };
+    const Case cases[] = {
+        {"carried into the end boards from a corner",
+         {8.48f, 0, 4.07f},
+         90,
+         true,
+         {8.78f, 0.22f, 4.1f},
+         {}},
+        {"carried into the end boards beside the goal",
+         {8.3f, 0, -2.4f},
+         90,
+         true,
+         {8.7f, 0.22f, -2.4f},
+         {}},
+        {"carried into the side boards", {2, 0, 4.9f}, 0, true, {2, 0.22f, 5.2f}, {}},
+        {"behind the keeper, cleared into its own net",
+         {-2, 0, 0},
+         90,
+         false,
+         {8.85f, 0.22f, 0.3f},
+         {}},
+        {"the hardest shot into the back net", {-2, 0, 0}, 90, false, {7, 0.4f, 0.5f}, {40, 0, 0}},
+        {"the hardest shot across into a side net",
+         {-2, 0, 0},
+         90,
+         false,
+         {7.5f, 0.4f, -1.2f},
+         {30, 0, 30}},
+        {"the hardest shot at the back net from outside",
+         {-2, 0, 0},
+         90,
+         false,
+         {8.7f, 0.3f, 3.0f},
+         {12, 0, -30}},
+    };
+    constexpr float kHalfLength = 9.0f;  // the end boards' faces
+    constexpr float kHalfWidth = 5.5f;   // the side boards' faces
+    constexpr float kNetSide = 1.92f;    // the side nets
+    constexpr float kNetBack = 10.1f;    // the back nets
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(engine.RunUntil([] { return Playing(); }, 10, kFrame));
+        HoldOpponent();
+        Place(ai->gameObject(), {-4, 0, -3}, 0);
+        enemyKeeper->transform().SetPosition({8.55f, 0, 0});
+        Place(user->gameObject(), c.userAt, c.userYaw);
+        PlaceBall(c.ballAt);
+        ball->rb->SetVelocity(c.velocity);
+        if (c.carried) {
+            GiveUserTheBall();
+        }
+        engine::LogCapture log;
+        Vec3 worst{};
+        bool outside = false;
+        for (int frame = 0; frame < 120 && !outside; ++frame) {
+            engine.Step(kFrame);
+            const Vec3 p = BallAt();
+            const bool inGoal = std::abs(p.z) < kNetSide && std::abs(p.x) < kNetBack;
+            outside = std::abs(p.z) > kHalfWidth || (std::abs(p.x) > kHalfLength && !inGoal);
+            worst = p;
+        }
+        EXPECT_FALSE(outside) << "at " << worst.x << ", " << worst.y << ", " << worst.z;
+        EXPECT_FALSE(log.Contains("left the arena"));
+        ball->NullBallOwner();
+    }
 }
 
 }  // namespace

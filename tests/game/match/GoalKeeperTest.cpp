@@ -110,6 +110,7 @@ TEST_F(GoalKeeperTest, AClearancePushesStraightAwayFromTheKeeperHarderWithDistan
     auto* sound = ball->gameObject().GetComponent<engine::AudioSource>();
     ASSERT_NE(sound, nullptr);
     sound->SetClip(engine::AudioClip::Silence("thump", 4410));
+    userKeeper->ballShootDistance = 1.0f;  // every case within reach
     float speedPerMetre = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "game/match/AIControl.h"
 #include "game/state/GameConstants.h"
 #include "tests/engine/store/StoreTestSupport.h"
 #include "tests/game/match/MatchFixture.h"
@@ -278,6 +279,9 @@ float Luminance(engine::Colour c) {
 // Running, warning, frozen and decided: each look of the clock reads on its dark panel.
 TEST_F(HudTest, TheClockReadsOnItsPanelInEveryLook) {
     HudButtonListener& hud = KickOff();
+    // The opponent stands still: a goal of its own would put the match in a goal pause when the
+    // clock runs out.
+    Logic().enemy->GetComponent<AIControl>()->StopAgent();
     // The clock's back (black at 0.55) over the scoreboard's navy.
     const engine::Colour panel{0.05f * 0.45f, 0.08f * 0.45f, 0.16f * 0.45f, 1};
     const auto contrast = [&] {
