@@ -19,9 +19,9 @@ engine::Routine SceneLoader::LoadAfterDelay() {
     // A player who has not finished the tutorial starts in it; a run started in the challenges
     // has its own first screen, and two people at one machine came for their match, not for
     // the first player's lesson (it waits for a start of their own).
-    if (GameSession* session = GameSession::Find();
-        session != nullptr && sceneName == "Menus" && session->gameMode != GameMode::Challenges &&
-        !session->twoPlayer) {
+    if (GameSession* session = GameSession::Find(); session != nullptr && sceneName == "Menus" &&
+                                                    session->gameMode != GameMode::Challenges &&
+                                                    !session->twoPlayer) {
         session->tutorialFirst = !GameConstants::GetPlayedTutorial();
     }
     scenes.LoadScene(sceneName);
