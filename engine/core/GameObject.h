@@ -120,4 +120,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides the object a handle names; an object already gone is left alone (screens and
+// HUD pieces may be torn down while a routine still holds their handles).
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) {
+        o->SetActive(active);
+    }
+}
+
 }  // namespace engine

@@ -114,12 +114,6 @@ Image& Gauge(GameObject& canvas, const char* name, float y, Colour colour) {
     return fill;
 }
 
-void Show(const engine::Ref<GameObject>& o, bool shown) {
-    if (o) {
-        o->SetActive(shown);
-    }
-}
-
 GameObject* Frame(const engine::Ref<Image>& gauge) {
     if (!gauge) {
         return nullptr;
@@ -253,7 +247,7 @@ void CoachingHud::ShowGauge(const engine::Ref<Image>& gauge, GameObject* footbal
     if (GameObject* frame = Frame(gauge)) {
         gauge->fillAmount = 0;
         frame->SetActive(true);
-        Show(playerCanvas, true);
+        engine::SetActive(playerCanvas, true);
         FollowTargets();
     }
 }
@@ -265,20 +259,20 @@ void CoachingHud::HideGauge(const engine::Ref<Image>& gauge) {
     const bool anyShown = (Frame(powerSlider) != nullptr && Frame(powerSlider)->activeSelf()) ||
                           (Frame(hitSlider) != nullptr && Frame(hitSlider)->activeSelf());
     if (!anyShown) {
-        Show(playerCanvas, false);
+        engine::SetActive(playerCanvas, false);
     }
 }
 
 void CoachingHud::PointArrowAt(GameObject* target, float height) {
     arrowTarget = target;
     arrowHeight_ = height;
-    Show(enemyArrowUI, target != nullptr);
+    engine::SetActive(enemyArrowUI, target != nullptr);
     FollowTargets();
 }
 
 void CoachingHud::HideAll() {
     for (const auto* hand : {&leftThumb, &shootThumb, &slideThumb, &cardThumb0, &cardThumb1}) {
-        Show(*hand, false);
+        engine::SetActive(*hand, false);
     }
     for (const auto* label : {&leftThumbTxt, &rightThumbTxt, &slideThumbTxt}) {
         HideLabel(*label);

@@ -22,12 +22,6 @@ constexpr Colour kWhite{1, 1, 1, 1};
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
 std::string ClockText(float secondsLeft) {
     const float m = std::floor(secondsLeft / 60.0f);
     const float s = std::floor(std::fmod(secondsLeft, 60.0f));
@@ -85,7 +79,7 @@ void HudButtonListener::OnDisable() {
 }
 
 void HudButtonListener::OnKickOff() {
-    SetActive(pauseBtn, true);
+    engine::SetActive(pauseBtn, true);
     TurnOnUI();
 }
 
@@ -219,7 +213,7 @@ void HudButtonListener::ApplyLayout() {
 }
 
 void HudButtonListener::HideUI(bool /*isPlayerGoal*/) {
-    SetActive(pauseBtn, false);
+    engine::SetActive(pauseBtn, false);
     SetMyJoy(false);
     SetShootBtn(false);
     SetSlideBtn(false);
@@ -227,7 +221,7 @@ void HudButtonListener::HideUI(bool /*isPlayerGoal*/) {
 
 void HudButtonListener::TurnOnUI() {
     using Step = TutorialState;
-    SetActive(pauseBtn, true);
+    engine::SetActive(pauseBtn, true);
     const Step step = GameSession::Current().tutorialState;
     if (step == Step::SnatchCard) {
         return;
@@ -244,7 +238,7 @@ void HudButtonListener::TurnOnUI() {
 
 void HudButtonListener::SetGameplayCavas(bool val) {
     SetMyJoy(val);
-    SetActive(gameplayCanvas, val);
+    engine::SetActive(gameplayCanvas, val);
 }
 
 void HudButtonListener::SwitchToShootUI() {
@@ -383,19 +377,19 @@ engine::Routine HudButtonListener::EnemyScoreAnim() {
 // ---------------------------------------------------------------- power features
 
 void HudButtonListener::PowerUpDone() {
-    SetActive(freezeBtn, false);
-    SetActive(freezeGKBtn, false);
-    SetActive(powerSnatchBtn, false);
+    engine::SetActive(freezeBtn, false);
+    engine::SetActive(freezeGKBtn, false);
+    engine::SetActive(powerSnatchBtn, false);
 }
 
 void HudButtonListener::GotFreezePlayerFeature() {
-    SetActive(freezeBtn, true);
+    engine::SetActive(freezeBtn, true);
 }
 void HudButtonListener::GotFreezeGKFeature() {
-    SetActive(freezeGKBtn, true);
+    engine::SetActive(freezeGKBtn, true);
 }
 void HudButtonListener::GotDashFeature() {
-    SetActive(powerSnatchBtn, true);
+    engine::SetActive(powerSnatchBtn, true);
 }
 
 bool HudButtonListener::DoProvidePower() {
@@ -407,7 +401,7 @@ bool HudButtonListener::DoProvidePower() {
     if (kinds > 8) {
         return false;
     }
-    SetActive(PowerCollectChest, true);
+    engine::SetActive(PowerCollectChest, true);
     if (const PlayerProfile* profile = PlayerProfile::instance()) {
         if (engine::Image* icon = powerIcone.Get()) {
             icon->sprite = profile->GetPowerImage(kinds);
@@ -422,7 +416,7 @@ bool HudButtonListener::DoProvidePower() {
 }
 
 void HudButtonListener::OnClick_CollectPowerBtn() {
-    SetActive(PowerCollectChest, false);
+    engine::SetActive(PowerCollectChest, false);
     MatchRules::Current().AfterPowerChest(*this);
 }
 

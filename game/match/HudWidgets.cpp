@@ -12,22 +12,16 @@ engine::Button* ButtonOn(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
 }  // namespace
 
 engine::Joystick* HudButtonListener::Joystick() const {
     return myJoyStick.Get();
 }
 void HudButtonListener::SetShootBtn(bool active) {
-    SetActive(shootBtn, active);
+    engine::SetActive(shootBtn, active);
 }
 void HudButtonListener::SetSlideBtn(bool active) {
-    SetActive(slideBtn, active);
+    engine::SetActive(slideBtn, active);
 }
 
 bool HudButtonListener::ShootBtnInteract() const {

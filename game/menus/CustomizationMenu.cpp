@@ -36,12 +36,6 @@ const engine::Colour kOpenFace{1, 1, 1, 1};
 const engine::Colour kPlayingStatus{0.62f, 0.91f, 0.71f, 1};
 constexpr int kBurstCoins = 6;
 
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.Get()) {
-        o->SetActive(on);
-    }
-}
-
 void SetText(const Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) {
         t->text = text;
@@ -106,7 +100,7 @@ void CustomizationMenu::Awake() {
     selectedIndex = chosen;
     SetupCards();
     ShowChoice(chosen);
-    Show(buyBtn, false);
+    engine::SetActive(buyBtn, false);
 }
 
 bool CustomizationMenu::BuildScreen() {
@@ -196,9 +190,9 @@ void CustomizationMenu::SetupCards() {
         Card& card = playerCardBtn[static_cast<std::size_t>(i)];
         const bool open = GameConstants::GetPlayerCard(i);
         card.myState = open ? MyState::ON : MyState::LOCK;
-        Show(card.lock, !open);
-        Show(card.selectedMark, false);
-        Show(card.playing, open && i == playing);
+        engine::SetActive(card.lock, !open);
+        engine::SetActive(card.selectedMark, false);
+        engine::SetActive(card.playing, open && i == playing);
         if (engine::Image* face = card.face.Get()) {
             face->color = open ? kOpenFace : kLockedFace;
         }
@@ -217,7 +211,7 @@ void CustomizationMenu::ShowChoice(int index) {
         return;
     }
     const Card& card = playerCardBtn[static_cast<std::size_t>(index)];
-    Show(card.selectedMark, true);
+    engine::SetActive(card.selectedMark, true);
     if (engine::Image* portrait = previewPortrait.Get()) {
         portrait->sprite = Portrait(index);
         portrait->color = card.myState == MyState::ON ? kOpenFace : kLockedFace;
@@ -249,7 +243,7 @@ void CustomizationMenu::UpdateInfo(const RewardAdBtn& rwBtn, const Card& card) {
     const bool affordable = GameConstants::GetCoins() >= card.cardPrice;
     SetText(playerCardBuyBtn.coins,
             affordable ? "UNLOCK " + std::to_string(card.cardPrice) : std::string("WATCH AD"));
-    Show(playerCardBuyBtn.coinIcon, affordable);
+    engine::SetActive(playerCardBuyBtn.coinIcon, affordable);
 }
 
 // ---------------------------------------------------------------- cards
@@ -263,13 +257,13 @@ void CustomizationMenu::OnClick_PlayerCard(int index) {
     switch (card.myState) {
         case MyState::ON:
             SelectCard(index);
-            Show(buyBtn, false);
+            engine::SetActive(buyBtn, false);
             ApplyTheCard();
             break;
         case MyState::LOCK:
             SelectCard(index);
-            Show(buyBtn, true);
-            Show(doneBtn, false);
+            engine::SetActive(buyBtn, true);
+            engine::SetActive(doneBtn, false);
             if (const RewardAdBtn* counter = card.rewardAdBtn.Get()) {
                 UpdateInfo(*counter, card);
             }
@@ -381,7 +375,7 @@ bool CustomizationMenu::Unlock(int index, bool onAd) {
             burst->CollectItemByRewardedAd(kBurstCoins);
         }
     }
-    Show(buyBtn, false);
+    engine::SetActive(buyBtn, false);
     selectedIndex = index;
     SetupCards();
     ShowChoice(index);

@@ -44,15 +44,9 @@ constexpr StateLook kLooks[] = {
     {MenuState::GamePlay, Show::Off, Show::Keep, Show::Keep},
 };
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
 void Apply(const engine::Ref<engine::GameObject>& object, Show show) {
     if (show != Show::Keep) {
-        SetActive(object, show == Show::On);
+        engine::SetActive(object, show == Show::On);
     }
 }
 
@@ -153,10 +147,10 @@ void HeaderListner::Reset() {
         return;
     }
     for (const auto* button : {&settingBtn, &backBtn, &storeBtn, &pauseBtn, &playerProfileBtn}) {
-        SetActive(*button, false);
+        engine::SetActive(*button, false);
     }
-    SetActive(coinPlus, true);
-    SetActive(coinBase, true);
+    engine::SetActive(coinPlus, true);
+    engine::SetActive(coinBase, true);
 }
 
 void HeaderListner::OnMenuChange(MenuState state) {
@@ -172,13 +166,13 @@ void HeaderListner::OnMenuChange(MenuState state) {
     if (state == MenuState::PowerShopMenu) {
         if (GameSession::Current().gameMode != GameMode::Challenges ||
             GameConstants::GetChallengesCompleted()) {
-            SetActive(backBtn, true);
+            engine::SetActive(backBtn, true);
         }
         if (!GameConstants::GetPowerShopTutrialComp()) {
-            SetActive(coinPlus, false);
+            engine::SetActive(coinPlus, false);
         }
     } else if (state == MenuState::GamePlay) {
-        SetActive(playerProfileBtn, false);
+        engine::SetActive(playerProfileBtn, false);
     }
 }
 
@@ -238,7 +232,7 @@ bool HeaderListner::Open(MenuState state) {
 
 engine::Routine HeaderListner::HideAfter(engine::Ref<engine::GameObject> object, float seconds) {
     co_await engine::WaitForSecondsRealtime(seconds);
-    SetActive(object, false);
+    engine::SetActive(object, false);
 }
 
 void HeaderListner::OnClick_BackBtn() {

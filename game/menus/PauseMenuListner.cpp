@@ -19,12 +19,6 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(on);
-    }
-}
-
 engine::AudioSource* Audience() {
     SoundManager* sound = SoundManager::instance();
     return sound != nullptr ? sound->audienceSource.Get() : nullptr;
@@ -129,7 +123,7 @@ void PauseMenuListner::OnDisable() {
 void PauseMenuListner::Start() {
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::pause_menu);
     if (FreeTryPowerCard::Offered()) {
-        Show(freeCardBtn, true);
+        engine::SetActive(freeCardBtn, true);
         if (const engine::Ref<engine::GameObject> panel = ScreenLayout::Find(screen, "Panel")) {
             engine::RectTransform::Of(*panel).sizeDelta.y += kFreeCardRow;
         }
@@ -137,7 +131,7 @@ void PauseMenuListner::Start() {
     const GameMode mode = GameSession::Current().gameMode;
     if (mode == GameMode::VSMode) {
         // Versus time does not stop: say so.
-        Show(ScreenLayout::Find(screen, "Panel/VersusNote"), true);
+        engine::SetActive(ScreenLayout::Find(screen, "Panel/VersusNote"), true);
         return;
     }
     if (engine::AudioSource* audience = Audience()) {
@@ -150,8 +144,8 @@ void PauseMenuListner::Start() {
     GameSFX::ClockTickSound(false);
     if (mode == GameMode::Knockout || mode == GameMode::Challenges) {
         engine::Time::SetTimeScale(0);
-        Show(backPanel, true);
-        Show(restartBtn, false);
+        engine::SetActive(backPanel, true);
+        engine::SetActive(restartBtn, false);
         if (engine::Text* label = homeBtnText.Get()) {
             label->text = mode == GameMode::Challenges ? "HOME" : "QUIT";
         }
@@ -159,8 +153,8 @@ void PauseMenuListner::Start() {
             heading->text = "PAUSED";
         }
     } else if (mode == GameMode::Tutorial) {
-        Show(homeBtn, false);
-        Show(restartBtn, false);
+        engine::SetActive(homeBtn, false);
+        engine::SetActive(restartBtn, false);
     }
 }
 

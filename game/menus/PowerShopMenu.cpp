@@ -40,12 +40,6 @@ constexpr int kBurstCoins = 6;
 // The description box's height, the card's, and the top of the screen the header takes.
 constexpr float kDescHeight = 150, kCardHeight = 220, kClearOfHeader = 140;
 
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.Get()) {
-        o->SetActive(on);
-    }
-}
-
 void SetText(const Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) {
         t->text = text;
@@ -216,8 +210,8 @@ bool PowerShopMenu::BuildScreen() {
         SetText(c.name, PowerName(p));
         const ShopCatalog::PowerCard& price = Prices().Power(p);
         SetText(c.price, price.rewardedAd ? "1 AD" : std::to_string(price.price));
-        Show(node(at + "/PriceTag/Coin"), !price.rewardedAd);
-        Show(c.marker, price.rewardedAd);
+        engine::SetActive(node(at + "/PriceTag/Coin"), !price.rewardedAd);
+        engine::SetActive(c.marker, price.rewardedAd);
     }
     for (int h = 0; h < kHolders; ++h) {
         const std::string at = "Holders/Holder" + std::to_string(h);
@@ -321,7 +315,7 @@ void PowerShopMenu::SetupPowerCards() {
 void PowerShopMenu::ShowCard(int power) {
     Card& c = powerCardBtn[static_cast<std::size_t>(power)];
     const bool unlocked = GameConstants::GetUnlockedPowerIndex(power);
-    Show(c.lock, !unlocked);
+    engine::SetActive(c.lock, !unlocked);
     bool inFirstThree = false;
     for (int h = 0; h < 3; ++h) {
         inFirstThree = inFirstThree || held_[static_cast<std::size_t>(h)] == power;
@@ -329,10 +323,10 @@ void PowerShopMenu::ShowCard(int power) {
     c.state = !unlocked ? MyState::LOCK : inFirstThree ? MyState::SELECTED : MyState::ON;
     const int owned = GameConstants::GetCardAmountAtIndex(power);
     const bool free = OwnedUnplaced(power);
-    Show(c.amountBadge, owned > 0);
+    engine::SetActive(c.amountBadge, owned > 0);
     SetText(c.amount, std::to_string(owned));
     // Owned cards waiting to be placed cost nothing, so their price is not shown.
-    Show(c.priceTag, !free);
+    engine::SetActive(c.priceTag, !free);
     const ShopCatalog::PowerCard& price = Prices().Power(power);
     if (engine::Text* label = c.price.Get()) {
         const bool affordable = price.rewardedAd || GameConstants::GetCoins() >= price.price;
@@ -343,8 +337,8 @@ void PowerShopMenu::ShowCard(int power) {
 void PowerShopMenu::ShowHolder(int holder) {
     const Holder& h = cardHolder[static_cast<std::size_t>(holder)];
     const int power = held_[static_cast<std::size_t>(holder)];
-    Show(h.card, power != -1);
-    Show(h.empty, power == -1);
+    engine::SetActive(h.card, power != -1);
+    engine::SetActive(h.empty, power == -1);
     if (power == -1) {
         return;
     }
@@ -361,7 +355,7 @@ void PowerShopMenu::ShowLocks() {
     for (std::size_t i = 0; i < 2; ++i) {
         // The locks open only by ads, so without an ad framework they stay shut.
         SetInteractable(slotLock[i], !unlocked[i] && TutorialDone() && AdController::instance());
-        Show(slotLock[i], !unlocked[i]);
+        engine::SetActive(slotLock[i], !unlocked[i]);
         if (RewardAdBtn* counter = slotRwAdBtn[i].Get()) {
             counter->myAdCount = counts[i];
             counter->ShowCounts();
@@ -396,7 +390,7 @@ void PowerShopMenu::ShowDescription(int power) {
 
 engine::Routine PowerShopMenu::HideDescription() {
     co_await engine::WaitForSeconds(kDescSeconds);
-    Show(powerDecBox, false);
+    engine::SetActive(powerDecBox, false);
 }
 
 void PowerShopMenu::Alert(const char* text, bool shopButtons) {

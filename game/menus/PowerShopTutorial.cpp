@@ -8,15 +8,7 @@
 #include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(on);
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void PowerShopTutorial::Start() {
     PowerShopMenu* menu = shop.Get();
@@ -26,16 +18,16 @@ void PowerShopTutorial::Start() {
     }
     overlay_ = ScreenLayout::Find(menu->screen, "Tutorial");
     gkThumb_ = ScreenLayout::Find(menu->screen, "Tutorial/GkThumb");
-    Show(overlay_, true);
+    engine::SetActive(overlay_, true);
     for (int p = 1; p < PowerShopMenu::kPowers; ++p) {
-        Show(menu->powerCardBtn[static_cast<std::size_t>(p)].tutorialLock, true);
+        engine::SetActive(menu->powerCardBtn[static_cast<std::size_t>(p)].tutorialLock, true);
     }
     menu->clickedCard.Add(this, &PowerShopTutorial::OnClickPowerCard);
     subscribed_ = true;
     GameSFX::SetBGMusic(true);
-    Show(menu->playBtn, false);
+    engine::SetActive(menu->playBtn, false);
     Tint(kDimmed);
-    Show(gkThumb_, true);
+    engine::SetActive(gkThumb_, true);
     running_ = true;
 }
 
@@ -77,13 +69,13 @@ void PowerShopTutorial::OnClickPowerCard() {
 void PowerShopTutorial::Finish() {
     running_ = false;
     GameConstants::PowerShopTutrialCompleted();
-    Show(gkThumb_, false);
-    Show(overlay_, false);
+    engine::SetActive(gkThumb_, false);
+    engine::SetActive(overlay_, false);
     Tint(kNormal);
     if (PowerShopMenu* menu = shop.Get()) {
-        Show(menu->playBtn, true);
+        engine::SetActive(menu->playBtn, true);
         for (const PowerShopMenu::Card& card : menu->powerCardBtn) {
-            Show(card.tutorialLock, false);
+            engine::SetActive(card.tutorialLock, false);
         }
         ftfPSCompleted.Raise();
         menu->TurnCardsInteraction();

@@ -15,12 +15,6 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(on);
-    }
-}
-
 constexpr engine::Colour kChosen{1.0f, 0.75f, 0.1f, 1};
 constexpr engine::Colour kOther{0.23f, 0.25f, 0.31f, 1};
 
@@ -79,8 +73,8 @@ void SettingListner::Start() {
 
 void SettingListner::SoundStatus() {
     isMuted = GameConstants::GetSoundMute() == 1;
-    Show(soundOnBtn, !isMuted);
-    Show(soundOffBtn, isMuted);
+    engine::SetActive(soundOnBtn, !isMuted);
+    engine::SetActive(soundOffBtn, isMuted);
 }
 
 void SettingListner::OnClick_SoundOnBtn() {
@@ -88,8 +82,8 @@ void SettingListner::OnClick_SoundOnBtn() {
     SoundManager::PauseAllAudio(true);
     isMuted = true;
     GameConstants::SetSoundMute(true);
-    Show(soundOnBtn, false);
-    Show(soundOffBtn, true);
+    engine::SetActive(soundOnBtn, false);
+    engine::SetActive(soundOffBtn, true);
 }
 
 void SettingListner::OnClick_SoundOffBtn() {
@@ -97,18 +91,18 @@ void SettingListner::OnClick_SoundOffBtn() {
     SoundManager::PauseAllAudio(false);
     isMuted = false;
     GameConstants::SetSoundMute(false);
-    Show(soundOnBtn, true);
-    Show(soundOffBtn, false);
+    engine::SetActive(soundOnBtn, true);
+    engine::SetActive(soundOffBtn, false);
 }
 
 void SettingListner::OnClick_ChangeTeam() {
     GameSFX::PlayerButtonSound();
-    Show(resetAlert, true);
+    engine::SetActive(resetAlert, true);
 }
 
 void SettingListner::OnClick_CloseAlert() {
     GameSFX::PlayerButtonSound();
-    Show(resetAlert, false);
+    engine::SetActive(resetAlert, false);
 }
 
 void SettingListner::OnClick_ResetOK() {
@@ -123,7 +117,8 @@ void SettingListner::OnClick_ResetOK() {
         leaving_ = true;
         engine::Destroy(gameObject());
     } else {
-        Show(resetAlert, false);  // no team screen in this build: the reset stands, the menu stays
+        engine::SetActive(resetAlert,
+                          false);  // no team screen in this build: the reset stands, the menu stays
     }
 }
 

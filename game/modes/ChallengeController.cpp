@@ -39,12 +39,6 @@ constexpr int kLastChallenge = 7;  // the match; numbers above it load nothing
 constexpr int kAttemptsAllowed = 3;
 constexpr double kPanelSeconds = 1.5;
 
-void SetActive(const engine::Ref<GameObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
 // The panel a label sits in (its parent), shown or hidden with it.
 void ShowPanelOf(const engine::Ref<engine::Text>& label, bool show) {
     if (engine::Text* t = label.Get()) {
@@ -88,7 +82,7 @@ void Fade(const engine::Ref<GameObject>& screen, const char* trigger) {
 }
 
 void SetKeeper(const engine::Ref<GameObject>& keeper, bool on) {
-    SetActive(keeper, on);
+    engine::SetActive(keeper, on);
 }
 
 std::string Upper(std::string text) {
@@ -198,9 +192,9 @@ void ChallengeController::Start() {
     }
     coaching = CoachingHud::Of();
     if (GameSession::Current().gameMode != GameMode::Challenges) {
-        SetActive(blackScreen, false);
-        SetActive(test_CompObjBtn, false);
-        SetActive(currentObjBtn, false);
+        engine::SetActive(blackScreen, false);
+        engine::SetActive(test_CompObjBtn, false);
+        engine::SetActive(currentObjBtn, false);
         engine::Destroy(*this);
         return;
     }
@@ -220,14 +214,14 @@ void ChallengeController::Start() {
         ball = logic->disc;
     }
     startedAsMatch_ = ChallengeRules::PlaysAsMatch();
-    SetActive(oppGoalBlock, true);
-    SetActive(playerGoalBlock, true);
+    engine::SetActive(oppGoalBlock, true);
+    engine::SetActive(playerGoalBlock, true);
     Restart(blackScreen.Get());
     if (GetEndPoint() != EndPoint::Match) {
         if (hud != nullptr) {
-            SetActive(hud->scoreboard, false);
+            engine::SetActive(hud->scoreboard, false);
         }
-        SetActive(attemptHUD, true);
+        engine::SetActive(attemptHUD, true);
     }
     if (hud != nullptr) {
         hud->SetMyJoy(false);
@@ -286,7 +280,7 @@ void ChallengeController::LoadObjective() {
                 collider->SetEnabled(true);
             }
         }
-        SetActive(logic->enemyGoalTrigger, true);
+        engine::SetActive(logic->enemyGoalTrigger, true);
         // A power still running from the last attempt must not carry over into this one.
         logic->playerIsUnderPower = false;
         logic->enemyIsUnderPower = false;
@@ -311,7 +305,7 @@ void ChallengeController::LoadObjective() {
     ShowAttempts();
     // Power cards belong to the card challenge and the final; the drills show none.
     if (hud != nullptr) {
-        SetActive(hud->cardHolder, challengeNo >= 6);
+        engine::SetActive(hud->cardHolder, challengeNo >= 6);
     }
     PlaceLevel(definition);
     PlaceFootballers(definition);
@@ -324,7 +318,7 @@ void ChallengeController::LoadObjective() {
         Restart(&objectiveText->gameObject());
     }
     engine::Time::SetTimeScale(definition.hasMangerInstruc ? 0.0f : 1.0f);
-    SetActive(currentObjBtn, true);
+    engine::SetActive(currentObjBtn, true);
     Fade(blackScreen, "TurnOff");
     told_ = false;
     TellAttempt("start");
@@ -413,17 +407,17 @@ engine::Routine ChallengeController::PanelRoutine(bool show, bool fromButton) {
     if (HudButtonListener* hud = Hud()) {
         hud->HideUI(false);
     }
-    SetActive(coverPanel, show);
-    SetActive(objectivePanel, show);
-    SetActive(currentObjBtn, !show);
+    engine::SetActive(coverPanel, show);
+    engine::SetActive(objectivePanel, show);
+    engine::SetActive(currentObjBtn, !show);
     // The panel slides in from the left; Continue shows once it has landed and been read.
-    SetActive(continueBtn, false);
+    engine::SetActive(continueBtn, false);
     co_await engine::WaitForSecondsRealtime(show ? kPanelSeconds : 0.0);
     if (show && objectivePanel && objectivePanel->activeSelf()) {
-        SetActive(continueBtn, true);
+        engine::SetActive(continueBtn, true);
     }
     if (!show) {
-        SetActive(continueBtn, false);
+        engine::SetActive(continueBtn, false);
     }
 }
 
@@ -471,8 +465,8 @@ void ChallengeController::SetupChallenge() {
     }
     const int number = GameConstants::GetChallengeNo();
     if (number != 0 && number != 1 && number != kLastChallenge) {
-        SetActive(hud->pauseBtn, true);
-        SetActive(currentObjBtn, true);
+        engine::SetActive(hud->pauseBtn, true);
+        engine::SetActive(currentObjBtn, true);
     }
     Fade(blackScreen, "TurnOff");
     GameObject* firstPile = nullptr;
@@ -491,18 +485,18 @@ void ChallengeController::SetupChallenge() {
             StartCoroutine(Challenge2Routine(objectiveNo));
             break;
         case 3:
-            SetActive(attemptHUD, false);
+            engine::SetActive(attemptHUD, false);
             hud->SetShootBtn(true);
             hud->SetSlideBtn(false);
-            SetActive(ball, true);
+            engine::SetActive(ball, true);
             if (objectiveNo == 0) {
-                SetActive(oppGoalBlock, true);
+                engine::SetActive(oppGoalBlock, true);
                 totalBoxPile = 3;
-                SetActive(logic->enemyGoalTrigger, false);
+                engine::SetActive(logic->enemyGoalTrigger, false);
                 ArrowAndPanel(true, "SHOOT DOWN THE PILE OF BOXES", firstPile);
             } else {
-                SetActive(oppGoalBlock, false);
-                SetActive(logic->enemyGoalTrigger, true);
+                engine::SetActive(oppGoalBlock, false);
+                engine::SetActive(logic->enemyGoalTrigger, true);
                 SetKeeper(logic->gkEnemy, true);
                 if (GameObject* keeper = logic->gkEnemy.Get()) {
                     if (auto* collider = keeper->GetComponent<engine::Collider>()) {
@@ -516,7 +510,7 @@ void ChallengeController::SetupChallenge() {
             StartCoroutine(Challenge4Routine(objectiveNo));
             break;
         case 5:
-            SetActive(attemptHUD, true);
+            engine::SetActive(attemptHUD, true);
             hud->SetShootBtn(false);
             hud->SetSlideBtn(true);
             hud->SetSlideBtnInteract(true);
@@ -524,7 +518,7 @@ void ChallengeController::SetupChallenge() {
             if (Disc* disc = BallDisc()) {
                 disc->NullBallOwner();
             }
-            SetActive(ball, false);
+            engine::SetActive(ball, false);
             if (AIControl* ai = Ai()) {
                 ai->SetEnabled(true);
                 ai->StopAgent();
@@ -535,7 +529,7 @@ void ChallengeController::SetupChallenge() {
                 break;
             }
             cardFlag = 1;
-            SetActive(attemptHUD, true);
+            engine::SetActive(attemptHUD, true);
             hud->SetMyJoy(false);
             hud->SetShootBtn(false);
             hud->SetSlideBtn(false);
@@ -544,13 +538,13 @@ void ChallengeController::SetupChallenge() {
                 ai->SetEnabled(true);
                 ai->StopAgent();
             }
-            SetActive(ball, true);
+            engine::SetActive(ball, true);
             if (Disc* disc = BallDisc()) {
                 disc->NullBallOwner();
             }
-            SetActive(oppGoalBlock, false);
+            engine::SetActive(oppGoalBlock, false);
             if (CoachingHud* c = coaching.Get()) {
-                SetActive(c->cardThumb0, true);
+                engine::SetActive(c->cardThumb0, true);
             }
             ShowPanelOf(cardInstrTxt, true);
             SetText(cardInstrTxt, "FREEZE OPPONENT AND SCORE A GOAL");
@@ -559,10 +553,10 @@ void ChallengeController::SetupChallenge() {
             logic->events().spawnCard.Raise(2);
             break;
         case kLastChallenge:
-            SetActive(attemptHUD, false);
-            SetActive(test_CompObjBtn, false);
-            SetActive(oppGoalBlock, false);
-            SetActive(playerGoalBlock, false);
+            engine::SetActive(attemptHUD, false);
+            engine::SetActive(test_CompObjBtn, false);
+            engine::SetActive(oppGoalBlock, false);
+            engine::SetActive(playerGoalBlock, false);
             SetKeeper(logic->gkEnemy, true);
             SetKeeper(logic->gkPlayer, true);
             if (scoreFlag == 0) {
@@ -574,7 +568,7 @@ void ChallengeController::SetupChallenge() {
                     logic->timePassed = final->matchSeconds;
                 }
             }
-            SetActive(hud->scoreboard, true);
+            engine::SetActive(hud->scoreboard, true);
             break;
         default:
             break;
@@ -587,19 +581,19 @@ engine::Routine ChallengeController::Challenge2Routine(int objective) {
     if (hud == nullptr || logic == nullptr) {
         co_return;
     }
-    SetActive(attemptHUD, false);
+    engine::SetActive(attemptHUD, false);
     hud->SetShootBtn(true);
     hud->SetSlideBtn(false);
     hud->SetShootBtnInteract(false);
     hud->SetMyJoy(false);
-    SetActive(ball, true);
+    engine::SetActive(ball, true);
     if (objective == 0) {
         // The footballer waits with the ball at his feet while the hint shows how to shoot.
         if (PlayerController* user = User()) {
             user->ResetPlayer(false);
         }
-        SetActive(oppGoalBlock, false);
-        SetActive(logic->enemyGoalTrigger, false);
+        engine::SetActive(oppGoalBlock, false);
+        engine::SetActive(logic->enemyGoalTrigger, false);
         SetKeeper(logic->gkEnemy, true);
         ShootHint(true);
         if (CoachingHud* c = coaching.Get()) {
@@ -635,12 +629,12 @@ engine::Routine ChallengeController::Challenge4Routine(int objective) {
     if (hud == nullptr) {
         co_return;
     }
-    SetActive(opponent, true);
-    SetActive(ball, true);
+    engine::SetActive(opponent, true);
+    engine::SetActive(ball, true);
     AIControl* ai = Ai();
     if (objective == 0) {
         slideHintDone_ = false;
-        SetActive(attemptHUD, false);
+        engine::SetActive(attemptHUD, false);
         hud->SetShootBtn(false);
         hud->SetSlideBtn(true);
         hud->SetSlideBtnInteract(false);
@@ -669,7 +663,7 @@ engine::Routine ChallengeController::Challenge4Routine(int objective) {
         slideHintDone_ = true;
         co_return;
     }
-    SetActive(attemptHUD, true);
+    engine::SetActive(attemptHUD, true);
     if (ai != nullptr) {
         ai->SetEnabled(true);
         ai->stopMoving = false;
@@ -729,7 +723,7 @@ void ChallengeController::SliderDisplay(bool show, bool shotGauge) {
 
 void ChallengeController::ShootHint(bool show) {
     if (CoachingHud* c = coaching.Get()) {
-        SetActive(c->shootThumb, show);
+        engine::SetActive(c->shootThumb, show);
         if (show) {
             CoachingHud::ShowLabel(c->rightThumbTxt, "HOLD TO SHOOT");
         } else {
@@ -740,7 +734,7 @@ void ChallengeController::ShootHint(bool show) {
 
 void ChallengeController::SlideHint(bool show) {
     if (CoachingHud* c = coaching.Get()) {
-        SetActive(c->slideThumb, show);
+        engine::SetActive(c->slideThumb, show);
         if (show) {
             CoachingHud::ShowLabel(c->slideThumbTxt, "HOLD TO SLIDE");
         } else {
@@ -759,13 +753,13 @@ void ChallengeController::DisableChallengeUI() {
         hud->SetShootBtn(false);
         hud->SetSlideBtn(false);
     }
-    SetActive(currentObjBtn, false);
+    engine::SetActive(currentObjBtn, false);
     ShowPanelOf(cardInstrTxt, false);
     if (CoachingHud* c = coaching.Get()) {
         c->HideInstruction();
         ShootHint(false);
-        SetActive(c->slideThumb, false);
-        SetActive(c->cardThumb0, false);
+        engine::SetActive(c->slideThumb, false);
+        engine::SetActive(c->cardThumb0, false);
     }
 }
 
@@ -808,9 +802,9 @@ void ChallengeController::OnBallShot() {
     }
     CompleteAfter(2);
     if (GameLogic* logic = Logic()) {
-        SetActive(logic->enemyGoalTrigger, true);
+        engine::SetActive(logic->enemyGoalTrigger, true);
     }
-    SetActive(oppGoalBlock, true);
+    engine::SetActive(oppGoalBlock, true);
 }
 
 void ChallengeController::OnGoal(bool /*isPlayerGoal*/) {
@@ -838,7 +832,7 @@ void ChallengeController::OnPowerCardUsed() {
         return;
     }
     if (CoachingHud* c = coaching.Get()) {
-        SetActive(c->cardThumb0, false);
+        engine::SetActive(c->cardThumb0, false);
     }
     SetText(cardInstrTxt, "POWER CARDS TAKES TIME TO REFILL");
     Invoke(&ChallengeController::RefillMessage, 3.0f);

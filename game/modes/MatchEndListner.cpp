@@ -23,12 +23,6 @@ using engine::Ref;
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.Get()) {
-        o->SetActive(on);
-    }
-}
-
 void SetText(const Ref<engine::Text>& label, const char* text) {
     if (engine::Text* t = label.Get()) {
         t->text = text;
@@ -169,21 +163,21 @@ void MatchEndListner::Start() {
     SetGameplayCanvas(false);
     for (const Ref<GameObject>* hidden :
          {&winUI, &loseUI, &homebtn, &win_restartBtn, &win_nextBtn, &win_replayBtn, &win_homeBtn}) {
-        Show(*hidden, false);
+        engine::SetActive(*hidden, false);
     }
     // The doubled reward is offered once the payout is made.
-    Show(adButton, false);
+    engine::SetActive(adButton, false);
 
     const bool challenges = session.gameMode == GameMode::Challenges;
     // The challenge's tag and description mean nothing after any other match.
-    Show(matchTag, challenges && !GameConstants::GetChallengesCompleted());
-    Show(matchDesc, challenges);
+    engine::SetActive(matchTag, challenges && !GameConstants::GetChallengesCompleted());
+    engine::SetActive(matchDesc, challenges);
     if (challenges && GameConstants::GetChallengeNo() == kFinalChallenge) {
         if (engine::Text* desc = matchDesc ? matchDesc->GetComponent<engine::Text>() : nullptr) {
             desc->text = "NEXT MATCH";
         }
     }
-    Show(rewardRow, RewardFor(session.gameMode) > 0);
+    engine::SetActive(rewardRow, RewardFor(session.gameMode) > 0);
     ShowScore(!challenges && RewardFor(session.gameMode) == 0);
     if (session.gameMode == GameMode::Knockout) {
         SetUpKnockout();
@@ -218,7 +212,7 @@ void MatchEndListner::SetUpKnockout() {
         SetText(win_nextBtnText, "HOME");
     }
     SetText(win_restartBtnTxt, "REPLAY");
-    Show(skilLevelBtn, false);
+    engine::SetActive(skilLevelBtn, false);
 }
 
 void MatchEndListner::OpenWin() {
@@ -228,7 +222,7 @@ void MatchEndListner::OpenWin() {
         analytics->SendDoubleRewardAnalysis(GameAnalytics::State::shown);
         analytics->SendMenusAnalysis(GameAnalytics::MenuState::match_end_menu);
     }
-    Show(winUI, true);
+    engine::SetActive(winUI, true);
     payoutDue_ = true;
     StartCoroutine(SpawnCoins());
     StopStadiumSounds();
@@ -244,19 +238,19 @@ void MatchEndListner::OpenLose() {
         analytics->SendMenusAnalysis(GameAnalytics::MenuState::lose_summary_menu);
     }
     engine::Time::SetTimeScale(1);
-    Show(loseUI, true);
-    Show(homebtn, true);
-    Show(lose_retryBtn, GoesOn(mode));
-    Show(lose_replayBtn, !GoesOn(mode));
+    engine::SetActive(loseUI, true);
+    engine::SetActive(homebtn, true);
+    engine::SetActive(lose_retryBtn, GoesOn(mode));
+    engine::SetActive(lose_replayBtn, !GoesOn(mode));
     if (mode == GameMode::Challenges) {
-        Show(skilLevelBtn, true);
+        engine::SetActive(skilLevelBtn, true);
         if (engine::Button* skip =
                 skilLevelBtn ? skilLevelBtn->GetComponent<engine::Button>() : nullptr) {
             // A skip is bought with an advertisement, so it needs the ad framework.
             skip->SetInteractable(AdController::instance() != nullptr);
         }
     } else {
-        Show(skilLevelBtn, false);
+        engine::SetActive(skilLevelBtn, false);
     }
     StopStadiumSounds();
 }
@@ -299,12 +293,13 @@ void MatchEndListner::PayOut() {
 
 void MatchEndListner::ShowWinButtons() {
     const bool goesOn = GoesOn(GameSession::Current().gameMode);
-    Show(win_restartBtn, goesOn);
-    Show(win_nextBtn, goesOn);
-    Show(win_replayBtn, !goesOn);
-    Show(win_homeBtn, !goesOn);
+    engine::SetActive(win_restartBtn, goesOn);
+    engine::SetActive(win_nextBtn, goesOn);
+    engine::SetActive(win_replayBtn, !goesOn);
+    engine::SetActive(win_homeBtn, !goesOn);
     const GameMode mode = GameSession::Current().gameMode;
-    Show(adButton, RewardFor(mode) > 0 && !hasTakenReward && AdController::instance() != nullptr);
+    engine::SetActive(
+        adButton, RewardFor(mode) > 0 && !hasTakenReward && AdController::instance() != nullptr);
 }
 
 void MatchEndListner::OnDestroy() {
@@ -525,7 +520,7 @@ void MatchEndListner::OnCompleteRW() {
         return;
     }
     SetText(coinText, mode == GameMode::Knockout ? "2000" : "400");
-    Show(adButton, false);
+    engine::SetActive(adButton, false);
     StartCoroutine(PayDouble(doubled));
 }
 

@@ -27,12 +27,6 @@ using Step = TutorialState;
 
 namespace {
 
-void Show(const engine::Ref<GameObject>& o, bool shown) {
-    if (o) {
-        o->SetActive(shown);
-    }
-}
-
 GameSession& Session() {
     return GameSession::Current();
 }
@@ -152,8 +146,8 @@ void TutorialManger::OnKickOff() {
         hud->SetSlideBtn(false);
     }
     // The joystick stays on: the first three steps are played with it.
-    Show(gkPlayer, false);
-    Show(playerPool, false);
+    engine::SetActive(gkPlayer, false);
+    engine::SetActive(playerPool, false);
     SetState(Step::Idle);
     StartCoroutine(FirstInstruction());
 }
@@ -162,7 +156,7 @@ engine::Routine TutorialManger::FirstInstruction() {
     co_await engine::WaitForSeconds(leftThumbTime);
     SetState(Step::Movement);
     if (CoachingHud* c = Coaching()) {
-        Show(c->leftThumb, true);
+        engine::SetActive(c->leftThumb, true);
         CoachingHud::ShowLabel(c->leftThumbTxt, kMoveText);
     }
 }
@@ -216,12 +210,12 @@ void TutorialManger::UponGoal(bool playerGoal) {
     if (playerGoal && state() == Step::Shoot && triggered_ != Step::Shoot) {
         triggered_ = Step::Shoot;
         if (c != nullptr) {
-            Show(c->shootThumb, false);
+            engine::SetActive(c->shootThumb, false);
             CoachingHud::HideLabel(c->rightThumbTxt);
             c->HideInstruction();
             c->PointArrowAt(nullptr);
         }
-        Show(enemyPoolArrow, false);
+        engine::SetActive(enemyPoolArrow, false);
         KeeperCanBlock(true);
         StartCoroutine(CompleteTask(2));
     } else if (playerGoal && state() == Step::Completed && !ending_) {
@@ -257,7 +251,7 @@ void TutorialManger::OnSlideComplete() {
 
 void TutorialManger::OnPowerCardUsed() {
     if (CoachingHud* c = Coaching()) {
-        Show(c->cardThumb0, false);
+        engine::SetActive(c->cardThumb0, false);
     }
     ++powerCount;
     StartCoroutine(PowerCardStep(powerCount));
@@ -273,7 +267,7 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
     switch (state()) {
         case Step::Movement:
             if (c != nullptr) {
-                Show(c->leftThumb, false);
+                engine::SetActive(c->leftThumb, false);
                 CoachingHud::HideLabel(c->leftThumbTxt);
                 c->PointArrowAt(disc.Get(), 0.9f);  // the ball's marker
                 c->ShowInstruction(kPickBallText);
@@ -286,8 +280,8 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
             break;
         case Step::Shoot:
             SetState(Step::Slide);
-            Show(disc, false);
-            Show(gkEnemy, false);
+            engine::SetActive(disc, false);
+            engine::SetActive(gkEnemy, false);
             // Out of the net while nobody sees it: a later goal (the cards' way) counts.
             if (GameLogic* logic = GameLogic::instance()) {
                 logic->ReturnBallToPlay();
@@ -313,12 +307,12 @@ engine::Routine TutorialManger::ShootStep() {
         hud->SetShootBtnInteract(false);
     }
     if (c != nullptr) {
-        Show(c->shootThumb, true);
+        engine::SetActive(c->shootThumb, true);
         CoachingHud::ShowLabel(c->rightThumbTxt, kShootText);
         c->SetFiller(c->shootFiller, true);
         c->ShowGauge(c->powerSlider, player.Get());
     }
-    Show(gkEnemy, true);
+    engine::SetActive(gkEnemy, true);
     KeeperCanBlock(false);
     SetControl(false);
     co_await engine::WaitForSeconds(3);
@@ -338,7 +332,7 @@ engine::Routine TutorialManger::ShootStep() {
 
 engine::Routine TutorialManger::SlideStep() {
     SetJS(false);
-    Show(disc, false);
+    engine::SetActive(disc, false);
     SetControl(false);
     co_await engine::WaitForSeconds(1.5);
     HudButtonListener* hud = Hud();
@@ -349,7 +343,7 @@ engine::Routine TutorialManger::SlideStep() {
         hud->SetSlideBtnInteract(false);
     }
     if (c != nullptr) {
-        Show(c->slideThumb, true);
+        engine::SetActive(c->slideThumb, true);
         CoachingHud::ShowLabel(c->slideThumbTxt, kSlideText);
         c->ShowGauge(c->hitSlider, player.Get());
         c->SetFiller(c->slideFiller, true);
@@ -360,7 +354,7 @@ engine::Routine TutorialManger::SlideStep() {
     if ((c = Coaching()) != nullptr) {
         c->HideGauge(c->hitSlider);
         c->SetFiller(c->slideFiller, false);
-        Show(c->slideThumb, false);
+        engine::SetActive(c->slideThumb, false);
     }
     if ((hud = Hud()) != nullptr) {
         hud->SetSlideBtnInteract(true);
@@ -374,10 +368,10 @@ engine::Routine TutorialManger::EndRoutine() {
         co_return;
     }
     ending_ = true;
-    Show(skipBtn, false);  // nothing left to skip
+    engine::SetActive(skipBtn, false);  // nothing left to skip
     co_await engine::WaitForSeconds(2);
     if (HudButtonListener* hud = Hud()) {
-        Show(hud->cardHolder, false);
+        engine::SetActive(hud->cardHolder, false);
     }
     if (CoachingHud* c = Coaching()) {
         c->ShowInstruction(kCompletedText);
@@ -425,7 +419,7 @@ void TutorialManger::Finish() {
         return;
     }
     finished_ = true;
-    Show(skipBtn, false);
+    engine::SetActive(skipBtn, false);
     GameSession& session = Session();
     session.fromTutorial = true;
     GameConstants::TutorialCompleted(1);
@@ -471,7 +465,7 @@ engine::Routine TutorialManger::PowerCardStep(int count) {
             SetState(Step::Completed);
             // A goal to play for: the ball back on the pitch if the slide step had taken it.
             if (disc && !disc->activeSelf()) {
-                Show(disc, true);
+                engine::SetActive(disc, true);
                 if (GameLogic* logic = GameLogic::instance()) {
                     logic->ReturnBallToPlay();
                 }
@@ -494,7 +488,7 @@ void TutorialManger::SetJS(bool on) {
     if (HudButtonListener* hud = Hud()) {
         hud->SetSetJS(on);
         hud->SetMyJoy(on);
-        Show(hud->pauseBtn, true);
+        engine::SetActive(hud->pauseBtn, true);
     }
 }
 

@@ -30,12 +30,6 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     }
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
 template <class T>
 engine::SpriteRef PictureAt(const std::vector<T>& items, int index, engine::SpriteRef T::*field) {
     return index >= 0 && index < static_cast<int>(items.size())
@@ -237,7 +231,7 @@ void VSModeListner::StartFindingOpponent() {
         return;  // a reward that did not cover the stake leaves the alert up
     }
     searching_ = true;
-    SetActive(coinsAlertMsg, false);
+    engine::SetActive(coinsAlertMsg, false);
     StartCoroutine(Search());
 }
 
@@ -269,7 +263,7 @@ engine::Routine VSModeListner::Search() {
         // Spent elsewhere meanwhile: no match without the stake.
         searching_ = false;
         SetText(status, "");
-        SetActive(coinsAlertMsg, true);
+        engine::SetActive(coinsAlertMsg, true);
         co_return;
     }
     staked_ = true;
@@ -309,8 +303,8 @@ void VSModeListner::OpenSummary() {
     SetText(totalBetCoins, std::to_string(VersusRules::kPot));
     SetText(playerCoins, "0");
     SetText(opponentCoins, "0");
-    SetActive(rematchBtn, false);
-    SetActive(continueBtn, false);
+    engine::SetActive(rematchBtn, false);
+    engine::SetActive(continueBtn, false);
     if (afterMatch) {
         const bool harder = VersusRules::Settle(win);
         ModeStory::Tell(Str("versus: ", win ? "won" : "lost", ", pot ", VersusRules::kPot, " to ",
@@ -322,8 +316,8 @@ void VSModeListner::OpenSummary() {
 }
 
 engine::Routine VSModeListner::Result(bool win) {
-    SetActive(win ? playerWin : playerLose, true);
-    SetActive(win ? opponentLose : opponentWin, true);
+    engine::SetActive(win ? playerWin : playerLose, true);
+    engine::SetActive(win ? opponentLose : opponentWin, true);
     SetText(status, win ? "YOU WIN THE POT!" : "THE OPPONENT TAKES THE POT");
     if (win) {
         GameSFX::CrowdCheeringSound();
@@ -334,8 +328,8 @@ engine::Routine VSModeListner::Result(bool win) {
     SetText(totalBetCoins, "0");
     SetText(playerCoins, win ? std::to_string(VersusRules::kPot) : "0");
     SetText(opponentCoins, win ? "0" : std::to_string(VersusRules::kPot));
-    SetActive(continueBtn, true);
-    SetActive(rematchBtn, true);
+    engine::SetActive(continueBtn, true);
+    engine::SetActive(rematchBtn, true);
     settled_ = true;
 }
 
@@ -398,7 +392,8 @@ void VSModeListner::OnClick_RematchBtn() {
             b->SetInteractable(false);
         }
     }
-    SetActive(answer == VersusRules::Rematch::SeriesOver ? cantPlayMsg : notEnoughCoins, true);
+    engine::SetActive(answer == VersusRules::Rematch::SeriesOver ? cantPlayMsg : notEnoughCoins,
+                      true);
 }
 
 void VSModeListner::OnClick_WatchForCoins() {

@@ -9,12 +9,6 @@
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
 engine::Button* ButtonOf(const engine::Ref<engine::GameObject>& object) {
     engine::GameObject* o = object.Get();
     return o != nullptr ? o->GetComponent<engine::Button>() : nullptr;
@@ -26,7 +20,7 @@ void AlertMsg::Awake() {
     if (!screenRoot) {
         screenRoot = &transform().root()->gameObject();
     }
-    SetActive(storeBtn, showStoreBtn);
+    engine::SetActive(storeBtn, showStoreBtn);
 }
 
 void AlertMsg::OnEnable() {
@@ -41,7 +35,7 @@ void AlertMsg::OnDisable() {
             PayReward();
         }
         if (!alertForVSMode) {
-            SetActive(exitBtn, true);
+            engine::SetActive(exitBtn, true);
         }
     }
     if (engine::GameObject* shown = toastInstance.Get()) {
@@ -77,7 +71,7 @@ void AlertMsg::SetAlertMsg(const std::string& message) {
 
 void AlertMsg::SetShopBtns(bool show) {
     showStoreBtn = show;
-    SetActive(storeBtn, show);
+    engine::SetActive(storeBtn, show);
 }
 
 void AlertMsg::ShowNoRWAd() {
@@ -91,7 +85,7 @@ void AlertMsg::OnClick_WatchRWAd() {
 }
 
 void AlertMsg::OnCompleteRW() {
-    SetActive(exitBtn, false);
+    engine::SetActive(exitBtn, false);
     if (RoyalCollectingController* burst = RoyalCollectingController::_instance()) {
         burst->itemDisplayer = GameSession::Current().coinDisplay;
         burst->CollectItemByRewardedAd(kBurstCoins);
@@ -115,7 +109,7 @@ engine::Routine AlertMsg::UpdateCoins() {
         gameObject().SetActive(false);
         GameSession::Current().rwWatchForVsMode.Raise();
     } else {
-        SetActive(exitBtn, true);
+        engine::SetActive(exitBtn, true);
     }
 }
 

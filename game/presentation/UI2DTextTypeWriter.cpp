@@ -6,12 +6,6 @@
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
 // The length of the UTF-8 sequence that starts at text[i], so a character is never shown
 // half-written.
 std::size_t CharacterLength(const std::string& text, std::size_t i) {
@@ -23,7 +17,7 @@ std::size_t CharacterLength(const std::string& text, std::size_t i) {
 }  // namespace
 
 void UI2DTextTypeWriter::OnEnable() {
-    SetActive(Buttons, false);
+    engine::SetActive(Buttons, false);
     if (hasSound && !audioSource) {
         audioSource = gameObject().GetComponent<engine::AudioSource>();
         if (!audioSource) {
@@ -71,7 +65,7 @@ void UI2DTextTypeWriter::Finish() {
             source->Stop();
         }
     }
-    SetActive(continueBtn, true);
-    SetActive(dialogue, true);
-    SetActive(Buttons, true);
+    engine::SetActive(continueBtn, true);
+    engine::SetActive(dialogue, true);
+    engine::SetActive(Buttons, true);
 }
