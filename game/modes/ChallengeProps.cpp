@@ -62,16 +62,21 @@ void BuildPile(GameObject& level, const Prop& prop) {
     }
 }
 
+// A ground area: a trigger volume standing on the pitch with the prop's rule on it.
+template <class Rule>
+void AreaProp(GameObject& level, const Prop& prop, const char* name, PropLook::Kind kind) {
+    GameObject& o = Make(name, level, prop.position);
+    GameObject& volume = Make("Volume", o, {0, prop.size.y / 2, 0});
+    Trigger(volume, prop.size);
+    volume.AddComponent<Rule>();
+    Look(o, kind, prop.size);
+}
+
 void BuildProp(GameObject& level, const Prop& prop) {
     switch (prop.kind) {
-        case Prop::Kind::FinishArea: {
-            GameObject& o = Make("FinishArea", level, prop.position);
-            GameObject& volume = Make("Volume", o, {0, prop.size.y / 2, 0});
-            Trigger(volume, prop.size);
-            volume.AddComponent<FinishArea>();
-            Look(o, PropLook::Kind::FinishArea, prop.size);
+        case Prop::Kind::FinishArea:
+            AreaProp<FinishArea>(level, prop, "FinishArea", PropLook::Kind::FinishArea);
             break;
-        }
         case Prop::Kind::BoxPile:
             BuildPile(level, prop);
             break;
@@ -86,14 +91,9 @@ void BuildProp(GameObject& level, const Prop& prop) {
             Look(o, obstacle ? PropLook::Kind::Obstacle : PropLook::Kind::Cone, prop.size);
             break;
         }
-        case Prop::Kind::RedArea: {
-            GameObject& o = Make("RedArea", level, prop.position);
-            GameObject& volume = Make("Volume", o, {0, prop.size.y / 2, 0});
-            Trigger(volume, prop.size);
-            volume.AddComponent<RedArea>();
-            Look(o, PropLook::Kind::RedArea, prop.size);
+        case Prop::Kind::RedArea:
+            AreaProp<RedArea>(level, prop, "RedArea", PropLook::Kind::RedArea);
             break;
-        }
         case Prop::Kind::Coin: {
             GameObject& o = Make("Coin", level, prop.position + Vec3{0, 0.5f, 0});
             Trigger(o, prop.size);
