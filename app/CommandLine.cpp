@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/PersonBot.h"
 #include "engine/core/Log.h"
 #include "game/state/Catalog.h"
 
@@ -117,7 +118,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return false;
             }
             const auto known = [](const std::string& skill) {
-                return skill == "novice" || skill == "average" || skill == "expert";
+                return skill == "novice" || skill == "average" || skill == "expert" ||
+                       PersonBot::IsStyle(skill);
             };
             // "novice,expert": one skill for each side of a two-player match.
             const std::size_t comma = v.find(',');
@@ -125,8 +127,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             const std::string second = comma == std::string::npos ? first : v.substr(comma + 1);
             if (!known(first) || !known(second)) {
                 error =
-                    "--bot wants novice, average or expert (or two of them, comma-separated, "
-                    "with --two-player), not '" +
+                    "--bot wants novice, average or expert, or a new player's style idle, "
+                    "rusher or casual (or two skills, comma-separated, with --two-player), "
+                    "not '" +
                     v + "'";
                 return false;
             }
@@ -312,6 +315,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         error = "--bot with two skills needs --two-player";
         return false;
     }
+    if (o.twoPlayer && (PersonBot::IsStyle(o.bot) || PersonBot::IsStyle(o.bot2))) {
+        error = "--bot idle, rusher and casual play one side: not with --two-player";
+        return false;
+    }
     if (o.twoPlayer && o.mode != GameModeManager::Mode::Match) {
         error = "--two-player plays a single match: no --mode but Match";
         return false;
@@ -376,7 +383,8 @@ std::string CommandLine::Usage() {
            "  --window-size WxH   the window's size when it opens (default 1280x720)\n"
            "  --bot SKILL         the autoplay bot in a match: novice, average or expert "
            "(default);\n"
-           "                      with --two-player one for each side, e.g. novice,expert\n"
+           "                      with --two-player one for each side, e.g. novice,expert;\n"
+           "                      idle, rusher or casual: a new player at the keyboard\n"
            "  --two-player        two people on this machine, the second plays the opponent\n"
            "                      (with --autoplay: a bot on each side); starts at the match\n"
            "                      unless --scene says otherwise\n"

@@ -19,6 +19,7 @@
 #include "app/MatchKeys.h"
 #include "app/MatchTimeline.h"
 #include "app/MenuBot.h"
+#include "app/PersonBot.h"
 #include "app/RandomInput.h"
 #include "app/SeatBot.h"
 #include "engine/audio/AudioSystem.h"
@@ -419,6 +420,18 @@ void GameApp::OnSceneLoaded(const std::string& name) {
             bot.seatNumber = seat;
             bot.SetSkill(skill);
         }
+    } else if (PersonBot::Style style{};
+               options_.autoplay && PersonBot::ParseStyle(options_.bot, style)) {
+        // A new player at the keyboard: its keys go through SDL's event queue.
+        if (!window_ && !headlessEvents_) {
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+                headlessEvents_ = std::make_unique<engine::InputRouter>();
+            } else {
+                Log::Error(Str("no event queue for the new player's keys: ", SDL_GetError()));
+            }
+        }
+        watcher.AddComponent<PersonBot>().Setup(style,
+                                                options_.seed.value_or(1) + ++personMatches_);
     } else if (options_.autoplay) {
         AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
         AutoplayBot::ParseSkill(options_.bot, skill);
@@ -718,9 +731,35 @@ int GameApp::RunAdScreens() {
     return written;
 }
 
+bool GameApp::StepHeadless(const std::function<bool()>& done, double maxSeconds) {
+    const double end = engine::Time::unscaledTime() + maxSeconds;
+    while (!done()) {
+        if (engine::Time::unscaledTime() >= end) {
+            return false;
+        }
+        PumpHeadlessEvents();
+        engine_->Step(kFrameDt);
+    }
+    return true;
+}
+
+void GameApp::PumpHeadlessEvents() {
+    if (!headlessEvents_) {
+        return;
+    }
+    engine::Input::NewFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        headlessEvents_->Handle(e, nullptr, 1280, 720);
+    }
+    headlessEvents_->ApplyAxes();
+    keys_.Update(*engine_);
+}
+
 int GameApp::RunHeadless() {
     if (options_.seconds) {
-        engine_->RunFor(*options_.seconds, kFrameDt);
+        const double end = engine::Time::unscaledTime() + *options_.seconds - 1e-6;
+        StepHeadless([end] { return engine::Time::unscaledTime() >= end; }, *options_.seconds + 1);
         Log::Debug(Str("stopped after ", *options_.seconds, " s"));
         return 0;
     }
@@ -738,7 +777,7 @@ int GameApp::RunHeadless() {
         // One match's time more: a fresh save plays the tutorial first.
         const double limit =
             (kMatchTimeLimit + 60.0) * ((wholeMode ? 40 : std::max(1, options_.matches)) + 1);
-        if (!engine_->RunUntil([bot] { return bot->done(); }, limit, kFrameDt)) {
+        if (!StepHeadless([bot] { return bot->done(); }, limit)) {
             Log::Error(Str("the bot did not get through ", options_.matches, " matches"));
             return 1;
         }
@@ -747,11 +786,11 @@ int GameApp::RunHeadless() {
     // A whole match: until the result menu has been asked for, which happens 3 s of real time
     // after the result.
     const int requestsBefore = session_->menuRequests;
-    const bool over = engine_->RunUntil(
+    const bool over = StepHeadless(
         [&] {
             return timeline_ && timeline_->decided() && session_->menuRequests > requestsBefore;
         },
-        kMatchTimeLimit, kFrameDt);
+        kMatchTimeLimit);
     if (!over) {
         Log::Error(Str("the match did not end within ", kMatchTimeLimit, " s"));
         return 1;

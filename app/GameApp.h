@@ -9,6 +9,7 @@
 // When a match is decided the result splash shows, and 3 s later Enter plays again.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/window/InputRouter.h"
 
 class GameSession;
 class HudButtonListener;
@@ -75,6 +77,10 @@ private:
     FrameStats::Shows WhatFrameShows() const;
     bool OpenWindow();
     int RunHeadless();
+    // Steps the headless run until done() (false after maxSeconds), pumping the queued
+    // events first each frame when a stand-in types into it.
+    bool StepHeadless(const std::function<bool()>& done, double maxSeconds);
+    void PumpHeadlessEvents();
     int ReportSaving(int code) const;
     int RunWindow();
     int RunScreens();
@@ -103,11 +109,15 @@ private:
     engine::Ref<MatchTimeline> timeline_;
     engine::Ref<MenuBot> menuBot_;  // plays through the menus (autoplay from the splash)
 
-    MatchKeys keys_;     // the keyboard and a controller in a match
+    MatchKeys keys_;  // the keyboard and a controller in a match
+    // Headless runs with a new player's stand-in: its key events go through SDL's queue and
+    // the window's router, pumped by hand each frame as the window would.
+    std::unique_ptr<engine::InputRouter> headlessEvents_;
     SeatKeys seatKeys_;  // two people's devices: the join screen and a two-player match
     std::unique_ptr<DiagnosticsOverlay> diagnostics_;  // in a window only
     int menuRequestsAtLoad_ = 0;
     double sinceResult_ = -1;
+    int personMatches_ = 0;        // matches the new player's stand-in has played this run
     int difficultyStepsLeft_ = 0;  // --difficulty-steps not yet taken  // real seconds since the
                                    // result menu was asked for; <0 before
 };

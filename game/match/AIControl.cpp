@@ -306,6 +306,8 @@ void AIControl::AIShoot() {
     const float distance = toGoal.Length();
     if (distance >= 1e-5f) {
         ballBody->AddForce(toGoal * (shootForce / distance), engine::ForceMode::Impulse);
+        engine::Log::Debug(
+            engine::Str("opponent shot from ", distance, " m at ", engine::Time::time(), " s"));
     }
 }
 

@@ -31,6 +31,10 @@ using engine::Str;
 
 namespace {
 
+// How far behind the ball a kick-off's taker stands: the ball sits within the reach of both
+// footballers (0.5 m for the user, 0.45 m for the opponent, measured to the ball's middle).
+constexpr float kKickOffGap = 0.35f;
+
 template <class T>
 void SetEnabledOn(GameObject* object, bool enabled) {
     if (object != nullptr) {
@@ -159,6 +163,9 @@ void GameLogic::Start() {
     disc = engine::Instantiate("Ball", ballSpot, engine::Quat::Identity());
     SpawnPlayers();
     SetFalse();
+    if (rules().RunsKickOff() && rules().GoalsStopPlay()) {
+        PlaceForKickOff(true);  // the home side, the user, kicks off first
+    }
     StartCoroutine(StartTimer(1));
     rules().OnMatchStart();
 }
@@ -329,10 +336,11 @@ bool GameLogic::CountGoal(bool isPlayerGoal) {
     return true;
 }
 
-void GameLogic::ResetAfterGoal(bool /*isPlayerGoal*/) {
+void GameLogic::ResetAfterGoal(bool isPlayerGoal) {
     if (!rules().GoalsStopPlay()) {
         return;  // the tutorial runs its own goals
     }
+    userKicksOffNext_ = !isPlayerGoal;
     SetMovers(false);
     effects().DestroyVFX();
     if (!rules().RunsKickOff()) {
@@ -375,16 +383,33 @@ void GameLogic::ResetMover(GameObject* mover, const engine::Transform* spot) {
     }
 }
 
-engine::Routine GameLogic::StartTimer1() {
-    co_await engine::WaitForSeconds(GameSettings::CurrentRestartTime());
+// The side that conceded gets the ball at its feet: without it the side that had just scored
+// was nearer the ball at every restart, took it at once and scored again within a second or
+// two, before a person had touched it.
+void GameLogic::PlaceForKickOff(bool userKicksOff) {
     ResetMover(player.Get(), playerStartPos.Get());
     ResetMover(enemy.Get(), enemyStartPos.Get());
+    GameObject* taker = userKicksOff ? player.Get() : enemy.Get();
+    const engine::Transform* takerSpot = userKicksOff ? playerStartPos.Get() : enemyStartPos.Get();
+    if (taker == nullptr || takerSpot == nullptr) {
+        return;
+    }
+    const engine::Vec3 ball = discStartPos ? discStartPos->position() : engine::Vec3{};
+    // Just behind the ball on the taker's own side, within either footballer's reach.
+    const float side = userKicksOff ? -1.0f : 1.0f;
+    taker->transform().SetPositionAndRotation(
+        {ball.x + side * kKickOffGap, takerSpot->position().y, ball.z}, takerSpot->rotation());
+}
+
+engine::Routine GameLogic::StartTimer1() {
+    co_await engine::WaitForSeconds(GameSettings::CurrentRestartTime());
     if (GameObject* ball = disc.Get()) {
         StopBody(ball);
         if (discStartPos) {
             ball->transform().SetPosition(discStartPos->position());
         }
     }
+    PlaceForKickOff(userKicksOffNext_);
     for (GameObject* keeperObject : {gkEnemy.Get(), gkPlayer.Get()}) {
         if (keeperObject != nullptr) {
             if (auto* keeper = keeperObject->GetComponent<GoalKeeper>()) {

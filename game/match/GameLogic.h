@@ -174,6 +174,10 @@ private:
     FootballerBody* Victim(bool enemyUsed) const;
     FootballerBody* Caster(bool enemyUsed) const;
     void ResetMover(engine::GameObject* mover, const engine::Transform* spot);
+    // Lines the footballers up for a kick-off: the side taking it stands at the ball, facing
+    // the other goal, the other side back on its start spot.
+    void PlaceForKickOff(bool userKicksOff);
+    bool userKicksOffNext_ = true;  // the side that conceded takes the next kick-off
 
     Phase phase_ = Phase::Spawned;
     bool noPowerUse_ = true;

@@ -29,10 +29,12 @@ using engine::Vec3;
 
 namespace {
 
-// The numbers below were set by playing whole matches headless with the autoplay bot (a
-// player that chases, carries, charges shots and slides in) against the opponent at its saved
-// starting strength: the frame-perfect bot wins nearly all of them with the opponent scoring in
-// most, and the novice bot wins two in three (bench/README.md, the balance table).
+// The numbers below were set by playing whole matches headless with a new player's stand-in at
+// the keyboard (bench/people.sh: it sees only the picture, reacts a quarter to two fifths of a
+// second late and steers with four keys) against the opponent at its saved starting strength:
+// a player who only rushes at the ball and the goal wins most first matches, one who chases,
+// carries and shoots from the opponent's half wins about half, and one who touches nothing
+// concedes two or three goals. The skilled bots keep the regression timelines, not the balance.
 
 // --- the ball. The opponent's saved shot impulse (11, up to 20 after upgrades) gives 16 m/s
 // at the start: fast enough to beat a keeper from an angle, slow enough to be seen coming on
@@ -51,12 +53,13 @@ constexpr float kBodyBottom = 0.46f;
 constexpr float kFootballerMass = 70.0f;
 
 // --- the user's footballer. With physics steering every step adds moveSpeed of velocity and
-// the drag takes away v * drag * dt, so the top speed is moveSpeed / (drag * 0.02): 2.0 m/s
-// running (a little quicker than the opponent's 1.4 m/s at the start, slower than its 2.4 after
-// ten upgrades), 0.8 m/s while a button is held. The drag also ends a standing slide (5 m/s)
-// after about 0.8 m.
+// the drag takes away v * drag * dt, so the top speed is moveSpeed / (drag * 0.02): 2.3 m/s
+// running (enough over the opponent's 1.4 m/s at the start for a person a third of a second
+// late to get away from it with the ball; as quick as it after nine upgrades, slower after
+// more), 0.8 m/s while a button is held. The drag also ends a standing slide (5 m/s) after
+// about 0.8 m.
 constexpr float kUserDrag = 6.0f;
-constexpr float kUserMoveSpeed = 0.24f;
+constexpr float kUserMoveSpeed = 0.28f;
 constexpr float kUserSlowDownSpeed = 0.096f;
 constexpr float kUserRotationSpeed = 12.0f;  // turns round in about a tenth of a second
 // Free shot (turned more than 30 degrees off the aim point): up to 13 m/s, lifted by 0.3 of
@@ -64,25 +67,27 @@ constexpr float kUserRotationSpeed = 12.0f;  // turns round in about a tenth of 
 constexpr float kUserShootForce = 9.1f;
 constexpr float kUserUpwardForce = 0.3f;
 // Aimed shot: impulse per metre from the footballer to the aim point, so every aimed shot
-// reaches the goal in about a quarter of a second whatever the distance: a keeper standing
+// reaches the goal in about a fifth of a second whatever the distance: a keeper standing
 // level with the shooter saves it, one that has to cross its goal is beaten.
-constexpr float kUserShootForceForGoal = 2.7f;
+constexpr float kUserShootForceForGoal = 3.5f;
 constexpr float kUserDashForce = 420.0f;  // 6 m/s on 70 kg
 constexpr float kUserPossession = 0.5f;
 
 // --- the opponent. Its agent moves it; the drag only damps the knocks of collisions.
 constexpr float kEnemyDrag = 10.0f;
-// It takes a ball 0.45 m away, one the user carries too. A longer reach robs a new player of
-// every ball they dribble (at 0.6 m a novice lost a third of their first matches, at a metre
-// nearly all); a skilled player keeps the ball away from it at any reach.
-constexpr float kEnemyPossession = 0.45f;
-// Run-with-ball spots: from just inside the user's half back to the opponent's own line (a
-// spot is never beyond the ball, so far spots mean "shoot from where you are"), within 2 m of
-// the middle. A skilled player tackles the opponent within a second of its taking the ball: a
-// longer run to a spot near the user's box ends in a tackle, not a shot, and the opponent
-// scored in only one match of three against the frame-perfect bot. A shot from this far gives
-// the user's keeper time to get across, so a new player still wins two first matches in three.
-constexpr float kEnemyMinX = -1.0f, kEnemyMaxX = 9.0f;
+// It takes a ball 0.35 m away (to the ball's middle), one the user carries too. Its agent
+// follows the ball every frame without a person's delay, so every centimetre of reach is a
+// ball taken off a new player: at 0.45 m a player who chased, carried and shot won one first
+// match in five, at 0.35 m about half.
+constexpr float kEnemyPossession = 0.35f;
+// Its agent stops 0.2 m short of where it goes, within that reach of a ball lying still (at
+// 0.3 m it stood beside the ball at an idle player's feet and never took it).
+constexpr float kEnemyStoppingDistance = 0.2f;
+// Run-with-ball spots: between 5 and 8 m out from the user's goal, within 2 m of the middle
+// (a spot is never beyond the ball). It carries the ball a few seconds before it shoots, so a
+// person has time to chase it and slide in, and it shoots from where the user's keeper saves
+// most shots from the middle and is beaten by those from the side.
+constexpr float kEnemyMinX = -4.0f, kEnemyMaxX = -1.0f;
 constexpr float kEnemyMinZ = -2.0f, kEnemyMaxZ = 2.0f;
 
 void BuildBall(GameObject& root) {
@@ -214,7 +219,7 @@ void BuildEnemy(GameObject& root, int character) {
     auto& agent = root.AddComponent<engine::NavMeshAgent>();
     agent.SetRadius(MatchTemplates::kFootballerRadius);
     agent.SetHeight(MatchTemplates::kFootballerHeight);
-    agent.SetStoppingDistance(0.3f);
+    agent.SetStoppingDistance(kEnemyStoppingDistance);
     agent.SetAngularSpeed(540.0f);
     auto& ai = root.AddComponent<AIControl>();
     ai.minPossessionDistance = kEnemyPossession;

@@ -322,7 +322,12 @@ void PlayerController::ShootDisc() {
     const bool powerShot = driver != nullptr && PowerShotFlag(*driver);
     const bool hasAim = static_cast<bool>(enemyGoalPoint);
     const Vec3 g = hasAim ? enemyGoalPoint->position() : Vec3{};
-    if (hasAim && (engine::Angle(f, g - p) < kAimedShotCone || powerShot)) {
+    const bool aimed = hasAim && (engine::Angle(f, g - p) < kAimedShotCone || powerShot);
+    engine::Log::Debug(engine::Str(side == Disc::MyOwner::ENEMY ? "second player" : "user",
+                                   aimed ? " aimed shot from " : " free shot from ",
+                                   hasAim ? (g - p).Length() : 0.0f, " m, charge ", charge, " at ",
+                                   engine::Time::time(), " s"));
+    if (aimed) {
         LookAtLevel(g);
         if (ballBody != nullptr) {
             // As strong as the distance from the footballer to the aim point, but from where
