@@ -23,9 +23,10 @@ constexpr float kEyeError = 3.0f;      // pixels an eye misjudges a position by,
 // The two goals' aim points stand 19 m apart: the picture's scale, as an eye reads it off the
 // pitch's length.
 constexpr float kPitchMetres = 19.0f;
-constexpr float kAtFeetMetres = 0.6f;  // the ball counts as "at my feet" this close
-constexpr float kAheadMetres = 2.2f;   // or this far ahead while it moves along with me
-constexpr float kWithMetres = 0.5f;    // "along": its move between two looks differs by less
+constexpr float kAtFeetMetres = 0.6f;    // the ball counts as "at my feet" this close
+constexpr float kAheadMetres = 2.2f;     // or this far ahead while it moves along with me
+constexpr float kWithMetres = 0.5f;      // "along": its move between two looks differs by less
+constexpr float kInTheWayMetres = 3.0f;  // an opponent this near ahead is gone round
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -278,7 +279,13 @@ void PersonBot::Decide(const Sight& s, const Sight& before, float dt) {
         wobbleWait_ = Uniform(1.0f, 2.0f);
     }
     if (mine) {
-        Steer(Rotated(toGoal, wobble_));
+        // Goes round an opponent standing in the way, to the side it is not on, as anyone who
+        // has played a little does; otherwise straight for the goal.
+        const Vec2 toThemOnScreen = s.them - s.me;
+        const bool inTheWay = toThem < kInTheWayMetres && AngleBetween(toThemOnScreen, toGoal) < 35;
+        const float side =
+            toGoal.x * toThemOnScreen.y - toGoal.y * toThemOnScreen.x > 0 ? -1.0f : 1.0f;
+        Steer(Rotated(toGoal, inTheWay ? side * 60.0f : wobble_));
         const Vec2 middle = (s.theirGoal + s.ourGoal) * 0.5f;
         const Vec2 length = s.theirGoal - s.ourGoal;
         const Vec2 fromMiddle = s.me - middle;

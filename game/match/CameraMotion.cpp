@@ -19,6 +19,18 @@ const engine::Transform* CameraMotion::Viewpoint() const {
     return cameraPositions[static_cast<std::size_t>(currentCameraPtr)].Get();
 }
 
+std::vector<const engine::Transform*> CameraMotion::Footballers() const {
+    std::vector<const engine::Transform*> out;
+    if (const GameLogic* logic = GameLogic::instance()) {
+        for (const engine::GameObject* f : {logic->player.Get(), logic->enemy.Get()}) {
+            if (f != nullptr && f->activeInHierarchy()) {
+                out.push_back(&f->transform());
+            }
+        }
+    }
+    return out;
+}
+
 Vec3 CameraMotion::BallPosition() const {
     const engine::Transform* b = ball.Get();
     return b != nullptr ? b->position() : Vec3{};
@@ -72,6 +84,12 @@ void CameraMotion::LateUpdate() {
 
 namespace {
 
+// How far along its line to the pitch's middle the framing may bring a view in (a share of
+// the viewpoint's own distance).
+constexpr float kNearestFraming = 0.2f;
+// Room kept beside a footballer at the edge of what is framed: its body and a stride.
+constexpr float kFootballerMargin = 0.8f;
+
 engine::Vec2 ScreenSize() {
     const auto* ui = engine::Engine::HasCurrent()
                          ? engine::Engine::Current().GetSystem<engine::UISystem>()
@@ -115,7 +133,23 @@ void CameraMotion::Frame() {
     // The lens ray through the middle of the play area, in the camera's own axes.
     const engine::Vec2 middle{area.x + area.width / 2, area.y + area.height / 2};
     const Vec3 ray{(middle.x * 2 - 1) * t * aspect, (1 - middle.y * 2) * t, 1};
-    const Vec3 centre = (keepInViewMin + keepInViewMax) * 0.5f;
+    // What must be seen: the pitch's width and, along it, the stretch around the followed ball
+    // (the whole length when the span takes it all in). Framing less than the whole pitch
+    // brings the view in: the footballers and the ball are drawn larger.
+    Vec3 lo = keepInViewMin, hi = keepInViewMax;
+    if (followSpan > 0 && hi.x - lo.x > 2 * followSpan) {
+        const float held = std::clamp(followed_.x - offset.x, lo.x + followSpan, hi.x - followSpan);
+        const float pitchLo = lo.x, pitchHi = hi.x;
+        lo.x = held - followSpan;
+        hi.x = held + followSpan;
+        // Both footballers stay in the picture wherever the ball is.
+        for (const engine::Transform* f : Footballers()) {
+            const float x = f->position().x;
+            lo.x = std::max(pitchLo, std::min(lo.x, x - kFootballerMargin));
+            hi.x = std::min(pitchHi, std::max(hi.x, x + kFootballerMargin));
+        }
+    }
+    const Vec3 centre = (lo + hi) * 0.5f;
     const Vec3 toCentre = centre - followed_;
     if (toCentre.Length() < 1e-3f) {
         return;
@@ -128,14 +162,8 @@ void CameraMotion::Frame() {
         rotation = engine::Quat::LookRotation(rotation * Vec3::Forward());
     }
     const Vec3 corners[8] = {
-        {keepInViewMin.x, keepInViewMin.y, keepInViewMin.z},
-        {keepInViewMax.x, keepInViewMin.y, keepInViewMin.z},
-        {keepInViewMin.x, keepInViewMax.y, keepInViewMin.z},
-        {keepInViewMax.x, keepInViewMax.y, keepInViewMin.z},
-        {keepInViewMin.x, keepInViewMin.y, keepInViewMax.z},
-        {keepInViewMax.x, keepInViewMin.y, keepInViewMax.z},
-        {keepInViewMin.x, keepInViewMax.y, keepInViewMax.z},
-        {keepInViewMax.x, keepInViewMax.y, keepInViewMax.z},
+        {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
     };
     const auto fits = [&](float back) {
         transform().SetPositionAndRotation(centre - toCentre * back, rotation);
@@ -148,20 +176,21 @@ void CameraMotion::Frame() {
         }
         return true;
     };
-    if (fits(1)) {
-        return;  // the view frames it as it stands
+    // The nearest point on the line to the middle that frames it, nearer than the viewpoint
+    // or farther back: the pitch fills the play area, as large as the area lets it be.
+    float nearest = kNearestFraming, farthest = 1;
+    if (fits(nearest)) {
+        return;
     }
-    // The least step back that frames it: the pitch shrinks towards the area's middle.
-    float lo = 1, hi = 2;
-    while (!fits(hi) && hi < 64) {
-        lo = hi;
-        hi *= 2;
+    while (!fits(farthest) && farthest < 64) {
+        nearest = farthest;
+        farthest *= 2;
     }
     for (int i = 0; i < 20; ++i) {
-        const float mid = (lo + hi) / 2;
-        (fits(mid) ? hi : lo) = mid;
+        const float mid = (nearest + farthest) / 2;
+        (fits(mid) ? farthest : nearest) = mid;
     }
-    fits(hi);
+    fits(farthest);
 }
 
 void CameraMotion::OnClick_CameraSwitch() {

@@ -33,6 +33,9 @@ public:
     float fieldOfView = 40;  // the lens: vertical, degrees
     // What must stay in view, in world units: the pitch with both goals, up to head height.
     engine::Vec3 keepInViewMin{-10.1f, 0, -5.5f}, keepInViewMax{10.1f, 2.0f, 5.5f};
+    // With it above 0, only this far either side of the followed ball along the pitch need be
+    // in view (the whole width always is); 0 frames the whole length.
+    float followSpan = 0;
 
     // Where a world point lands on a screen of this aspect seen from the rig's current pose,
     // as fractions of the screen (origin top-left, y down); false behind the lens.
@@ -57,5 +60,7 @@ private:
     engine::Quat viewRotation_;
     const engine::Transform* Viewpoint() const;
     engine::Vec3 BallPosition() const;
+    // The two footballers, from the match driver: a following view keeps them in the picture.
+    std::vector<const engine::Transform*> Footballers() const;
     void ShowNumber();
 };

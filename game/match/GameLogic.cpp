@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -31,9 +32,10 @@ using engine::Str;
 
 namespace {
 
-// How far behind the ball a kick-off's taker stands: the ball sits within the reach of both
-// footballers (0.5 m for the user, 0.45 m for the opponent, measured to the ball's middle).
-constexpr float kKickOffGap = 0.35f;
+// How far behind the ball a kick-off's taker stands: just out of reach (0.5 m to the ball's
+// middle for the user), so the kick-off is taken by stepping onto the ball, not by the
+// whistle, and a footballer nobody moves leaves it there.
+constexpr float kKickOffGap = 0.6f;
 
 template <class T>
 void SetEnabledOn(GameObject* object, bool enabled) {
@@ -387,15 +389,25 @@ void GameLogic::ResetMover(GameObject* mover, const engine::Transform* spot) {
 // was nearer the ball at every restart, took it at once and scored again within a second or
 // two, before a person had touched it.
 void GameLogic::PlaceForKickOff(bool userKicksOff) {
-    ResetMover(player.Get(), playerStartPos.Get());
-    ResetMover(enemy.Get(), enemyStartPos.Get());
+    if (phase_ == Phase::Spawned) {
+        // Just spawned: placed only; their animators have not started yet.
+        for (const auto& [mover, spot] : {std::pair{player.Get(), playerStartPos.Get()},
+                                          std::pair{enemy.Get(), enemyStartPos.Get()}}) {
+            if (mover != nullptr && spot != nullptr) {
+                mover->transform().SetPositionAndRotation(spot->position(), spot->rotation());
+            }
+        }
+    } else {
+        ResetMover(player.Get(), playerStartPos.Get());
+        ResetMover(enemy.Get(), enemyStartPos.Get());
+    }
     GameObject* taker = userKicksOff ? player.Get() : enemy.Get();
     const engine::Transform* takerSpot = userKicksOff ? playerStartPos.Get() : enemyStartPos.Get();
     if (taker == nullptr || takerSpot == nullptr) {
         return;
     }
     const engine::Vec3 ball = discStartPos ? discStartPos->position() : engine::Vec3{};
-    // Just behind the ball on the taker's own side, within either footballer's reach.
+    // Just behind the ball on the taker's own side.
     const float side = userKicksOff ? -1.0f : 1.0f;
     taker->transform().SetPositionAndRotation(
         {ball.x + side * kKickOffGap, takerSpot->position().y, ball.z}, takerSpot->rotation());

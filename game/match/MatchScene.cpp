@@ -334,6 +334,11 @@ void BuildCamera(const MatchLayout& l, const MatchHudParts& hud) {
     // little more).
     motion.keepInViewMin = {-(l.length / 2 + l.goalDepth), 0, -l.width / 2};
     motion.keepInViewMax = {l.length / 2 + l.goalDepth, 2.4f, l.width / 2};
+    // A following view need only show the stretch from the followed ball to the far end of the
+    // goal it is nearer: at the edge of the follow window that goal is still in the picture.
+    if (l.cameraFollows) {
+        motion.followSpan = l.length / 2 + l.goalDepth - CameraMotion::kMaxX;
+    }
     if (hud.camNumber != nullptr) {
         motion.camNumber = *hud.camNumber;
     }

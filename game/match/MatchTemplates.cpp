@@ -79,7 +79,7 @@ constexpr float kEnemyDrag = 10.0f;
 // follows the ball every frame without a person's delay, so every centimetre of reach is a
 // ball taken off a new player: at 0.45 m a player who chased, carried and shot won one first
 // match in five, at 0.35 m about half.
-constexpr float kEnemyPossession = 0.35f;
+constexpr float kEnemyPossession = 0.33f;
 // Its agent stops 0.2 m short of where it goes, within that reach of a ball lying still (at
 // 0.3 m it stood beside the ball at an idle player's feet and never took it).
 constexpr float kEnemyStoppingDistance = 0.2f;

@@ -62,6 +62,10 @@ TEST(CommandLineTest, AcceptsTheWindowOptions) {
     EXPECT_EQ(o.bot2, "expert");
     ASSERT_TRUE(CommandLine::Parse({"--two-player", "--bot", "average"}, o, error)) << error;
     EXPECT_EQ(o.bot2, "average");  // one skill for both sides
+    for (const char* style : {"idle", "rusher", "casual"}) {
+        ASSERT_TRUE(CommandLine::Parse({"--bot", style}, o, error)) << error;
+        EXPECT_EQ(o.bot, style);
+    }
     ASSERT_TRUE(CommandLine::Parse({"--stadium", "2"}, o, error)) << error;
     EXPECT_EQ(*o.stadium, 2);
     ASSERT_TRUE(CommandLine::Parse({"--window-size", "720x1280"}, o, error)) << error;
@@ -105,6 +109,7 @@ TEST(CommandLineTest, RefusesBadOptionsAndValuesWithAReason) {
         {{"--bot", "novice,"}, "novice, average or expert"},
         {{"--bot", "novice,pro", "--two-player"}, "novice, average or expert"},
         {{"--bot", "novice,expert"}, "needs --two-player"},
+        {{"--bot", "casual", "--two-player"}, "not with --two-player"},
         {{"--two-player", "--mode", "Knockout"}, "no --mode but Match"},
         {{"--level", "-1"}, "0 to 1000"},
         {{"--difficulty-steps", "many"}, "0 to 1000"},
@@ -264,8 +269,9 @@ TEST(GameProcessTest, ABrokenAnimatorFileStopsTheGameAtStart) {
     EXPECT_EQ(r.output.find("result"), std::string::npos) << "no match was played";
 }
 
+// The skilled bot's matches keep the regression timelines; how a first match goes for a person
+// is measured with the new player's stand-in (PersonBotTest, bench/people.sh).
 TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
-    int bothScored = 0;
     int userGoals = 0;
     int opponentGoals = 0;
     for (int seed = 1; seed <= 20; ++seed) {
@@ -285,14 +291,11 @@ TEST(GameProcessTest, AutoplayMatchesAllFinishAndBothSidesScore) {
             std::sscanf(r.output.c_str() + at, " result %7s %d-%d", verdict, &user, &opponent), 3);
         EXPECT_EQ(std::string(verdict), user > opponent ? "WIN" : "LOSE");
         EXPECT_NE(r.output.find("kick-off 1"), std::string::npos);
-        bothScored += (user > 0 && opponent > 0) ? 1 : 0;
         userGoals += user;
         opponentGoals += opponent;
     }
     EXPECT_GT(userGoals, 0) << "the bot scores";
     EXPECT_GT(opponentGoals, 0) << "the computer scores";
-    EXPECT_GT(bothScored, 10) << "most matches have goals at both ends";
-    RecordProperty("matches_where_both_scored", bothScored);
 }
 
 // Every power kind stocked across three matches (four holders each): the bot fires them all,

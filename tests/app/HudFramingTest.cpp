@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -136,7 +137,10 @@ TEST_F(HudFramingTest, EveryControlIsInsideTheWindowClearOfTheOthersAndEveryText
 }
 
 // Every frame of a match the bot plays, in each view: what plays is on screen and under
-// no control.
+// no control. The view follows the ball, so a keeper counts only while the ball is in its half
+// (a keeper may leave a narrow screen while play is at the other end or in the middle).
+constexpr float kKeeperInPlay = 4.0f;  // the ball this far from the middle, towards the keeper
+
 TEST_F(HudFramingTest, TheBallAndThePlayersAreNeverUnderAControlInAnyView) {
     for (const Size size : {Size{1280, 720}, Size{1200, 400}, Size{720, 1280}, Size{640, 480}}) {
         for (int view = 0; view < 3; ++view) {
@@ -160,8 +164,15 @@ TEST_F(HudFramingTest, TheBallAndThePlayersAreNeverUnderAControlInAnyView) {
                 }
                 const engine::GameObject* movers[] = {logic.player.Get(), logic.enemy.Get(),
                                                       logic.gkPlayer.Get(), logic.gkEnemy.Get()};
-                std::vector<engine::Vec3> points = {logic.disc->transform().position()};
+                const engine::Vec3 ballAt = logic.disc->transform().position();
+                std::vector<engine::Vec3> points = {ballAt};
                 for (const engine::GameObject* m : movers) {
+                    const bool keeper = m == logic.gkPlayer.Get() || m == logic.gkEnemy.Get();
+                    if (m != nullptr && keeper &&
+                        (m->transform().position().x * ballAt.x <= 0 ||
+                         std::abs(ballAt.x) < kKeeperInPlay)) {
+                        continue;  // a keeper the play is not near
+                    }
                     if (m != nullptr && m->activeInHierarchy()) {
                         const engine::Vec3 feet = m->transform().position();
                         points.push_back(feet);

@@ -202,7 +202,10 @@ TEST_F(TwoPlayerMatchTest, BothShootButtonsKickTowardsTheGoalTheyAttack) {
         Give(*s.who, s.owner);
         Play(0.2);
         Hold(s.shoot, 0.4);
-        Play(0.4);  // the kick's moment in the animation
+        // Up to the kick's moment in the animation; the ball's flight right after it.
+        for (int frame = 0; frame < 30 && BallVelocity().Length() < 3.0f; ++frame) {
+            Play(1.0 / 60);
+        }
         EXPECT_FALSE(s.who->HoldsBall());
         EXPECT_GT(s.attack * BallVelocity().x, 3.0f);
         Play(2.5);  // out of the goal pause, if it went in

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -77,9 +78,10 @@ TEST(WindowProcessTest, AutoplayInAWindowSavesAScreenshotWithTheHud) {
         colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
     }
     EXPECT_GT(colours.size(), 500u) << "the frame is (nearly) blank";
-    // The shoot button's orange and the slide button's blue, from the HUD over the scene.
-    EXPECT_GT(picture.CountNear(237, 84, 41, 30), 1000);
-    EXPECT_GT(picture.CountNear(41, 140, 242, 30), 1000);
+    // The shoot button's orange or the slide button's blue, from the HUD over the scene: the
+    // one for the moment is bright, the other dimmed (with the ball the shoot button is live).
+    EXPECT_GT(std::max(picture.CountNear(237, 84, 41, 30), picture.CountNear(41, 140, 242, 30)),
+              1000);
 }
 
 // Refused before a frame is drawn (no window needed to find out), like any bad command line.

@@ -49,6 +49,10 @@ protected:
     void GiveUserTheBall() {
         ball->owner = user->gameObject();
         ball->myOwner = Disc::MyOwner::PLAYER;
+        // As the HUD does when the user takes the ball: the shoot button comes up.
+        if (hud != nullptr) {
+            hud->SwitchToShootUI();
+        }
     }
     void GiveOpponentTheBall() {
         ball->owner = ai->gameObject();
