@@ -286,6 +286,31 @@ void UiPainter::DrawRadial(ImDrawList& list, const Image& image, const Rect& rec
     (void)scale;
 }
 
+// A keyboard focus mark: a bright outline with a dark edge each side, so it reads on a light
+// button and on a dark screen, in the shape its glyph names; it fills nothing.
+void UiPainter::DrawFocus(ImDrawList& list, const Texture* t, Colour tint, const Rect& r,
+                          float scale) {
+    const Colour bright = Pick(t, 0, {1, 1, 1, 1}, tint);
+    const Colour edge = Pick(t, 1, {0, 0, 0, 0.8f}, tint);
+    const std::string_view shape = t != nullptr ? std::string_view(t->glyph) : "";
+    const float thick = std::max(2.0f, 7 * scale);
+    const float in = thick * 0.5f;
+    const ImVec2 centre = V(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    if (shape == "circle" || shape == "avatar" || shape == "icon" || shape == "portrait" ||
+        shape == "ring") {
+        const float radius = std::min(r.width, r.height) * 0.5f - in;
+        list.AddCircle(centre, radius, U32(edge), 0, thick + 2 * std::max(1.0f, 2 * scale));
+        list.AddCircle(centre, radius, U32(bright), 0, thick);
+        return;
+    }
+    const float side = std::min(r.width, r.height);
+    const float rounding = shape == "pill" ? side * 0.5f : std::min(side * 0.5f, 24 * scale);
+    const ImVec2 lo = V(r.x + in, r.y + in);
+    const ImVec2 hi = V(r.x + r.width - in, r.y + r.height - in);
+    list.AddRect(lo, hi, U32(edge), rounding, 0, thick + 2 * std::max(1.0f, 2 * scale));
+    list.AddRect(lo, hi, U32(bright), rounding, 0, thick);
+}
+
 void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, const Rect& r,
                             float scale) {
     const Colour white{1, 1, 1, 1};
@@ -329,6 +354,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     if (pattern == "glyph") {
         // A drawing on its own, no backing: its face in the first colour, edged in the second.
         DrawGlyph(list, glyph, r, c0, Pick(t, 1, {0, 0, 0, c0.a}, tint));
+        return;
+    }
+    if (pattern == "focus") {
+        DrawFocus(list, t, tint, r, scale);
         return;
     }
     if (pattern == "ring") {
@@ -477,20 +506,24 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
     list.AddRectFilledMultiColor(V(x0, r.y), V(x1, roof), U32(sky), U32(sky), U32(stand),
                                  U32(stand));
     const std::string_view hour = t != nullptr ? std::string_view(t->glyph) : "";
+    // The sun and the floodlights are sized and placed by the height the picture would have
+    // at 16:9, so on a tall screen they stay up in the corners, clear of a title, rather than
+    // growing with the height.
+    const float s = std::min(h, w * 9.0f / 16.0f);
     if (hour == "day") {
-        const ImVec2 sun = V(x0 + w * 0.8f, r.y + h * 0.075f);
+        const ImVec2 sun = V(x0 + w * 0.8f, r.y + s * 0.075f);
         for (int ring = 6; ring >= 1; --ring) {
-            list.AddCircleFilled(sun, h * 0.018f * static_cast<float>(ring),
+            list.AddCircleFilled(sun, s * 0.018f * static_cast<float>(ring),
                                  U32({1, 0.98f, 0.8f, 0.05f * tint.a}));
         }
-        list.AddCircleFilled(sun, h * 0.035f, U32({1, 0.97f, 0.78f, tint.a}));
+        list.AddCircleFilled(sun, s * 0.035f, U32({1, 0.97f, 0.78f, tint.a}));
     } else if (hour == "evening") {
         const ImVec2 sun = V(x0 + w * 0.3f, roof);
         for (int ring = 8; ring >= 1; --ring) {
-            list.AddCircleFilled(sun, h * 0.025f * static_cast<float>(ring),
+            list.AddCircleFilled(sun, s * 0.025f * static_cast<float>(ring),
                                  U32({1, 0.55f, 0.2f, 0.05f * tint.a}));
         }
-        list.AddCircleFilled(sun, h * 0.06f, U32({1, 0.72f, 0.35f, tint.a}));
+        list.AddCircleFilled(sun, s * 0.06f, U32({1, 0.72f, 0.35f, tint.a}));
     } else if (hour == "night") {
         unsigned star = 2166136261u;
         for (int i = 0; i < 40; ++i) {
@@ -533,18 +566,18 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
         if (hour == "day") {
             break;
         }
-        const ImVec2 c = V(x0 + w * fx, r.y + h * 0.06f);
+        const ImVec2 c = V(x0 + w * fx, r.y + s * 0.06f);
         for (int ring = 8; ring >= 1; --ring) {
-            list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
+            list.AddCircleFilled(c, s * 0.02f * static_cast<float>(ring),
                                  U32({1, 0.97f, 0.85f, 0.025f * tint.a}));
         }
         // A bank is a dark frame on a mast holding two rows of lamps: a white bar alone read
         // as a button.
-        const float fw = h * 0.055f, fh = h * 0.024f;
-        list.AddRectFilled(V(c.x - h * 0.004f, c.y + fh), V(c.x + h * 0.004f, horizon - boards),
+        const float fw = s * 0.055f, fh = s * 0.024f;
+        list.AddRectFilled(V(c.x - s * 0.004f, c.y + fh), V(c.x + s * 0.004f, horizon - boards),
                            U32({0.16f, 0.18f, 0.22f, tint.a}));
         list.AddRectFilled(V(c.x - fw, c.y - fh), V(c.x + fw, c.y + fh),
-                           U32({0.2f, 0.22f, 0.26f, tint.a}), h * 0.004f);
+                           U32({0.2f, 0.22f, 0.26f, tint.a}), s * 0.004f);
         for (int row = 0; row < 2; ++row) {
             for (int col = 0; col < 5; ++col) {
                 const ImVec2 lamp = V(c.x - fw + fw * 0.2f + fw * 0.4f * static_cast<float>(col),

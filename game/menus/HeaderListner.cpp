@@ -101,7 +101,9 @@ void HeaderListner::BuildScreen() {
     storeBtn = ScreenLayout::Find(screen, "StoreBtn");
     pauseBtn = ScreenLayout::Find(screen, "PauseBtn");
     playerProfileBtn = ScreenLayout::Find(screen, "PlayerProfileBtn");
-    coinPlus = ScreenLayout::Find(screen, "CoinPlus");
+    // The plus hangs on the coin display: a screen that hides the coins hides it too, never
+    // leaving a lone "+" beside nothing.
+    coinPlus = ScreenLayout::Find(screen, "CoinBase/CoinPlus");
     coinBase = ScreenLayout::Find(screen, "CoinBase");
     coins = ScreenLayout::Find<engine::Text>(screen, "CoinBase/Coins");
     comingSoonPopup = ScreenLayout::Find(screen, "SoonPopup");
