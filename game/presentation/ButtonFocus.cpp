@@ -143,9 +143,9 @@ void ButtonFocus::PlaceRing() {
         face != nullptr && face->sprite ? face->sprite->texture.get() : nullptr;
     const std::string shape = look != nullptr ? look->pattern : "panel";
     if (auto* image = ring_->GetComponent<engine::Image>()) {
-        image->sprite = ui_build::Sprite("FocusRing", kMarkerPattern,
-                                         {{1, 0.84f, 0.2f, 1}, {0.05f, 0.08f, 0.16f, 0.9f}},
-                                         shape.c_str());
+        image->sprite =
+            ui_build::Sprite("FocusRing", kMarkerPattern,
+                             {{1, 0.84f, 0.2f, 1}, {0.05f, 0.08f, 0.16f, 0.9f}}, shape.c_str());
     }
     ring_->transform().SetParent(&button->transform(), false);
     engine::RectTransform::Of(*ring_).FillParent(-kRingMargin);

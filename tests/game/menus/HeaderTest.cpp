@@ -60,15 +60,24 @@ TEST_F(HeaderTest, EachStateShowsItsButtons) {
     using S = MenuState;
     const Case cases[] = {
         // The plus belongs to the coin display: where the coins are hidden, so is it.
-        {S::MainMenu, "- coins plus"},          {S::LoadingMenu, "- - -"},
-        {S::VSModeMenu, "back coins -"},        {S::StadiumMenu, "back coins -"},
-        {S::SettingsMenu, "back coins plus"},   {S::CustomizationMenu, "back coins plus"},
-        {S::ShopMenu, "back coins -"},          {S::PauseMenu, "- - -"},
-        {S::KnockoutMenu, "- - -"},             {S::VSModePauseMenu, "- - -"},
-        {S::FreeTryCardMenu, "- - -"},          {S::MatchEndMenu, "- coins -"},
-        {S::VSModeSummary, "- coins -"},        {S::LoseSummaryMenu, "- coins plus"},
-        {S::KOAlertMsg, "- coins plus"},        {S::PlayerProfileMenu, "back - -"},
-        {S::TeamSelectionMenu, "back coins -"}, {S::GamePlay, "- - -"},
+        {S::MainMenu, "- coins plus"},
+        {S::LoadingMenu, "- - -"},
+        {S::VSModeMenu, "back coins -"},
+        {S::StadiumMenu, "back coins -"},
+        {S::SettingsMenu, "back coins plus"},
+        {S::CustomizationMenu, "back coins plus"},
+        {S::ShopMenu, "back coins -"},
+        {S::PauseMenu, "- - -"},
+        {S::KnockoutMenu, "- - -"},
+        {S::VSModePauseMenu, "- - -"},
+        {S::FreeTryCardMenu, "- - -"},
+        {S::MatchEndMenu, "- coins -"},
+        {S::VSModeSummary, "- coins -"},
+        {S::LoseSummaryMenu, "- coins plus"},
+        {S::KOAlertMsg, "- coins plus"},
+        {S::PlayerProfileMenu, "back - -"},
+        {S::TeamSelectionMenu, "back coins -"},
+        {S::GamePlay, "- - -"},
     };
     AllScreens();
     OpenMenus();
