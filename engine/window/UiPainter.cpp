@@ -171,7 +171,8 @@ void DrawPortrait(ImDrawList& list, ImVec2 centre, float radius, Colour skin, Co
 bool UiPainter::IsVectorIcon(std::string_view g) {
     return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
            g == "bolt" || g == "star" || g == "clock" || g == "shield" || g == "magnet" ||
-           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear";
+           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear" ||
+           g == "home" || g == "next" || g == "trophy";
 }
 
 ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
@@ -798,6 +799,47 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         shapes(0, col);
         list.AddRectFilled(V(c.x - 2.3f * u, c.y + 3.6f * u), V(c.x + 3.3f * u, c.y + 4.9f * u),
                            dark, 0.3f * u);
+    } else if (g == "home") {
+        // A house: a roof over a walled body with a door, edged.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            list.AddTriangleFilled(V(c.x - 4.6f * u - grow, c.y - 0.4f * u + grow * 0.5f),
+                                   V(c.x, c.y - 4.6f * u - grow),
+                                   V(c.x + 4.6f * u + grow, c.y - 0.4f * u + grow * 0.5f), colour);
+            list.AddRectFilled(V(c.x - 3.2f * u - grow, c.y - 1.0f * u),
+                               V(c.x + 3.2f * u + grow, c.y + 4.2f * u + grow), colour);
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
+        list.AddRectFilled(V(c.x - 1.0f * u, c.y + 1.2f * u), V(c.x + 1.0f * u, c.y + 4.2f * u),
+                           dark, 0.3f * u);
+    } else if (g == "next") {
+        // A play mark pointing on to what follows, edged.
+        const float u = s / 10.0f;
+        const auto shape = [&](float grow, ImU32 colour) {
+            list.AddTriangleFilled(V(c.x - 3.0f * u - grow, c.y - 4.2f * u - grow * 1.4f),
+                                   V(c.x + 4.2f * u + grow * 1.6f, c.y),
+                                   V(c.x - 3.0f * u - grow, c.y + 4.2f * u + grow * 1.4f), colour);
+        };
+        shape(line * 0.6f, dark);
+        shape(0, col);
+    } else if (g == "trophy") {
+        // A cup on a stem and a base, with two handles: the knockout's prize.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            const float w = std::max(1.0f, u * 0.9f + grow);
+            list.AddCircle(V(c.x - 3.3f * u, c.y - 2.2f * u), 1.5f * u, colour, 16, w);
+            list.AddCircle(V(c.x + 3.3f * u, c.y - 2.2f * u), 1.5f * u, colour, 16, w);
+            list.AddRectFilled(V(c.x - 3.3f * u - grow, c.y - 4.6f * u - grow),
+                               V(c.x + 3.3f * u + grow, c.y - 1.6f * u), colour);
+            list.AddCircleFilled(V(c.x, c.y - 1.6f * u), 3.3f * u + grow, colour, 24);
+            list.AddRectFilled(V(c.x - 0.7f * u - grow, c.y + 1.0f * u),
+                               V(c.x + 0.7f * u + grow, c.y + 3.2f * u), colour);
+            list.AddRectFilled(V(c.x - 2.8f * u - grow, c.y + 3.0f * u - grow),
+                               V(c.x + 2.8f * u + grow, c.y + 4.6f * u + grow), colour, 0.4f * u);
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
     } else if (g == "arrow") {
         // A marker arrow pointing down, edged.
         const float u = s / 10.0f;

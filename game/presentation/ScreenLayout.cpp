@@ -59,7 +59,7 @@ struct Word {
 constexpr Word kPatterns[] = {
     {"plain"},    {"panel"},  {"pill"},       {"banner"},   {"circle"},  {"ring"},  {"icon"},
     {"portrait"}, {"avatar"}, {"horizontal"}, {"vertical"}, {"disc"},    {"cross"}, {"diamond"},
-    {"stripes"},  {"hoops"},  {"checks"},     {"sash"},     {"stadium"}, {"focus"},
+    {"stripes"},  {"hoops"},  {"checks"},     {"sash"},     {"stadium"}, {"focus"}, {"glyph"},
 };
 
 struct Effect {
