@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/modes/KnockoutBracket.h"
+#include "game/modes/KnockoutModeListner.h"
 #include "game/modes/ResultScreens.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/HouseAdScreens.h"
@@ -50,13 +51,20 @@ struct Moment {
     // A modal screen asks one question and has no way out but its answers; a passing one
     // (the loading screen) leaves by itself.
     bool modal = false;
+    // How long it runs before it is looked at: its entrance, or the moment it leads to.
+    float settle = 0.6f;
 };
 
-void SemiFinal() {
+// A tournament with rounds already won: two stand at the semi-final, four at the final.
+void RoundsWon(int rounds) {
     KnockoutBracket bracket = KnockoutBracket::Draw(3);
-    bracket.RecordRound(true);
-    bracket.RecordRound(true);
+    for (int i = 0; i < rounds; ++i) {
+        bracket.RecordRound(true);
+    }
     bracket.Save();
+}
+void SemiFinal() {
+    RoundsWon(2);
 }
 
 std::vector<Moment> Moments() {
@@ -86,6 +94,16 @@ std::vector<Moment> Moments() {
         {"FreeTryCardMenu", S::FreeTryCardMenu},
         {"StadiumMenu", S::StadiumMenu},
         {"TwoPlayerJoin", S::TwoPlayerJoin},
+        // The series summary after a won versus match, and the alert before a knockout final
+        // (the bracket shows its last round first).
+        {"VSModeSummaryWon", S::VSModeSummary, GameMode::VSMode,
+         [](GameSession& s) {
+             s.afterVsMatch = true;
+             s.isPlayerWon = true;
+         },
+         false, 5},
+        {"KOFinalAlert", S::KnockoutMenu, GameMode::Knockout, [](GameSession&) { RoundsWon(4); },
+         true, KnockoutModeListner::kEndDelay + 1.5f},
         {"KnockoutTrophy", S::MatchEndMenu, GameMode::Knockout,
          [](GameSession& s) {
              s.playerWinTrophy = true;
@@ -256,8 +274,8 @@ constexpr OpenFault kOpenFaults[] = {
     {"way out:VSModeSummary", "the summary of a series has no button to leave by"},
     {"PowerShopMenu/PowerShopMenu/Holders/Holder0", "a tap on an empty holder says nothing"},
     {"PowerShopMenu/PowerShopMenu/Holders/Holder1", "a tap on an empty holder says nothing"},
-    {"CustomizationMenu/CustomizationMenu/Grid/Card0",
-     "a tap on the character that plays already says nothing"},
+    {"TeamSelectionMenu/TeamSelectionMenu/Grid/FlagBtn_3",
+     "a tap on the team chosen already says nothing"},
 };
 
 const OpenFault* FindOpenFault(const std::string& where) {
@@ -291,6 +309,11 @@ protected:
         engine::Prefs::Use(nullptr);
         fileStore_ = engine::KeyValueStore::Open(dir_ / "save.db");
         engine::Prefs::Use(fileStore_.get());
+        ResetSave();
+    }
+    // Back to the same player before each look: what a tap bought or chose is undone.
+    void ResetSave() {
+        engine::Prefs::DeleteAll();
         GameConstants::SetCoins(1000);
         GameConstants::SetPlayerSelectedTeam(3);
     }
@@ -305,6 +328,7 @@ protected:
 
     // Opens the moment over a fresh menus scene and lets its entrance run.
     void Open(const Moment& m) {
+        ResetSave();
         engine.scenes().LoadScene("Menus");
         Step();
         Menus().CleanMenus();
@@ -312,11 +336,12 @@ protected:
         session.gameMode = m.mode;
         session.isPlayerWon = false;
         session.playerWinTrophy = false;
+        session.afterVsMatch = false;
         if (m.stage) {
             m.stage(session);
         }
         MenuManager::LoadMenu(m.state);
-        Run(0.6);
+        Run(m.settle);
     }
 
     // What a player sees: each visible graphic with its drawn rect, back to front.
@@ -538,6 +563,9 @@ TEST_F(ScreenChecksTest,
             SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(int(size.width)) + "x" +
                          std::to_string(int(size.height)));
             Open(m);
+            if (std::string(m.name) == "KOFinalAlert") {
+                ASSERT_NE(engine.FindObjectOfType<KOFinalAlert>(), nullptr) << "the moment came";
+            }
             const std::vector<std::string> faults = LayoutFaults();
             EXPECT_TRUE(faults.empty()) << Join(faults);
         }
@@ -564,7 +592,7 @@ TEST_F(ScreenChecksTest, TheFocusRingLeavesEveryLabelReadable) {
 // scene, writes the save, or shows something (a message, a lock, a toggled look). And each
 // screen but a modal one has a way to another screen.
 TEST_F(ScreenChecksTest, EveryTapAnswersAndEveryScreenHasAWayOut) {
-    for (const WindowSize size : {kSizes[1], kSizes[3]}) {
+    for (const WindowSize size : kSizes) {
         ui->SetScreenSize(size.width, size.height);
         for (const Moment& m : Moments()) {
             if (m.state == MenuState::LoadingMenu) {
