@@ -303,8 +303,35 @@ protected:
         fileStore_.reset();
     }
 
-    // A save in a file, so that a test can tell whether a tap wrote to it; a player some way
-    // in: a team chosen and coins to spend.
+    // Whose save the screens are seen with.
+    enum class Player {
+        Fresh,           // the first run: no team, the starting coins, the modes locked
+        SomeWayIn,       // a team chosen and coins to spend
+        EverythingOpen,  // the challenges done, a versus win, plenty of coins
+    };
+    static constexpr Player kPlayers[] = {Player::Fresh, Player::SomeWayIn, Player::EverythingOpen};
+    static const char* Name(Player p) {
+        return p == Player::Fresh       ? "fresh save"
+               : p == Player::SomeWayIn ? "some way in"
+                                        : "all open";
+    }
+
+    // Every player, window size and moment: the size set, the rest for the body to do.
+    void ForEachLook(const std::function<void(const Moment&)>& look) {
+        for (const Player player : kPlayers) {
+            player_ = player;
+            for (const WindowSize size : kSizes) {
+                ui->SetScreenSize(size.width, size.height);
+                for (const Moment& m : Moments()) {
+                    SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(int(size.width)) +
+                                 "x" + std::to_string(int(size.height)) + ", " + Name(player));
+                    look(m);
+                }
+            }
+        }
+    }
+
+    // A save in a file, so that a test can tell whether a tap wrote to it.
     void UseFileSave() {
         engine::Prefs::Use(nullptr);
         fileStore_ = engine::KeyValueStore::Open(dir_ / "save.db");
@@ -314,9 +341,17 @@ protected:
     // Back to the same player before each look: what a tap bought or chose is undone.
     void ResetSave() {
         engine::Prefs::DeleteAll();
-        GameConstants::SetCoins(1000);
+        if (player_ == Player::Fresh) {
+            return;
+        }
+        GameConstants::SetCoins(player_ == Player::SomeWayIn ? 1000 : 5000);
         GameConstants::SetPlayerSelectedTeam(3);
+        if (player_ == Player::EverythingOpen) {
+            GameConstants::ChallengesCompleted();
+            GameConstants::SetVSWinCount(1);
+        }
     }
+    Player player_ = Player::SomeWayIn;
     std::string SaveBytes() const {
         std::string bytes;
         for (const char* name : {"save.db", "save.db-wal"}) {
@@ -557,94 +592,77 @@ std::string Join(const std::vector<std::string>& lines) {
 
 TEST_F(ScreenChecksTest,
        NoTextOverlapsOrLeavesItsPanelAndNothingPressableIsOffScreenOrUnderTheBanner) {
-    for (const WindowSize size : kSizes) {
-        ui->SetScreenSize(size.width, size.height);
-        for (const Moment& m : Moments()) {
-            SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(int(size.width)) + "x" +
-                         std::to_string(int(size.height)));
-            Open(m);
-            if (std::string(m.name) == "KOFinalAlert") {
-                ASSERT_NE(engine.FindObjectOfType<KOFinalAlert>(), nullptr) << "the moment came";
-            }
-            const std::vector<std::string> faults = LayoutFaults();
-            EXPECT_TRUE(faults.empty()) << Join(faults);
+    ForEachLook([&](const Moment& m) {
+        Open(m);
+        if (std::string(m.name) == "KOFinalAlert") {
+            ASSERT_NE(engine.FindObjectOfType<KOFinalAlert>(), nullptr) << "the moment came";
         }
-    }
+        const std::vector<std::string> faults = LayoutFaults();
+        EXPECT_TRUE(faults.empty()) << Join(faults);
+    });
 }
 
 TEST_F(ScreenChecksTest, TheFocusRingLeavesEveryLabelReadable) {
-    for (const WindowSize size : kSizes) {
-        ui->SetScreenSize(size.width, size.height);
-        for (const Moment& m : Moments()) {
-            if (m.state == MenuState::LoadingMenu) {
-                continue;  // gone before a key could move
-            }
-            SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(int(size.width)) + "x" +
-                         std::to_string(int(size.height)));
-            Open(m);
-            const std::vector<std::string> faults = FocusFaults();
-            EXPECT_TRUE(faults.empty()) << Join(faults);
+    ForEachLook([&](const Moment& m) {
+        if (m.state == MenuState::LoadingMenu) {
+            return;  // gone before a key could move
         }
-    }
+        Open(m);
+        const std::vector<std::string> faults = FocusFaults();
+        EXPECT_TRUE(faults.empty()) << Join(faults);
+    });
 }
 
 // Each button a finger reaches, on the screen fresh each time: it changes the screen or the
 // scene, writes the save, or shows something (a message, a lock, a toggled look). And each
 // screen but a modal one has a way to another screen.
 TEST_F(ScreenChecksTest, EveryTapAnswersAndEveryScreenHasAWayOut) {
-    for (const WindowSize size : kSizes) {
-        ui->SetScreenSize(size.width, size.height);
-        for (const Moment& m : Moments()) {
-            if (m.state == MenuState::LoadingMenu) {
+    ForEachLook([&](const Moment& m) {
+        if (m.state == MenuState::LoadingMenu) {
+            return;
+        }
+        Open(m);
+        std::vector<std::string> paths;
+        for (engine::Button* b : Pressable()) {
+            paths.push_back(Path(b->gameObject()));
+        }
+        bool wayOut = false;
+        for (const std::string& path : paths) {
+            Open(m);
+            engine::Button* button = nullptr;
+            for (engine::Button* b : Pressable()) {
+                button = Path(b->gameObject()) == path ? b : button;
+            }
+            if (button == nullptr) {
+                ADD_FAILURE() << path << " was not there the second time";
                 continue;
             }
-            const std::string where = std::string(m.name) + " at " +
-                                      std::to_string(int(size.width)) + "x" +
-                                      std::to_string(int(size.height));
-            SCOPED_TRACE(where);
-            Open(m);
-            std::vector<std::string> paths;
-            for (engine::Button* b : Pressable()) {
-                paths.push_back(Path(b->gameObject()));
+            const MenuState state = session.currentState;
+            const engine::GameObject* screenBefore = Menus().currentScreen.Get();
+            const std::uint64_t loads = engine.scenes().loadsDone();
+            const std::string save = SaveBytes();
+            const std::string look = Signature();
+            ASSERT_TRUE(ui->Tap(*button)) << path;
+            // A second and a half for a rewarded ad to pay; an answer that shows for a
+            // moment (a lock pop-up) counts.
+            bool shown = false;
+            for (float t = 0; t < 1.5f; t += kFrame) {
+                Step();
+                shown = shown || (MenuManager::instance() != nullptr && Signature() != look);
             }
-            bool wayOut = false;
-            for (const std::string& path : paths) {
-                Open(m);
-                engine::Button* button = nullptr;
-                for (engine::Button* b : Pressable()) {
-                    button = Path(b->gameObject()) == path ? b : button;
-                }
-                if (button == nullptr) {
-                    ADD_FAILURE() << path << " was not there the second time";
-                    continue;
-                }
-                const MenuState state = session.currentState;
-                const engine::GameObject* screenBefore = Menus().currentScreen.Get();
-                const std::uint64_t loads = engine.scenes().loadsDone();
-                const std::string save = SaveBytes();
-                const std::string look = Signature();
-                ASSERT_TRUE(ui->Tap(*button)) << path;
-                // A second and a half for a rewarded ad to pay; an answer that shows for a
-                // moment (a lock pop-up) counts.
-                bool shown = false;
-                for (float t = 0; t < 1.5f; t += kFrame) {
-                    Step();
-                    shown = shown || (MenuManager::instance() != nullptr && Signature() != look);
-                }
-                const bool away = session.currentState != state || engine.scenes().loading() ||
-                                  engine.scenes().loadsDone() != loads ||
-                                  MenuManager::instance() == nullptr ||
-                                  Menus().currentScreen.Get() != screenBefore;
-                wayOut = wayOut || away;
-                const bool answered = away || SaveBytes() != save || shown;
-                Expect(answered, path, path + " does nothing a player can see");
-            }
-            if (!m.modal) {
-                Expect(wayOut, std::string("way out:") + m.name,
-                       std::string("no button leads anywhere from ") + m.name);
-            }
+            const bool away = session.currentState != state || engine.scenes().loading() ||
+                              engine.scenes().loadsDone() != loads ||
+                              MenuManager::instance() == nullptr ||
+                              Menus().currentScreen.Get() != screenBefore;
+            wayOut = wayOut || away;
+            const bool answered = away || SaveBytes() != save || shown;
+            Expect(answered, path, path + " does nothing a player can see");
         }
-    }
+        if (!m.modal) {
+            Expect(wayOut, std::string("way out:") + m.name,
+                   std::string("no button leads anywhere from ") + m.name);
+        }
+    });
     ExpectEveryOpenFaultSeen();
 }
 
