@@ -511,10 +511,17 @@ int GameApp::RunScreens() {
         if (state == MenuState::GamePlay || !MenuManager::HasScreen(state)) {
             continue;
         }
-        engine_->scenes().LoadScene("Menus");
+        const bool result = state == MenuState::MatchEndMenu || state == MenuState::LoseSummaryMenu;
+        // A result screen stands over the match it ends, whose score it shows.
+        engine_->scenes().LoadScene(result ? "Match" : "Menus");
         DrawFrame(kFrameDt);
         if (MenuManager* menus = MenuManager::instance()) {
             menus->CleanMenus();
+        }
+        if (GameLogic* match = result ? GameLogic::instance() : nullptr) {
+            const bool won = state == MenuState::MatchEndMenu;
+            match->playerGoals = won ? 2 : 1;
+            match->enemyGoals = won ? 1 : 2;
         }
         DrawFrame(kFrameDt);
         // The result screen shows the panel of the result it follows.

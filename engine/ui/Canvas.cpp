@@ -53,6 +53,9 @@ float Canvas::ScaleFactor() const {
         referenceResolution.y <= 0) {
         return 1;
     }
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    }
     // Blending on a log scale keeps a screen twice as wide and half as tall at scale 1
     // for a match of 0.5, which a linear blend would not.
     const float logWidth = std::log2(screen.x / referenceResolution.x);

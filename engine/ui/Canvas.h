@@ -25,7 +25,18 @@ public:
     static constexpr float kReferenceWidth = 1920;
     static constexpr float kReferenceHeight = 1080;
 
+    // How the reference resolution is fitted to the screen.
+    enum class ScreenMatchMode {
+        // Keep the reference width, or height, or a blend (matchWidthOrHeight).
+        MatchWidthOrHeight,
+        // Scale until the whole reference fits, so the canvas is at least the reference on
+        // both axes: a layout made for 1920 x 1080 keeps every part on a window of any shape,
+        // with more room along the longer axis.
+        Expand,
+    };
+
     Vec2 referenceResolution{kReferenceWidth, kReferenceHeight};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 keeps the reference width on screen, 1 the reference height, between blends the two
     // on a log scale.
     float matchWidthOrHeight = 0;

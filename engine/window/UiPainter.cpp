@@ -171,7 +171,8 @@ void DrawPortrait(ImDrawList& list, ImVec2 centre, float radius, Colour skin, Co
 bool UiPainter::IsVectorIcon(std::string_view g) {
     return g == "ball" || g == "slide" || g == "pause" || g == "ice" || g == "snowflake" ||
            g == "bolt" || g == "star" || g == "clock" || g == "shield" || g == "magnet" ||
-           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear";
+           g == "bomb" || g == "tornado" || g == "blast" || g == "fireball" || g == "gear" ||
+           g == "home" || g == "next" || g == "trophy";
 }
 
 ImFont* UiPainter::FontFor(float pixelSize, bool bold) const {
@@ -286,6 +287,31 @@ void UiPainter::DrawRadial(ImDrawList& list, const Image& image, const Rect& rec
     (void)scale;
 }
 
+// A keyboard focus mark: a bright outline with a dark edge each side, so it reads on a light
+// button and on a dark screen, in the shape its glyph names; it fills nothing.
+void UiPainter::DrawFocus(ImDrawList& list, const Texture* t, Colour tint, const Rect& r,
+                          float scale) {
+    const Colour bright = Pick(t, 0, {1, 1, 1, 1}, tint);
+    const Colour edge = Pick(t, 1, {0, 0, 0, 0.8f}, tint);
+    const std::string_view shape = t != nullptr ? std::string_view(t->glyph) : "";
+    const float thick = std::max(2.0f, 7 * scale);
+    const float in = thick * 0.5f;
+    const ImVec2 centre = V(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    if (shape == "circle" || shape == "avatar" || shape == "icon" || shape == "portrait" ||
+        shape == "ring") {
+        const float radius = std::min(r.width, r.height) * 0.5f - in;
+        list.AddCircle(centre, radius, U32(edge), 0, thick + 2 * std::max(1.0f, 2 * scale));
+        list.AddCircle(centre, radius, U32(bright), 0, thick);
+        return;
+    }
+    const float side = std::min(r.width, r.height);
+    const float rounding = shape == "pill" ? side * 0.5f : std::min(side * 0.5f, 24 * scale);
+    const ImVec2 lo = V(r.x + in, r.y + in);
+    const ImVec2 hi = V(r.x + r.width - in, r.y + r.height - in);
+    list.AddRect(lo, hi, U32(edge), rounding, 0, thick + 2 * std::max(1.0f, 2 * scale));
+    list.AddRect(lo, hi, U32(bright), rounding, 0, thick);
+}
+
 void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, const Rect& r,
                             float scale) {
     const Colour white{1, 1, 1, 1};
@@ -329,6 +355,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     if (pattern == "glyph") {
         // A drawing on its own, no backing: its face in the first colour, edged in the second.
         DrawGlyph(list, glyph, r, c0, Pick(t, 1, {0, 0, 0, c0.a}, tint));
+        return;
+    }
+    if (pattern == "focus") {
+        DrawFocus(list, t, tint, r, scale);
         return;
     }
     if (pattern == "ring") {
@@ -477,20 +507,24 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
     list.AddRectFilledMultiColor(V(x0, r.y), V(x1, roof), U32(sky), U32(sky), U32(stand),
                                  U32(stand));
     const std::string_view hour = t != nullptr ? std::string_view(t->glyph) : "";
+    // The sun and the floodlights are sized and placed by the height the picture would have
+    // at 16:9, so on a tall screen they stay up in the corners, clear of a title, rather than
+    // growing with the height.
+    const float s = std::min(h, w * 9.0f / 16.0f);
     if (hour == "day") {
-        const ImVec2 sun = V(x0 + w * 0.8f, r.y + h * 0.075f);
+        const ImVec2 sun = V(x0 + w * 0.8f, r.y + s * 0.075f);
         for (int ring = 6; ring >= 1; --ring) {
-            list.AddCircleFilled(sun, h * 0.018f * static_cast<float>(ring),
+            list.AddCircleFilled(sun, s * 0.018f * static_cast<float>(ring),
                                  U32({1, 0.98f, 0.8f, 0.05f * tint.a}));
         }
-        list.AddCircleFilled(sun, h * 0.035f, U32({1, 0.97f, 0.78f, tint.a}));
+        list.AddCircleFilled(sun, s * 0.035f, U32({1, 0.97f, 0.78f, tint.a}));
     } else if (hour == "evening") {
         const ImVec2 sun = V(x0 + w * 0.3f, roof);
         for (int ring = 8; ring >= 1; --ring) {
-            list.AddCircleFilled(sun, h * 0.025f * static_cast<float>(ring),
+            list.AddCircleFilled(sun, s * 0.025f * static_cast<float>(ring),
                                  U32({1, 0.55f, 0.2f, 0.05f * tint.a}));
         }
-        list.AddCircleFilled(sun, h * 0.06f, U32({1, 0.72f, 0.35f, tint.a}));
+        list.AddCircleFilled(sun, s * 0.06f, U32({1, 0.72f, 0.35f, tint.a}));
     } else if (hour == "night") {
         unsigned star = 2166136261u;
         for (int i = 0; i < 40; ++i) {
@@ -533,18 +567,18 @@ void UiPainter::DrawStadium(ImDrawList& list, const Texture* t, Colour tint, con
         if (hour == "day") {
             break;
         }
-        const ImVec2 c = V(x0 + w * fx, r.y + h * 0.06f);
+        const ImVec2 c = V(x0 + w * fx, r.y + s * 0.06f);
         for (int ring = 8; ring >= 1; --ring) {
-            list.AddCircleFilled(c, h * 0.02f * static_cast<float>(ring),
+            list.AddCircleFilled(c, s * 0.02f * static_cast<float>(ring),
                                  U32({1, 0.97f, 0.85f, 0.025f * tint.a}));
         }
         // A bank is a dark frame on a mast holding two rows of lamps: a white bar alone read
         // as a button.
-        const float fw = h * 0.055f, fh = h * 0.024f;
-        list.AddRectFilled(V(c.x - h * 0.004f, c.y + fh), V(c.x + h * 0.004f, horizon - boards),
+        const float fw = s * 0.055f, fh = s * 0.024f;
+        list.AddRectFilled(V(c.x - s * 0.004f, c.y + fh), V(c.x + s * 0.004f, horizon - boards),
                            U32({0.16f, 0.18f, 0.22f, tint.a}));
         list.AddRectFilled(V(c.x - fw, c.y - fh), V(c.x + fw, c.y + fh),
-                           U32({0.2f, 0.22f, 0.26f, tint.a}), h * 0.004f);
+                           U32({0.2f, 0.22f, 0.26f, tint.a}), s * 0.004f);
         for (int row = 0; row < 2; ++row) {
             for (int col = 0; col < 5; ++col) {
                 const ImVec2 lamp = V(c.x - fw + fw * 0.2f + fw * 0.4f * static_cast<float>(col),
@@ -765,6 +799,47 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
         shapes(0, col);
         list.AddRectFilled(V(c.x - 2.3f * u, c.y + 3.6f * u), V(c.x + 3.3f * u, c.y + 4.9f * u),
                            dark, 0.3f * u);
+    } else if (g == "home") {
+        // A house: a roof over a walled body with a door, edged.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            list.AddTriangleFilled(V(c.x - 4.6f * u - grow, c.y - 0.4f * u + grow * 0.5f),
+                                   V(c.x, c.y - 4.6f * u - grow),
+                                   V(c.x + 4.6f * u + grow, c.y - 0.4f * u + grow * 0.5f), colour);
+            list.AddRectFilled(V(c.x - 3.2f * u - grow, c.y - 1.0f * u),
+                               V(c.x + 3.2f * u + grow, c.y + 4.2f * u + grow), colour);
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
+        list.AddRectFilled(V(c.x - 1.0f * u, c.y + 1.2f * u), V(c.x + 1.0f * u, c.y + 4.2f * u),
+                           dark, 0.3f * u);
+    } else if (g == "next") {
+        // A play mark pointing on to what follows, edged.
+        const float u = s / 10.0f;
+        const auto shape = [&](float grow, ImU32 colour) {
+            list.AddTriangleFilled(V(c.x - 3.0f * u - grow, c.y - 4.2f * u - grow * 1.4f),
+                                   V(c.x + 4.2f * u + grow * 1.6f, c.y),
+                                   V(c.x - 3.0f * u - grow, c.y + 4.2f * u + grow * 1.4f), colour);
+        };
+        shape(line * 0.6f, dark);
+        shape(0, col);
+    } else if (g == "trophy") {
+        // A cup on a stem and a base, with two handles: the knockout's prize.
+        const float u = s / 10.0f;
+        const auto shapes = [&](float grow, ImU32 colour) {
+            const float w = std::max(1.0f, u * 0.9f + grow);
+            list.AddCircle(V(c.x - 3.3f * u, c.y - 2.2f * u), 1.5f * u, colour, 16, w);
+            list.AddCircle(V(c.x + 3.3f * u, c.y - 2.2f * u), 1.5f * u, colour, 16, w);
+            list.AddRectFilled(V(c.x - 3.3f * u - grow, c.y - 4.6f * u - grow),
+                               V(c.x + 3.3f * u + grow, c.y - 1.6f * u), colour);
+            list.AddCircleFilled(V(c.x, c.y - 1.6f * u), 3.3f * u + grow, colour, 24);
+            list.AddRectFilled(V(c.x - 0.7f * u - grow, c.y + 1.0f * u),
+                               V(c.x + 0.7f * u + grow, c.y + 3.2f * u), colour);
+            list.AddRectFilled(V(c.x - 2.8f * u - grow, c.y + 3.0f * u - grow),
+                               V(c.x + 2.8f * u + grow, c.y + 4.6f * u + grow), colour, 0.4f * u);
+        };
+        shapes(line * 0.6f, dark);
+        shapes(0, col);
     } else if (g == "arrow") {
         // A marker arrow pointing down, edged.
         const float u = s / 10.0f;

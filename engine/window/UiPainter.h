@@ -61,6 +61,8 @@ private:
     void DrawGlyph(ImDrawList& list, std::string_view glyph, Rect box, Colour colour, Colour shade);
     void DrawRadial(ImDrawList& list, const Image& image, const Rect& rect, float scale);
     void DrawStadium(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r);
+    void DrawFocus(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r,
+                   float scale);
     ImFont* FontFor(float pixelSize, bool bold) const;
 
     UiDrawSurface& surface_;

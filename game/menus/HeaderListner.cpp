@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/ads/AdController.h"
 #include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
@@ -71,9 +73,35 @@ void HeaderListner::Awake() {
         if (engine::GameObject* back = backBtn.Get();
             back != nullptr && back->activeInHierarchy()) {
             OnClick_BackBtn();
+            return;
+        }
+        // A screen with a back button of its own (the join screen of a match of two) goes
+        // back by it, as a tap would.
+        if (engine::Button* own = OwnBackButton()) {
+            if (engine::UISystem* ui = engine::Engine::Current().GetSystem<engine::UISystem>()) {
+                ui->Tap(*own);
+            }
         }
     };
     focus = &keys;
+}
+
+engine::Button* HeaderListner::OwnBackButton() const {
+    MenuManager* menus = MenuManager::instance();
+    engine::GameObject* current = menus != nullptr ? menus->currentScreen.Get() : nullptr;
+    if (current == nullptr) {
+        return nullptr;
+    }
+    // The screen's layout is the first child of its controller's object.
+    for (int i = 0; i < current->transform().childCount(); ++i) {
+        if (engine::Transform* back = current->transform().GetChild(i)->Find("BackBtn")) {
+            engine::Button* button = back->gameObject().GetComponent<engine::Button>();
+            if (button != nullptr && back->gameObject().activeInHierarchy()) {
+                return button;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void HeaderListner::FollowCurrentScreen() {
@@ -101,7 +129,9 @@ void HeaderListner::BuildScreen() {
     storeBtn = ScreenLayout::Find(screen, "StoreBtn");
     pauseBtn = ScreenLayout::Find(screen, "PauseBtn");
     playerProfileBtn = ScreenLayout::Find(screen, "PlayerProfileBtn");
-    coinPlus = ScreenLayout::Find(screen, "CoinPlus");
+    // The plus hangs on the coin display: a screen that hides the coins hides it too, never
+    // leaving a lone "+" beside nothing.
+    coinPlus = ScreenLayout::Find(screen, "CoinBase/CoinPlus");
     coinBase = ScreenLayout::Find(screen, "CoinBase");
     coins = ScreenLayout::Find<engine::Text>(screen, "CoinBase/Coins");
     comingSoonPopup = ScreenLayout::Find(screen, "SoonPopup");

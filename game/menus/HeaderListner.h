@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/state/SessionTypes.h"
 
@@ -68,6 +69,8 @@ protected:
 private:
     void BuildScreen();
     void FollowCurrentScreen();
+    // The current screen's own "BackBtn", shown, for Esc where the header shows no back.
+    engine::Button* OwnBackButton() const;
     // Hides every button and shows the coins; nothing when one of the five buttons is missing.
     void Reset();
     // Destroys the current screen and opens state; "COMING SOON" when the build has no screen

@@ -204,6 +204,8 @@ void MatchEndListner::ShowScore(bool wanted) {
 
 void MatchEndListner::SetUpKnockout() {
     if (GameSession::Current().playerWinTrophy) {
+        // The cup itself above the prize: the tournament is won, not just a match.
+        engine::SetActive(ScreenLayout::Find(screen, "WinUI/Trophy"), true);
         SetText(coinText, "1000");
         SetText(doubleRWText, "2000");
         if (engine::Image* icon = win_homeBtnImage.Get(); icon != nullptr && homeIcon) {

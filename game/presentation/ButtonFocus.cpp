@@ -133,10 +133,19 @@ void ButtonFocus::PlaceRing() {
     }
     if (!ring_) {
         engine::GameObject& ring = ui_build::Node("FocusRing", button->gameObject());
-        auto& image = ring.AddComponent<engine::Image>();
-        image.sprite = ui_build::Sprite("FocusRing", "ring", {{1, 1, 1, 0.9f}});
-        image.raycastTarget = false;
+        ring.AddComponent<engine::Image>().raycastTarget = false;
         ring_ = ring;
+    }
+    // Only an outline, drawn outside the button in the button's own shape: the label, the
+    // picture and the price on it stay readable under the ring.
+    const engine::Image* face = button->gameObject().GetComponent<engine::Image>();
+    const engine::Texture* look =
+        face != nullptr && face->sprite ? face->sprite->texture.get() : nullptr;
+    const std::string shape = look != nullptr ? look->pattern : "panel";
+    if (auto* image = ring_->GetComponent<engine::Image>()) {
+        image->sprite =
+            ui_build::Sprite("FocusRing", kMarkerPattern,
+                             {{1, 0.84f, 0.2f, 1}, {0.05f, 0.08f, 0.16f, 0.9f}}, shape.c_str());
     }
     ring_->transform().SetParent(&button->transform(), false);
     engine::RectTransform::Of(*ring_).FillParent(-kRingMargin);

@@ -18,6 +18,9 @@ class ButtonFocus : public engine::Component {
 public:
     // How far a stick must lean before it counts as one step.
     static constexpr float kStickStep = 0.5f;
+    // The painter's pattern of the ring: a hollow outline in the shape its glyph names (the
+    // marked button's own pattern), so nothing of the button is covered.
+    static constexpr const char* kMarkerPattern = "focus";
 
     // --- scene data
     std::vector<engine::Ref<engine::GameObject>> roots;  // this object's tree when empty
@@ -35,6 +38,8 @@ public:
     bool Press();
     // The buttons a finger could reach now, in tree order.
     std::vector<engine::Button*> Reachable() const;
+    // The ring's object while it is placed, else absent.
+    engine::Ref<engine::GameObject> ring() const { return ring_; }
 
 protected:
     void Update() override;

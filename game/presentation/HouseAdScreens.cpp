@@ -156,24 +156,28 @@ bool HouseAdScreens::PresentFullScreen(const platform::HouseCreative& creative,
     return true;
 }
 
-engine::Rect HouseAdScreens::BannerRect(platform::BannerPosition position) {
-    const float w = engine::Canvas::kReferenceWidth;
-    const float h = engine::Canvas::kReferenceHeight;
+engine::Vec2 HouseAdScreens::BannerAnchor(platform::BannerPosition position) {
     switch (position) {
         case platform::BannerPosition::TopCenter:
-            return {(w - kBannerWidth) / 2, 0, kBannerWidth, kBannerHeight};
+            return engine::Anchor::Top;
         case platform::BannerPosition::TopRight:
-            return {w - kBannerWidth, 0, kBannerWidth, kBannerHeight};
+            return engine::Anchor::TopRight;
         case platform::BannerPosition::BottomLeft:
-            return {0, h - kBannerHeight, kBannerWidth, kBannerHeight};
+            return engine::Anchor::BottomLeft;
         case platform::BannerPosition::BottomRight:
-            return {w - kBannerWidth, h - kBannerHeight, kBannerWidth, kBannerHeight};
+            return engine::Anchor::BottomRight;
         case platform::BannerPosition::Center:
-            return {(w - kBannerWidth) / 2, (h - kBannerHeight) / 2, kBannerWidth, kBannerHeight};
+            return engine::Anchor::Center;
         case platform::BannerPosition::BottomCenter:
             break;
     }
-    return {(w - kBannerWidth) / 2, h - kBannerHeight, kBannerWidth, kBannerHeight};
+    return engine::Anchor::Bottom;
+}
+
+engine::Rect HouseAdScreens::BannerRect(platform::BannerPosition position, engine::Vec2 canvas) {
+    const engine::Vec2 at = BannerAnchor(position);
+    return {(canvas.x - kBannerWidth) * at.x, (canvas.y - kBannerHeight) * at.y, kBannerWidth,
+            kBannerHeight};
 }
 
 void HouseAdScreens::ShowBanner(const platform::HouseCreative& creative, platform::AdFormat format,
@@ -195,12 +199,11 @@ void HouseAdScreens::ShowBanner(const platform::HouseCreative& creative, platfor
     Paint(slot, "Strip/Badge", creative);
     if (engine::RectTransform* strip =
             ScreenLayout::Find<engine::RectTransform>(slot, "Strip").Get()) {
-        // Placed as a rect of the reference canvas, from its top-left corner.
-        const engine::Rect r = BannerRect(position);
-        strip->anchorMin = strip->anchorMax = engine::Anchor::TopLeft;
-        strip->pivot = engine::Anchor::TopLeft;
-        strip->anchoredPosition = {r.x, r.y};
-        strip->sizeDelta = {r.width, r.height};
+        // Hung on its corner (or edge) of the window's canvas, which is wider or taller than
+        // the reference on a window of another shape.
+        strip->anchorMin = strip->anchorMax = strip->pivot = BannerAnchor(position);
+        strip->anchoredPosition = {};
+        strip->sizeDelta = {kBannerWidth, kBannerHeight};
     }
 }
 

@@ -13,7 +13,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Vec2.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 // The component on a full-screen creative's root.
@@ -56,8 +59,13 @@ public:
 
     // The banner strip on screen now, if any (by format: banner, medium rectangle).
     engine::Ref<engine::GameObject> banner(platform::AdFormat format) const;
-    // The strip's rect in canvas units of the 1920 x 1080 reference, at a position.
-    static engine::Rect BannerRect(platform::BannerPosition position);
+    // The strip's rect in canvas units at a position, on a canvas of that size (by default
+    // the 1920 x 1080 reference).
+    static engine::Rect BannerRect(platform::BannerPosition position,
+                                   engine::Vec2 canvas = {engine::Canvas::kReferenceWidth,
+                                                          engine::Canvas::kReferenceHeight});
+    // The point of the canvas the strip hangs on: (0 | 0.5 | 1, 0 | 0.5 | 1), y down.
+    static engine::Vec2 BannerAnchor(platform::BannerPosition position);
 
 private:
     std::array<engine::Ref<engine::GameObject>, 6> banners_;

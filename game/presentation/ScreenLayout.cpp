@@ -59,7 +59,7 @@ struct Word {
 constexpr Word kPatterns[] = {
     {"plain"},    {"panel"},  {"pill"},       {"banner"},   {"circle"},  {"ring"},  {"icon"},
     {"portrait"}, {"avatar"}, {"horizontal"}, {"vertical"}, {"disc"},    {"cross"}, {"diamond"},
-    {"stripes"},  {"hoops"},  {"checks"},     {"sash"},     {"stadium"},
+    {"stripes"},  {"hoops"},  {"checks"},     {"sash"},     {"stadium"}, {"focus"}, {"glyph"},
 };
 
 struct Effect {
@@ -520,7 +520,12 @@ engine::Ref<GameObject> ScreenLayout::Build(const Handlers& handlers) {
         return {};
     }
     GameObject& root = engine::CreateObject(root_->name);
-    root.AddComponent<engine::Canvas>().sortOrder = sortOrder_;
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = sortOrder_;
+    // Screens are laid out on the 1920 x 1080 reference: fitted whole into a window of any
+    // shape, a wide one gives room at the sides and a tall one above and below, and nothing
+    // anchored to an edge runs into what is anchored to the opposite one.
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     engine::RectTransform::Of(root).FillParent();
     for (const Node& child : root_->children) {
         Tree::Build(child, root, handlers);

@@ -22,7 +22,8 @@
 //             } ] } ] }
 //
 // The document: name (required), sortOrder (-1000..1000, the canvas's draw order), children.
-// The root is a Canvas over the whole screen. A node:
+// The root is a Canvas over the whole screen that fits the whole reference into the window
+// (Canvas::ScreenMatchMode::Expand): at least 1920 x 1080 canvas units whatever its shape. A node:
 //   name      required; unique among its siblings and without '/', since it is a step of a path
 //   anchor    "top-left" "top" "top-right" "left" "center" "right" "bottom-left" "bottom"
 //             "bottom-right": a fixed size (required) at that point of the parent, the pivot on

@@ -10,7 +10,7 @@ class CoinShopTest : public MenuFixture {
 protected:
     ShopMenuListner* OpenShop() {
         OpenMenus();
-        EXPECT_TRUE(Tap(Menus().header, "Header/CoinPlus"));
+        EXPECT_TRUE(Tap(Menus().header, "Header/CoinBase/CoinPlus"));
         Step();
         engine::GameObject* screen = Menus().currentScreen.Get();
         return screen != nullptr ? screen->GetComponent<ShopMenuListner>() : nullptr;
@@ -37,7 +37,7 @@ TEST_F(CoinShopTest, APackPaysAfterItsLastAdAndItsProgressOutlivesTheScreen) {
     MenuManager::LoadMenu(MenuState::MainMenu);
     Step();
     shop = nullptr;
-    ASSERT_TRUE(Tap(Menus().header, "Header/CoinPlus"));
+    ASSERT_TRUE(Tap(Menus().header, "Header/CoinBase/CoinPlus"));
     Step();
     shop = Menus().currentScreen->GetComponent<ShopMenuListner>();
     ASSERT_NE(shop, nullptr);

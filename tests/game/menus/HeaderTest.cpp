@@ -59,15 +59,25 @@ TEST_F(HeaderTest, EachStateShowsItsButtons) {
     };
     using S = MenuState;
     const Case cases[] = {
-        {S::MainMenu, "- coins plus"},          {S::LoadingMenu, "- - plus"},
-        {S::VSModeMenu, "back coins -"},        {S::StadiumMenu, "back coins -"},
-        {S::SettingsMenu, "back coins plus"},   {S::CustomizationMenu, "back coins plus"},
-        {S::ShopMenu, "back coins -"},          {S::PauseMenu, "- - plus"},
-        {S::KnockoutMenu, "- - plus"},          {S::VSModePauseMenu, "- - plus"},
-        {S::FreeTryCardMenu, "- - plus"},       {S::MatchEndMenu, "- coins -"},
-        {S::VSModeSummary, "- coins -"},        {S::LoseSummaryMenu, "- coins plus"},
-        {S::KOAlertMsg, "- coins plus"},        {S::PlayerProfileMenu, "back - plus"},
-        {S::TeamSelectionMenu, "back coins -"}, {S::GamePlay, "- - plus"},
+        // The plus belongs to the coin display: where the coins are hidden, so is it.
+        {S::MainMenu, "- coins plus"},
+        {S::LoadingMenu, "- - -"},
+        {S::VSModeMenu, "back coins -"},
+        {S::StadiumMenu, "back coins -"},
+        {S::SettingsMenu, "back coins plus"},
+        {S::CustomizationMenu, "back coins plus"},
+        {S::ShopMenu, "back coins -"},
+        {S::PauseMenu, "- - -"},
+        {S::KnockoutMenu, "- - -"},
+        {S::VSModePauseMenu, "- - -"},
+        {S::FreeTryCardMenu, "- - -"},
+        {S::MatchEndMenu, "- coins -"},
+        {S::VSModeSummary, "- coins -"},
+        {S::LoseSummaryMenu, "- coins plus"},
+        {S::KOAlertMsg, "- coins plus"},
+        {S::PlayerProfileMenu, "back - -"},
+        {S::TeamSelectionMenu, "back coins -"},
+        {S::GamePlay, "- - -"},
     };
     AllScreens();
     OpenMenus();
@@ -133,7 +143,7 @@ TEST_F(HeaderTest, BackReturnsToTheMainMenuOrToWhereTheStoreWasOpenedFrom) {
         Step();
         HeaderListner& h = *Header();
         if (c.viaStore) {
-            ASSERT_TRUE(Tap(h.screen, "CoinPlus"));
+            ASSERT_TRUE(Tap(h.screen, "CoinBase/CoinPlus"));
         } else if (c.fromAlert) {
             session.fromAlertMsg = true;
             MenuManager::LoadMenu(MenuState::ShopMenu);
@@ -217,7 +227,7 @@ TEST_F(HeaderTest, AStoreNotInTheBuildSaysComingSoonAndTheScreenStays) {
     engine::Resources::Unregister(MenuManager::ScreenPath(MenuState::ShopMenu));
     OpenMenus();
     const Ref<GameObject> main = Menus().currentScreen;
-    ASSERT_TRUE(Tap(Header()->screen, "CoinPlus"));
+    ASSERT_TRUE(Tap(Header()->screen, "CoinBase/CoinPlus"));
     Step();
     EXPECT_TRUE(Shown(Header()->comingSoonPopup));
     EXPECT_TRUE(main);
@@ -227,7 +237,7 @@ TEST_F(HeaderTest, AStoreNotInTheBuildSaysComingSoonAndTheScreenStays) {
 
     // With the coin shop in the build, plus opens it.
     MenuScreens::Register();
-    ASSERT_TRUE(Tap(Header()->screen, "CoinPlus"));
+    ASSERT_TRUE(Tap(Header()->screen, "CoinBase/CoinPlus"));
     Step();
     EXPECT_EQ(session.currentState, MenuState::ShopMenu);
 }

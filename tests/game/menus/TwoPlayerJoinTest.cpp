@@ -75,4 +75,14 @@ TEST_F(TwoPlayerJoinTest, BackEmptiesTheSeatsAndTheMainMenuMeansOnePlayerAgain) 
     EXPECT_EQ(Seats().Device(1).kind, SeatDevice::Kind::None);
 }
 
+TEST_F(TwoPlayerJoinTest, EscLeavesByTheScreensOwnBackButton) {
+    OpenJoin();
+    engine::Input::SetKey("escape", true);
+    Step();
+    engine::Input::NewFrame();
+    engine::Input::SetKey("escape", false);
+    Step();
+    EXPECT_EQ(session.currentState, MenuState::MainMenu) << "as BACK does";
+}
+
 }  // namespace
