@@ -693,8 +693,8 @@ void PowerShopMenu::OnClick_PlayBtn() {
         MenuManager::LoadMenu(MenuState::GamePlay);
         return;
     }
-    if (ShowStadiumPanel) {
-        LeaveFor(MenuState::StadiumMenu);
+    if (ShowStadiumPanel && Exists(MenuState::StadiumMenu)) {
+        LeaveFor(MenuState::StadiumMenu);  // the stadium screen reports a tournament's start
         return;
     }
     switch (session.gameMode) {
@@ -706,6 +706,8 @@ void PowerShopMenu::OnClick_PlayBtn() {
             LeaveFor(MenuState::VSModeMenu);
             break;
         case GameMode::Knockout:
+            GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                       GameAnalytics::GameState::started);
             LeaveFor(MenuState::KnockoutMenu);
             break;
         case GameMode::Tutorial:

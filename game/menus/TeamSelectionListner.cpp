@@ -125,8 +125,12 @@ void TeamSelectionListner::OnClick_Play() {
     MenuState next = MenuState::LoadingMenu;
     if (mode == GameMode::Knockout) {
         next = ModeEntry::Next(MenuState::KnockoutMenu);
-        GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
-                                   GameAnalytics::GameState::started);
+        // The tournament starts where the way to the bracket ends: here only when this
+        // screen opens the bracket itself, else the stadium screen (or the shop) says it.
+        if (next == MenuState::KnockoutMenu) {
+            GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                       GameAnalytics::GameState::started);
+        }
     } else {
         // The opponent of the first match: the lowest team that is not the user's.
         GameConstants::SetOpponentTeam(GameConstants::GetPlayerSelectedTeam() == 0 ? 1 : 0);
