@@ -118,7 +118,9 @@ void HeaderListner::OnEnable() {
     }
     ShowCoins(GameConstants::GetCoins());
     session.coinsAdded.Add(this, &HeaderListner::UpdateCoins);
-    if (AdController* ads = AdController::instance()) {
+    // The challenges teach the game: no banner there, over their screens or their team choice.
+    if (AdController* ads = AdController::instance();
+        ads != nullptr && session.gameMode != GameMode::Challenges) {
         ads->ShowBannerAd();
     }
     if (MenuManager* menus = MenuManager::instance()) {
@@ -156,6 +158,11 @@ void HeaderListner::Reset() {
 void HeaderListner::OnMenuChange(MenuState state) {
     FollowCurrentScreen();
     Reset();
+    // A banner asked for on the main menu stays up when the challenges are chosen there.
+    if (AdController* ads = AdController::instance();
+        ads != nullptr && GameSession::Current().gameMode == GameMode::Challenges) {
+        ads->HideBannerAd();
+    }
     for (const StateLook& look : kLooks) {
         if (look.state == state) {
             Apply(coinBase, look.coinBase);
