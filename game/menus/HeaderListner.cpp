@@ -159,8 +159,10 @@ void HeaderListner::OnMenuChange(MenuState state) {
     FollowCurrentScreen();
     Reset();
     // A banner asked for on the main menu stays up when the challenges are chosen there.
+    // (The menu manager hides it over a match itself.)
     if (AdController* ads = AdController::instance();
-        ads != nullptr && GameSession::Current().gameMode == GameMode::Challenges) {
+        ads != nullptr && state != MenuState::GamePlay &&
+        GameSession::Current().gameMode == GameMode::Challenges) {
         ads->HideBannerAd();
     }
     for (const StateLook& look : kLooks) {

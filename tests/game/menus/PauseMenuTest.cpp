@@ -88,6 +88,60 @@ TEST_F(PauseMenuTest, EachModeShowsItsButtonsAndHomeLeavesThroughTheLoadingScree
     }
 }
 
+// Resume and home ask for an interstitial, but not in versus, whose match never stopped.
+TEST_F(PauseMenuTest, ResumeAndHomeShowAnInterstitialOutsideVersusOnly) {
+    StartAds();
+    struct Case {
+        GameMode mode;
+        bool home;  // else resume
+        bool interstitial;
+    };
+    const Case cases[] = {{GameMode::Match, false, true},
+                          {GameMode::Match, true, true},
+                          {GameMode::Knockout, true, true},
+                          {GameMode::VSMode, false, false},
+                          {GameMode::VSMode, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 2 + c.home);
+        Playing(c.mode);
+        Run(3);  // past the ads' pacing
+        ASSERT_TRUE(PauseMenuListner::PauseMatch());
+        engine.Step(kFrame);
+        PauseMenuListner* pause = PauseMenuListner::Current();
+        ASSERT_NE(pause, nullptr);
+        const int before = net->shows(platform::AdFormat::Interstitial);
+        c.home ? pause->OnClick_HomeBtn() : pause->OnClick_ResumeBtn();
+        engine.Step(kFrame);
+        EXPECT_EQ(net->shows(platform::AdFormat::Interstitial) - before, c.interstitial ? 1 : 0);
+        Run(1);
+    }
+}
+
+// The interstitial of resume comes up over a live match: nothing of the match runs under it,
+// neither the clock nor the play, until it is closed.
+TEST_F(PauseMenuTest, NothingOfTheMatchRunsUnderAFullScreenAd) {
+    StartAds();
+    GameLogic& logic = Playing(GameMode::Match);
+    Run(3);
+    ASSERT_TRUE(PauseMenuListner::PauseMatch());
+    engine.Step(kFrame);
+    net->showScripts.push_back(platform::ScriptedAdNetwork::ShowScript::Silent);
+    PauseMenuListner::Current()->OnClick_ResumeBtn();
+    engine.Step(kFrame);
+    ASSERT_EQ(net->shows(platform::AdFormat::Interstitial), 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "resumed, but covered";
+    const float clock = logic.timePassed;
+    const double gameTime = engine::Time::time();
+    Run(5);
+    EXPECT_FLOAT_EQ(logic.timePassed, clock);
+    EXPECT_DOUBLE_EQ(engine::Time::time(), gameTime) << "play, powers and routines wait too";
+
+    net->Push(platform::AdCallback::Kind::Hidden, platform::AdFormat::Interstitial,
+              AdController::instance()->InterstitialAdUnitId);
+    Run(2);
+    EXPECT_LT(logic.timePassed, clock) << "the close gives the match back";
+}
+
 TEST_F(PauseMenuTest, RestartingBeforeTheTutorialWasPlayedTurnsTheMatchIntoTheTutorial) {
     GameConstants::TutorialCompleted(0);
     Playing(GameMode::Match);
