@@ -57,6 +57,7 @@
 #include "game/modes/ModeRules.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/ResultScreens.h"
+#include "game/modes/TutorialManger.h"
 #include "game/modes/VSModeListner.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
@@ -64,6 +65,7 @@
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/SaveNotice.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -313,6 +315,7 @@ bool GameApp::OpenWindow() {
         return false;
     }
     window_ = std::move(window);
+    session_->keysAndPad = true;
     Mark("window open");
     const engine::WindowSize drawable = window_->DrawableSize();
     // The level chosen in the settings, unless the command line names one.
@@ -905,6 +908,17 @@ void GameApp::HandleKeys(float realDt) {
         challenge->continueBtn->activeInHierarchy() &&
         AnyKeyDown({"return", "keypad enter", "pad_a"})) {
         if (auto* button = challenge->continueBtn->GetComponent<engine::Button>()) {
+            engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
+        }
+        return;
+    }
+    // The tutorial's summary: Enter (pad A) is its Continue.
+    if (const TutorialManger* tutorial = engine_->FindObjectOfType<TutorialManger>();
+        tutorial != nullptr && tutorial->endPanel && tutorial->endPanel->activeInHierarchy() &&
+        AnyKeyDown({"return", "keypad enter", "pad_a"})) {
+        if (auto* button =
+                ScreenLayout::Find<engine::Button>(tutorial->endPanel, "Panel/TutorialDoneBtn")
+                    .Get()) {
             engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
         }
         return;

@@ -1,6 +1,7 @@
 #include "game/modes/TutorialManger.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@
 #include "game/match/PlayerController.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/UiBuild.h"
+#include "game/modes/ModeRules.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 
@@ -32,6 +35,16 @@ GameSession& Session() {
 }
 
 }  // namespace
+
+const char* TutorialManger::MoveText() {
+    return Session().keysAndPad ? kMoveKeysText : kMoveText;
+}
+const char* TutorialManger::ShootText() {
+    return Session().keysAndPad ? kShootKeysText : kShootText;
+}
+const char* TutorialManger::SlideText() {
+    return Session().keysAndPad ? kSlideKeysText : kSlideText;
+}
 
 TutorialState TutorialManger::state() {
     return Session().tutorialState;
@@ -157,7 +170,7 @@ engine::Routine TutorialManger::FirstInstruction() {
     SetState(Step::Movement);
     if (CoachingHud* c = Coaching()) {
         engine::SetActive(c->leftThumb, true);
-        CoachingHud::ShowLabel(c->leftThumbTxt, kMoveText);
+        CoachingHud::ShowLabel(c->leftThumbTxt, MoveText());
     }
 }
 
@@ -308,7 +321,7 @@ engine::Routine TutorialManger::ShootStep() {
     }
     if (c != nullptr) {
         engine::SetActive(c->shootThumb, true);
-        CoachingHud::ShowLabel(c->rightThumbTxt, kShootText);
+        CoachingHud::ShowLabel(c->rightThumbTxt, ShootText());
         c->SetFiller(c->shootFiller, true);
         c->ShowGauge(c->powerSlider, player.Get());
     }
@@ -344,7 +357,7 @@ engine::Routine TutorialManger::SlideStep() {
     }
     if (c != nullptr) {
         engine::SetActive(c->slideThumb, true);
-        CoachingHud::ShowLabel(c->slideThumbTxt, kSlideText);
+        CoachingHud::ShowLabel(c->slideThumbTxt, SlideText());
         c->ShowGauge(c->hitSlider, player.Get());
         c->SetFiller(c->slideFiller, true);
     }
@@ -391,7 +404,7 @@ engine::Routine TutorialManger::EndRoutine() {
     }
     SetState(Step::Completed);
     co_await engine::WaitForSeconds(3);
-    Finish();
+    ShowSummary();
 }
 
 void TutorialManger::OnClick_CompleteTutotial() {
@@ -411,6 +424,55 @@ void TutorialManger::OnClick_CompleteTutotial() {
         controller->PlayerWinStatus(true);
     }
     SetState(Step::Completed);
+    ShowSummary();
+}
+
+// The end is a result like any match's: what the tutorial taught, its reward, and a button
+// to go on, rather than a cut to the menus. The tutorial counts as played from here.
+void TutorialManger::ShowSummary() {
+    if (endPanel) {
+        return;
+    }
+    engine::SetActive(skipBtn, false);
+    const bool firstTime = !GameConstants::GetPlayedTutorial();
+    GameConstants::WriteTogether([firstTime] {
+        GameConstants::TutorialCompleted(1);
+        if (firstTime) {
+            GameConstants::AddCoinsInTotal(kRewardCoins);
+        }
+    });
+    ScreenLayout::Handlers handlers;
+    handlers.Add("OnClick_Continue", this, &TutorialManger::OnClick_Continue);
+    endPanel = ScreenLayout::Load(kEndLayout).Build(handlers);
+    GameObject* panel = endPanel.Get();
+    if (panel == nullptr) {
+        Finish();  // the builder said why; the way on must not depend on the picture
+        return;
+    }
+    panel->transform().SetParent(&transform(), false);
+    const bool keys = Session().keysAndPad;
+    const char* const skills[] = {
+        keys ? "MOVE: ARROWS, WASD OR THE STICK" : "MOVE WITH THE JOYSTICK",
+        "TAKE THE BALL: RUN ONTO IT",
+        keys ? "SHOOT: HOLD J OR SPACE (PAD A), LET GO" : "SHOOT: HOLD SHOOT, LET GO",
+        keys ? "SLIDE TACKLE: K OR L (PAD B)" : "SLIDE TACKLE: HOLD SLIDE"};
+    for (int i = 0; i < 4; ++i) {
+        if (engine::Text* line =
+                ScreenLayout::Find<engine::Text>(endPanel, "Panel/Skills/Skill" + std::to_string(i))
+                    .Get()) {
+            line->text = skills[i];
+        }
+    }
+    if (engine::Text* coins =
+            ScreenLayout::Find<engine::Text>(endPanel, "Panel/Reward/Coins").Get()) {
+        coins->text = firstTime ? engine::Str("+", kRewardCoins, " COINS") : "NO COINS THIS TIME";
+    }
+    engine::SetActive(ScreenLayout::Find(endPanel, "Panel/Note"),
+                      firstTime && VersusRules::CanStake(GameConstants::GetCoins()));
+    engine::Log::Debug("tutorial: summary");
+}
+
+void TutorialManger::OnClick_Continue() {
     Finish();
 }
 

@@ -1,15 +1,18 @@
 // The guided first match on the real match scene and the virtual clock: its steps in order,
 // what each step switches, and the triggers that must not move it on.
 
+#include <string>
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 #include "game/match/CoachingHud.h"
 #include "game/match/PlayerController.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/TutorialManger.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "tests/game/match/PlayFixture.h"
 
@@ -60,6 +63,22 @@ protected:
     int Goals() const { return Logic().playerGoals + Logic().enemyGoals; }
     engine::Vec3 BallAt() const { return Logic().disc->transform().position(); }
     engine::Vec3 BallSpot() const { return Logic().discStartPos->position(); }
+    // The tutorial's summary, when it is up.
+    engine::Ref<GameObject> Summary() {
+        const TutorialManger* t = engine.FindObjectOfType<TutorialManger>();
+        return t != nullptr && t->endPanel && t->endPanel->activeInHierarchy()
+                   ? t->endPanel
+                   : engine::Ref<GameObject>();
+    }
+    bool TapContinue() {
+        engine::Button* b =
+            ScreenLayout::Find<engine::Button>(Summary(), "Panel/TutorialDoneBtn").Get();
+        return b != nullptr && ui->Tap(*b);
+    }
+    std::string Said(const char* path) {
+        const engine::Text* text = ScreenLayout::Find<engine::Text>(Summary(), path).Get();
+        return text != nullptr ? text->text : "?";
+    }
     std::vector<TutorialState> steps;
     int moved = 0;
 };
@@ -111,14 +130,25 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     EXPECT_TRUE(Hud().SlideBtnInteract());
 
     const int requests = session->menuRequests;
+    const int coins = GameConstants::GetCoins();
     Events().slided.Raise();
     Run(7.9);
-    EXPECT_EQ(session->menuRequests, requests) << "2 + 3 + 3 s from the slide to the menus";
-    EXPECT_TRUE(session->currentState != MenuState::LoadingMenu);
+    EXPECT_FALSE(Summary()) << "2 + 3 + 3 s from the slide to the summary";
     Run(0.2);
+    ASSERT_TRUE(Summary());
+    // What was learned, and coins for the versus stake the tutorial leads to, paid with the
+    // tutorial recorded as played.
+    EXPECT_EQ(Said("Panel/Skills/Skill0"), "MOVE WITH THE JOYSTICK");
+    EXPECT_EQ(Said("Panel/Reward/Coins"), "+150 COINS");
+    EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
+    EXPECT_TRUE(VersusRules::CanStake(GameConstants::GetCoins())) << "a new player's 50 and these";
+    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
+    EXPECT_EQ(session->menuRequests, requests) << "the summary waits for its Continue";
+    Run(10);
+    EXPECT_EQ(session->menuRequests, requests);
+    ASSERT_TRUE(TapContinue());
     EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
     EXPECT_TRUE(session->fromTutorial);
-    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
     EXPECT_EQ(steps, (std::vector<TutorialState>{
                          TutorialState::Movement, TutorialState::PickBall, TutorialState::Shoot,
                          TutorialState::Slide, TutorialState::HitEnemy, TutorialState::Completed}));
@@ -204,9 +234,11 @@ TEST_F(TutorialTest, TheCardsWayEndsWithAGoalThatCountsAfterEarlierGoals) {
     Run(1.0);
     EXPECT_EQ(Logic().playerGoals, 2);
     Run(8.2);
+    ASSERT_TRUE(Summary());
+    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
+    ASSERT_TRUE(TapContinue());
     EXPECT_GT(session->menuRequests, requests);
     EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
-    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
 }
 
 // A player takes the time each step needs: no match clock runs out on the tutorial.
@@ -219,6 +251,31 @@ TEST_F(TutorialTest, NoClockRunsOutOnASlowPlayer) {
     Drag();
     Run(2.1);
     EXPECT_EQ(Step(), TutorialState::PickBall);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window the instructions name the keys and the pad; the skip button ends on the same
+// summary, which pays its coins once.
+TEST_F(TutorialTest, InAWindowTheWordsNameTheKeysAndASkipEndsOnTheSummary) {
+    session->keysAndPad = true;
+    Run(3.1);
+    ASSERT_EQ(Step(), TutorialState::Movement);
+    EXPECT_EQ(Coach().leftThumbTxt->text, TutorialManger::kMoveKeysText);
+    const int coins = GameConstants::GetCoins();
+    TutorialManger* tutorial = engine.FindObjectOfType<TutorialManger>();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->OnClick_CompleteTutotial();
+    Run(0.02);
+    ASSERT_TRUE(Summary());
+    EXPECT_EQ(Said("Panel/Skills/Skill0"), "MOVE: ARROWS, WASD OR THE STICK");
+    EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
+    tutorial->OnClick_CompleteTutotial();  // a second tap pays nothing more
+    EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
+    ASSERT_TRUE(TapContinue());
+    EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
 }
 
 }  // namespace
