@@ -161,6 +161,9 @@ void TutorialManger::OnKickOff() {
     // The joystick stays on: the first three steps are played with it.
     engine::SetActive(gkPlayer, false);
     engine::SetActive(playerPool, false);
+    // The ball comes with "RUN TO THE BALL": before it the user may not take it, and a ball
+    // at rest that the footballer cannot take would be walked through.
+    engine::SetActive(disc, false);
     SetState(Step::Idle);
     StartCoroutine(FirstInstruction());
 }
@@ -282,6 +285,9 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
             if (c != nullptr) {
                 engine::SetActive(c->leftThumb, false);
                 CoachingHud::HideLabel(c->leftThumbTxt);
+            }
+            engine::SetActive(disc, true);  // where it was put at the kick-off
+            if (c != nullptr) {
                 c->PointArrowAt(disc.Get(), 0.9f);  // the ball's marker
                 c->ShowInstruction(kPickBallText);
             }

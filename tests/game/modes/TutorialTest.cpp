@@ -9,6 +9,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/match/CoachingHud.h"
+#include "game/match/Disc.h"
 #include "game/match/PlayerController.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/TutorialManger.h"
@@ -276,6 +277,33 @@ TEST_F(TutorialTest, InAWindowTheWordsNameTheKeysAndASkipEndsOnTheSummary) {
     EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
     ASSERT_TRUE(TapContinue());
     EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
+}
+
+}  // namespace
+
+namespace {
+
+// A footballer already at the ball's spot when "RUN TO THE BALL" comes up has run to it: the
+// step takes it there and then. Before that step the ball is not the user's to take, and it
+// is not on the pitch either, so nobody walks through a ball that will not come.
+TEST_F(TutorialTest, AFootballerAtTheBallWhenItsStepComesTakesIt) {
+    Run(3.1);
+    ASSERT_EQ(Step(), TutorialState::Movement);
+    GameObject& player = *Logic().player;
+    GameObject& ball = *Logic().disc;
+    EXPECT_FALSE(ball.activeSelf()) << "no ball before its step";
+    Drag();
+    const engine::Vec3 spot = Logic().discStartPos->position();
+    player.transform().SetPosition({spot.x - 0.1f, player.transform().position().y, spot.z});
+    Run(2.1);
+    ASSERT_EQ(Step(), TutorialState::PickBall);
+    EXPECT_TRUE(ball.activeSelf());
+    Run(0.3);
+    const Disc* disc = ball.GetComponent<Disc>();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->owner.Get(), &player) << "standing on the ball takes it";
+    Run(2.1);
+    EXPECT_EQ(Step(), TutorialState::Shoot);
 }
 
 }  // namespace
