@@ -228,21 +228,34 @@ void TutorialManger::UponGoal(bool playerGoal) {
         if (c != nullptr) {
             engine::SetActive(c->shootThumb, false);
             CoachingHud::HideLabel(c->rightThumbTxt);
-            c->HideInstruction();
             c->PointArrowAt(nullptr);
         }
+        CelebrateGoal();
         engine::SetActive(enemyPoolArrow, false);
         KeeperCanBlock(true);
         StartCoroutine(CompleteTask(2));
     } else if (playerGoal && state() == Step::Completed && !ending_) {
-        if (c != nullptr) {
-            c->HideInstruction();
-        }
+        CelebrateGoal();
         StartCoroutine(EndRoutine());
     } else {
         // An own goal, or one the step does not ask for: the ball comes back to play once
         // the goal has been seen, or the goal that is asked for could never count.
         StartCoroutine(BallBack());
+    }
+}
+
+// A goal the tutorial asked for is a goal: the banner of any match's goal and the score, told
+// in the instruction panel (the tutorial has no scoreboard: a clock standing at 00 : 00
+// would read as time up).
+void TutorialManger::CelebrateGoal() {
+    if (HudButtonListener* hud = Hud()) {
+        hud->ShowGoalSplash(true);
+    }
+    if (CoachingHud* c = Coaching()) {
+        const GameLogic* logic = GameLogic::instance();
+        c->ShowInstruction(
+            logic != nullptr ? engine::Str("GOAL!  ", logic->playerGoals, " - ", logic->enemyGoals)
+                             : std::string("GOAL!"));
     }
 }
 
@@ -299,6 +312,9 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
             break;
         case Step::Shoot:
             SetState(Step::Slide);
+            if (c != nullptr) {
+                c->HideInstruction();  // the goal's score has been seen
+            }
             engine::SetActive(disc, false);
             engine::SetActive(gkEnemy, false);
             // Out of the net while nobody sees it: a later goal (the cards' way) counts.

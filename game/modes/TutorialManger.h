@@ -92,6 +92,7 @@ private:
     engine::Routine BallBack();
     void Finish();
     void ShowSummary();
+    void CelebrateGoal();
 
     // The joystick: on and draggable, off and hidden, or shown without taking touches.
     void SetJS(bool on);

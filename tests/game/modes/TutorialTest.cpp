@@ -118,8 +118,12 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     Run(2.5);
     EXPECT_EQ(Step(), TutorialState::Shoot) << "an opponent's goal teaches nothing";
     ScoreGoal(true);
-    EXPECT_FALSE(Coach().InstructionShown());
+    EXPECT_TRUE(Hud().OnGoalSplash->gameObject().activeSelf()) << "a goal's banner";
+    EXPECT_EQ(Hud().OnGoalSplash->sprite, Hud().goalImage);
+    EXPECT_TRUE(Coach().InstructionShown());
+    EXPECT_EQ(Coach().mainInstructionTxt->text, "GOAL!  1 - 0") << "and its score";
     Run(2.1);
+    EXPECT_FALSE(Coach().InstructionShown());
     ASSERT_EQ(Step(), TutorialState::Slide);
     EXPECT_FALSE(Logic().disc->activeSelf());
     Run(1.6);
