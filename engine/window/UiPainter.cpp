@@ -321,8 +321,12 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
             const bool isButton = pattern == "circle";
             const float box = radius * (isButton ? 0.9f : 1.1f);
             const float cy = isButton ? r.y + r.height * 0.42f : centre.y;
-            DrawGlyph(list, glyph, {centre.x - box * 0.5f, cy - box * 0.5f, box, box},
-                      Mul(white, Colour{1, 1, 1, tint.a}), Darker(c0, 0.55f));
+            // White on a pale disc would vanish: there the mark takes the edge's colour.
+            const bool pale = 0.2126f * c0.r + 0.7152f * c0.g + 0.0722f * c0.b > 0.9f;
+            const Colour mark = pale && colourCount > 1 ? Pick(t, 1, white, tint)
+                                                        : Mul(white, Colour{1, 1, 1, tint.a});
+            DrawGlyph(list, glyph, {centre.x - box * 0.5f, cy - box * 0.5f, box, box}, mark,
+                      Darker(c0, 0.55f));
         }
         return;
     }
@@ -749,6 +753,30 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
                            col);
         list.AddTriangleFilled(V(c.x - 3.0f * u, c.y + 0.5f * u), V(c.x + 3.0f * u, c.y + 0.5f * u),
                                V(c.x, c.y + 4.3f * u), col);
+    } else if (g == "crown") {
+        // A band with three points, a ball on each.
+        const float u = s / 10.0f;
+        list.AddRectFilled(V(c.x - 3.6f * u, c.y + 1.0f * u), V(c.x + 3.6f * u, c.y + 3.0f * u),
+                           col);
+        for (int i = -1; i <= 1; ++i) {
+            const float x = c.x + 3.0f * u * static_cast<float>(i);
+            const float top = c.y - (i == 0 ? 3.6f : 2.6f) * u;
+            list.AddTriangleFilled(V(x - 1.9f * u, c.y + 1.2f * u), V(x + 1.9f * u, c.y + 1.2f * u),
+                                   V(x, top), col);
+            list.AddCircleFilled(V(x, top - 0.4f * u), 0.75f * u, col);
+        }
+    } else if (g == "ghost") {
+        // A round head over a body with a wavy hem, and two eyes.
+        const float u = s / 10.0f;
+        list.AddCircleFilled(V(c.x, c.y - 0.8f * u), 3.2f * u, col, 32);
+        list.AddRectFilled(V(c.x - 3.2f * u, c.y - 0.8f * u), V(c.x + 3.2f * u, c.y + 2.8f * u),
+                           col);
+        for (int i = 0; i < 3; ++i) {
+            const float x = c.x - 2.13f * u + 2.13f * u * static_cast<float>(i);
+            list.AddCircleFilled(V(x, c.y + 2.8f * u), 1.07f * u, col, 16);
+        }
+        list.AddCircleFilled(V(c.x - 1.2f * u, c.y - 1.2f * u), 0.6f * u, dark, 12);
+        list.AddCircleFilled(V(c.x + 1.2f * u, c.y - 1.2f * u), 0.6f * u, dark, 12);
     } else if (g == "magnet") {
         // A horseshoe magnet, poles up, the pole tips set off by a dark band.
         const float u = s / 10.0f;
