@@ -598,6 +598,13 @@ int GameApp::RunModeScreens() {
     runFor(5, [&] { return versus() == nullptr || versus()->settled(); });
     runFor(0.6f);
     shoot("VSModeSummaryWon");
+    // And the rematch of that series, lost.
+    session_->afterVsMatch = true;
+    session_->isPlayerWon = false;
+    open(MenuState::VSModeSummary, GameMode::VSMode);
+    runFor(5, [&] { return versus() == nullptr || versus()->settled(); });
+    runFor(0.6f);
+    shoot("VSModeSummaryLost");
 
     KnockoutBracket bracket = KnockoutBracket::Draw(3);
     bracket.RecordRound(true);
