@@ -9,6 +9,7 @@
 #include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/PauseMenuListner.h"
+#include "game/modes/MatchEndListner.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenKeyboard.h"
@@ -71,6 +72,8 @@ void HeaderListner::Awake() {
         if (engine::GameObject* back = backBtn.Get();
             back != nullptr && back->activeInHierarchy()) {
             OnClick_BackBtn();
+        } else if (MatchEndListner* result = GameSession::Current().Instance<MatchEndListner>()) {
+            result->OnClick_Back();  // a result screen has no back: its home is the way out
         }
     };
     focus = &keys;
