@@ -1,7 +1,9 @@
 #include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/PauseMenuListner.h"
@@ -140,6 +142,37 @@ TEST_F(PauseMenuTest, NothingOfTheMatchRunsUnderAFullScreenAd) {
               AdController::instance()->InterstitialAdUnitId);
     Run(2);
     EXPECT_LT(logic.timePassed, clock) << "the close gives the match back";
+}
+
+// The buttons a mode keeps stand one under the other, with no empty row where restart was,
+// and the panel holds them all.
+TEST_F(PauseMenuTest, TheButtonsAModeKeepsLeaveNoGap) {
+    for (const GameMode mode : {GameMode::Match, GameMode::Challenges, GameMode::Knockout}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Playing(mode);
+        ASSERT_TRUE(PauseMenuListner::PauseMatch());
+        engine.Step(kFrame);
+        PauseMenuListner* pause = PauseMenuListner::Current();
+        ASSERT_NE(pause, nullptr);
+        std::vector<engine::Rect> rows;
+        for (const char* path : {"Panel/ResumeBtn", "Panel/RestartBtn", "Panel/HomeBtn"}) {
+            const engine::Ref<engine::GameObject> b = ScreenLayout::Find(pause->screen, path);
+            if (Up(b)) {
+                rows.push_back(engine::RectTransform::Of(*b).WorldRect());
+            }
+        }
+        ASSERT_GE(rows.size(), 2u);
+        const engine::Rect panel =
+            ScreenLayout::Find<engine::RectTransform>(pause->screen, "Panel")->WorldRect();
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const float gap = rows[i].y - (rows[i - 1].y + rows[i - 1].height);
+            EXPECT_GT(gap, 0);
+            EXPECT_LT(gap, rows[i].height * 0.5f) << "no empty row between buttons";
+        }
+        EXPECT_LE(rows.back().y + rows.back().height, panel.y + panel.height);
+        pause->OnClick_ResumeBtn();
+        engine.Step(kFrame);
+    }
 }
 
 TEST_F(PauseMenuTest, RestartingBeforeTheTutorialWasPlayedTurnsTheMatchIntoTheTutorial) {
