@@ -254,8 +254,9 @@ void HeaderListner::OnClick_BackBtn() {
     GameSFX::PlayerButtonSound();
     GameSession& session = GameSession::Current();
     if (!notFromMainMenu && !session.fromAlertMsg) {
-        if (session.previousState == MenuState::GamePlay) {
-            // The screen was opened from a match: back leaves the match.
+        if (session.previousState == MenuState::GamePlay ||
+            engine::Engine::Current().scenes().activeSceneName() == "Match") {
+            // The screen was opened from a match (or over its result): back leaves the match.
             engine::Time::SetTimeScale(1);
             engine::Engine::Current().scenes().LoadSceneAsync("Menus");
             return;

@@ -332,7 +332,11 @@ void MatchEndListner::OnDestroy() {
     GameSFX::SetBGMusic(false);
     session->isPlayerWon = false;
     session->playerWinTrophy = false;
-    session->RequestMenu(MenuState::GamePlay);
+    // Play resumes, unless the replay opened the power shop over the result: that screen is up
+    // now, and its header keeps its back button and the coins.
+    if (session->currentState != MenuState::PowerShopMenu) {
+        session->RequestMenu(MenuState::GamePlay);
+    }
 }
 
 // ---------------------------------------------------------------- leaving

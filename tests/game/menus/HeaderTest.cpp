@@ -335,3 +335,26 @@ TEST_F(HeaderTest, NoBannerInTheChallenges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The replay of a match won opens the power shop over its result, in the match's scene: the
+// header shows back and the coins there, and back leaves the match for the menus.
+TEST_F(HeaderTest, APowerShopOverAMatchResultHasBackAndCoinsAndBackLeavesTheMatch) {
+    GameConstants::PowerShopTutrialCompleted();
+    AllScreens();
+    OpenMenus();
+    engine.scenes().LoadScene("Match");
+    Step();
+    MenuManager::LoadMenu(MenuState::MatchEndMenu);
+    Step();
+    MenuManager::LoadMenu(MenuState::PowerShopMenu);
+    Step();
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_EQ(Looks(), "back coins plus");
+    ASSERT_TRUE(Tap(Header()->screen, "BackBtn"));
+    Run(0.1);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Menus");
+}
+
+}  // namespace

@@ -207,11 +207,13 @@ TEST_F(ResultScreenTest, EachButtonLeadsWhereItsModeGoesOn) {
          {S::GamePlay, S::GamePlay},
          1,
          true},
+        // The shop stays the screen: no "play resumes" after it, which would take the
+        // header's back button and coins away.
         {"single match replay with cards",
          GameMode::Match,
          true,
          "WinUI/ReplayBtn",
-         {S::PowerShopMenu, S::GamePlay},
+         {S::PowerShopMenu},
          0,
          true,
          2},
