@@ -253,6 +253,14 @@ void AutoplayBot::Update() {
         }
         return;
     }
+    // The tutorial's movement lesson: no ball yet, and the hint asks for a move; a person
+    // heads for where the ball stood at the kick-off.
+    if (ui != nullptr && logic != nullptr && hud != nullptr && logic->disc && logic->player &&
+        logic->discStartPos && !logic->disc->activeInHierarchy() && coach != nullptr &&
+        CoachingHud::LabelShown(coach->leftThumbTxt)) {
+        Steer(*ui, logic->discStartPos->position() - logic->player->transform().position());
+        return;
+    }
     if (ui == nullptr || logic == nullptr || hud == nullptr || !logic->player || !logic->disc ||
         !logic->disc->activeInHierarchy() || !logic->isPlayingGame()) {
         if (ui != nullptr && (held_ || joystickDown_)) {

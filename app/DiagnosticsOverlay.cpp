@@ -18,7 +18,9 @@ void DiagnosticsOverlay::EnsureReadouts() {
     }
     engine::GameObject& object = engine_.CreateObject("Diagnostics");
     engine_.DontDestroyOnLoad(object);
-    fps_ = object.AddComponent<FPSDisplay>();
+    FPSDisplay& fps = object.AddComponent<FPSDisplay>();
+    fps.followTimeScale = false;  // a paused match or a result screen still draws its frames
+    fps_ = fps;
     counter_ = object.AddComponent<FPSCounter>();
     watch_ = object.AddComponent<TestingEnviroment::StopWatch>();
 }

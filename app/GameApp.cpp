@@ -58,6 +58,7 @@
 #include "game/modes/ModeRules.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/ResultScreens.h"
+#include "game/modes/TutorialManger.h"
 #include "game/modes/VSModeListner.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/GameSounds.h"
@@ -65,6 +66,7 @@
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/SaveNotice.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -314,6 +316,7 @@ bool GameApp::OpenWindow() {
         return false;
     }
     window_ = std::move(window);
+    session_->keysAndPad = true;
     Mark("window open");
     const engine::WindowSize drawable = window_->DrawableSize();
     // The level chosen in the settings, unless the command line names one.
@@ -615,6 +618,13 @@ int GameApp::RunModeScreens() {
     runFor(5, [&] { return versus() == nullptr || versus()->settled(); });
     runFor(0.6f);
     shoot("VSModeSummaryWon");
+    // And the rematch of that series, lost.
+    session_->afterVsMatch = true;
+    session_->isPlayerWon = false;
+    open(MenuState::VSModeSummary, GameMode::VSMode);
+    runFor(5, [&] { return versus() == nullptr || versus()->settled(); });
+    runFor(0.6f);
+    shoot("VSModeSummaryLost");
 
     KnockoutBracket bracket = KnockoutBracket::Draw(3);
     bracket.RecordRound(true);
@@ -951,6 +961,17 @@ void GameApp::HandleKeys(float realDt) {
         challenge->continueBtn->activeInHierarchy() &&
         AnyKeyDown({"return", "keypad enter", "pad_a"})) {
         if (auto* button = challenge->continueBtn->GetComponent<engine::Button>()) {
+            engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
+        }
+        return;
+    }
+    // The tutorial's summary: Enter (pad A) is its Continue.
+    if (const TutorialManger* tutorial = engine_->FindObjectOfType<TutorialManger>();
+        tutorial != nullptr && tutorial->endPanel && tutorial->endPanel->activeInHierarchy() &&
+        AnyKeyDown({"return", "keypad enter", "pad_a"})) {
+        if (auto* button =
+                ScreenLayout::Find<engine::Button>(tutorial->endPanel, "Panel/TutorialDoneBtn")
+                    .Get()) {
             engine_->GetSystem<engine::UISystem>()->Tap(*button, MatchKeys::kPowerKeyPointer);
         }
         return;

@@ -138,6 +138,15 @@ bool MenuBot::TapNamed(const char* name) {
     return false;
 }
 
+bool MenuBot::FindNamed(const char* name) const {
+    for (engine::Button* button : engine::Engine::Current().FindObjectsOfType<engine::Button>()) {
+        if (button->gameObject().name() == name && button->isActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MenuBot::HandleOverlays() {
     engine::Engine& engine = engine::Engine::Current();
     HouseAdCreative* ad = engine.FindObjectOfType<HouseAdCreative>();
@@ -221,6 +230,14 @@ void MenuBot::Update() {
         done_ = true;
     }
     if (state == MenuState::GamePlay) {
+        // The tutorial's summary: read, then Continue, as a person would.
+        if (session.gameMode == GameMode::Tutorial && FindNamed("TutorialDoneBtn")) {
+            onScreen_ += engine::Time::unscaledDeltaTime();
+            if (onScreen_ >= lookTime && TapNamed("TutorialDoneBtn")) {
+                onScreen_ = 0;
+            }
+            return;
+        }
         PauseForTutorial();
         if (!done_ && modeWanted != GameMode::Tutorial) {
             FreeCardStep();

@@ -45,6 +45,7 @@ private:
     // What stands over the screens (an ad, the rating dialog) is dealt with first, as a person
     // would; true while something was in the way.
     bool HandleOverlays();
+    bool FindNamed(const char* name) const;  // a button of that name showing now
     bool TapNamed(const char* name);
     // One step in the power shop: fill the holders with what it can have; false when done.
     bool ShopStep();

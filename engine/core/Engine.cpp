@@ -407,7 +407,8 @@ void Engine::Step(float dt) {
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
-    time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime =
+        time_.holds > 0 ? 0.f : std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
 
     RunPendingStarts();

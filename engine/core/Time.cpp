@@ -22,6 +22,18 @@ double Time::unscaledTime() {
 float Time::timeScale() {
     return Engine::Current().time().timeScale;
 }
+void Time::Hold() {
+    ++Engine::Current().time().holds;
+}
+void Time::Release() {
+    int& holds = Engine::Current().time().holds;
+    if (holds > 0) {
+        --holds;
+    }
+}
+bool Time::held() {
+    return Engine::Current().time().holds > 0;
+}
 void Time::SetTimeScale(float scale) {
     Engine::Current().time().timeScale = scale < 0 ? 0 : scale;
 }

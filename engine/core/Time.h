@@ -17,6 +17,9 @@ struct TimeState {
     float maximumDeltaTime = 0.25f;  // longer frames are cut so physics cannot spiral
     std::uint64_t frameCount = 0;
     bool inFixedTimeStep = false;
+    // While above 0, game time stands still whatever the time scale says (a full-screen ad
+    // covers the game); real time runs on. Counted, so that two holders cannot free each other.
+    int holds = 0;
 };
 
 // Reads of the current engine's clock, for game code.
@@ -31,6 +34,11 @@ public:
     static float timeScale();
     static void SetTimeScale(float scale);
     static std::uint64_t frameCount();
+    // Game time stops from the next frame on until every Hold has its Release; the time scale
+    // the game sets meanwhile applies after. A Release without a Hold does nothing.
+    static void Hold();
+    static void Release();
+    static bool held();
 };
 
 }  // namespace engine

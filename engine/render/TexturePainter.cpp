@@ -88,6 +88,23 @@ Bitmap Flag(const Texture& t, const std::string& pattern) {
         if (pattern == "vertical") {
             return Pick(t, Band(u, n), a);
         }
+        if (pattern == "canton") {
+            if (u < 0.4f && v < 7 / 13.0f) {
+                // A field of dots at the hoist's top.
+                const float fx = std::fmod(u / 0.066f, 1.0f), fy = std::fmod(v / 0.1f, 1.0f);
+                const bool dot = (fx - 0.5f) * (fx - 0.5f) + (fy - 0.5f) * (fy - 0.5f) < 0.06f;
+                return dot ? b : Pick(t, 2, a);
+            }
+            return static_cast<int>(v * 13) % 2 == 0 ? a : b;
+        }
+        if (pattern == "shield") {
+            if (u >= 0.35f && u < 0.65f && v >= 0.2f && v < 0.72f) {
+                const int cx = static_cast<int>((u - 0.35f) / 0.06f);
+                const int cy = static_cast<int>((v - 0.2f) / 0.104f);
+                return (cx + cy) % 2 == 0 ? a : b;
+            }
+            return Pick(t, Band(v, 3), a);
+        }
         const float dx = (u - 0.5f) * aspect, dy = v - 0.5f;
         if (pattern == "disc") {
             return dx * dx + dy * dy < 0.3f * 0.3f ? b : a;
@@ -242,7 +259,8 @@ Bitmap TexturePainter::Paint(const Texture& texture) {
     if (p == "checker") {
         return Checker(texture);
     }
-    if (p == "horizontal" || p == "vertical" || p == "disc" || p == "cross" || p == "diamond") {
+    if (p == "horizontal" || p == "vertical" || p == "disc" || p == "cross" || p == "diamond" ||
+        p == "canton" || p == "shield") {
         return Flag(texture, p);
     }
     if (p == "icon" || p == "avatar") {

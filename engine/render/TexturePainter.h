@@ -11,6 +11,10 @@
 //   "disc"                    colours[1] disc on colours[0]
 //   "cross"                   colours[1] cross on colours[0]
 //   "diamond"                 colours[1] rhombus on colours[0], colours[2] disc in its middle
+//   "canton"                  13 stripes of colours[0] and [1], a colours[2] field of
+//                             colours[1] dots at the hoist's top
+//   "shield"                  3 bands of colours[0..2], a shield of colours[0] and [1]
+//                             checks in the middle
 //   "icon", "avatar"          round badge: colours[0] disc, colours[1] ring and a mark chosen
 //                             by the glyph
 //   "portrait"                head and shoulders from colours skin, hair, boots

@@ -347,8 +347,12 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
             const bool isButton = pattern == "circle";
             const float box = radius * (isButton ? 0.9f : 1.1f);
             const float cy = isButton ? r.y + r.height * 0.42f : centre.y;
-            DrawGlyph(list, glyph, {centre.x - box * 0.5f, cy - box * 0.5f, box, box},
-                      Mul(white, Colour{1, 1, 1, tint.a}), Darker(c0, 0.55f));
+            // White on a pale disc would vanish: there the mark takes the edge's colour.
+            const bool pale = 0.2126f * c0.r + 0.7152f * c0.g + 0.0722f * c0.b > 0.9f;
+            const Colour mark = pale && colourCount > 1 ? Pick(t, 1, white, tint)
+                                                        : Mul(white, Colour{1, 1, 1, tint.a});
+            DrawGlyph(list, glyph, {centre.x - box * 0.5f, cy - box * 0.5f, box, box}, mark,
+                      Darker(c0, 0.55f));
         }
         return;
     }
@@ -439,6 +443,10 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
         list.AddRect(lo, hi, U32({0, 0, 0, 0.35f * tint.a}), 0, 0, std::max(1.0f, scale * 1.5f));
         return;
     }
+    if (pattern == "canton" || pattern == "shield") {
+        DrawEmblemFlag(list, t, tint, r, scale, pattern == "canton");
+        return;
+    }
     const Colour c1 = Pick(t, 1, Darker(c0, 0.6f), tint);
     list.AddRectFilled(lo, hi, U32(c0));
     if (pattern == "disc") {
@@ -488,6 +496,52 @@ void UiPainter::DrawPicture(ImDrawList& list, const Texture* t, Colour tint, con
     if (!glyph.empty()) {
         DrawGlyph(list, glyph, r, {1, 1, 1, tint.a}, Darker(c0, 0.5f));
     }
+}
+
+// Two flags the plain bands cannot tell apart from others. "canton": thirteen stripes of
+// colours 0 and 1 with a colour 2 field of dots at the hoist's top. "shield": three bands of
+// colours 0..2 with a shield of colour 0 and 1 checks in the middle.
+void UiPainter::DrawEmblemFlag(ImDrawList& list, const Texture* t, Colour tint, const Rect& r,
+                               float scale, bool canton) {
+    const Colour white{1, 1, 1, 1};
+    const Colour c0 = Pick(t, 0, white, tint);
+    const Colour c1 = Pick(t, 1, white, tint);
+    const Colour c2 = Pick(t, 2, c0, tint);
+    const auto box = [&](float x0, float y0, float x1, float y1, Colour c) {
+        list.AddRectFilled(V(r.x + r.width * x0, r.y + r.height * y0),
+                           V(r.x + r.width * x1, r.y + r.height * y1), U32(c));
+    };
+    if (canton) {
+        for (int i = 0; i < 13; ++i) {
+            box(0, i / 13.0f, 1, (i + 1) / 13.0f, i % 2 == 0 ? c0 : c1);
+        }
+        box(0, 0, 0.4f, 7 / 13.0f, c2);
+        const float dot = std::max(0.6f, std::min(r.width, r.height) * 0.018f);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                list.AddCircleFilled(
+                    V(r.x + r.width * (0.035f + 0.066f * x), r.y + r.height * (0.06f + 0.1f * y)),
+                    dot, U32(c1));
+            }
+        }
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            box(0, i / 3.0f, 1, (i + 1) / 3.0f, Pick(t, static_cast<std::size_t>(i), white, tint));
+        }
+        constexpr int kCells = 5;
+        const float cellW = 0.3f / kCells, cellH = 0.52f / kCells;
+        for (int y = 0; y < kCells; ++y) {
+            for (int x = 0; x < kCells; ++x) {
+                const float x0 = 0.35f + cellW * x, y0 = 0.2f + cellH * y;
+                box(x0, y0, x0 + cellW, y0 + cellH, (x + y) % 2 == 0 ? c0 : c1);
+            }
+        }
+        list.AddRect(V(r.x + r.width * 0.35f, r.y + r.height * 0.2f),
+                     V(r.x + r.width * 0.65f, r.y + r.height * 0.72f), U32(c0), 0, 0,
+                     std::max(1.0f, scale * 2));
+    }
+    list.AddRect(V(r.x, r.y), V(r.x + r.width, r.y + r.height), U32({0, 0, 0, 0.35f * tint.a}), 0,
+                 0, std::max(1.0f, scale * 1.5f));
 }
 
 // A floodlit stadium seen from the stands: the far stand with its crowd under two light banks,
@@ -733,6 +787,30 @@ void UiPainter::DrawGlyph(ImDrawList& list, std::string_view g, Rect box, Colour
                            col);
         list.AddTriangleFilled(V(c.x - 3.0f * u, c.y + 0.5f * u), V(c.x + 3.0f * u, c.y + 0.5f * u),
                                V(c.x, c.y + 4.3f * u), col);
+    } else if (g == "crown") {
+        // A band with three points, a ball on each.
+        const float u = s / 10.0f;
+        list.AddRectFilled(V(c.x - 3.6f * u, c.y + 1.0f * u), V(c.x + 3.6f * u, c.y + 3.0f * u),
+                           col);
+        for (int i = -1; i <= 1; ++i) {
+            const float x = c.x + 3.0f * u * static_cast<float>(i);
+            const float top = c.y - (i == 0 ? 3.6f : 2.6f) * u;
+            list.AddTriangleFilled(V(x - 1.9f * u, c.y + 1.2f * u), V(x + 1.9f * u, c.y + 1.2f * u),
+                                   V(x, top), col);
+            list.AddCircleFilled(V(x, top - 0.4f * u), 0.75f * u, col);
+        }
+    } else if (g == "ghost") {
+        // A round head over a body with a wavy hem, and two eyes.
+        const float u = s / 10.0f;
+        list.AddCircleFilled(V(c.x, c.y - 0.8f * u), 3.2f * u, col, 32);
+        list.AddRectFilled(V(c.x - 3.2f * u, c.y - 0.8f * u), V(c.x + 3.2f * u, c.y + 2.8f * u),
+                           col);
+        for (int i = 0; i < 3; ++i) {
+            const float x = c.x - 2.13f * u + 2.13f * u * static_cast<float>(i);
+            list.AddCircleFilled(V(x, c.y + 2.8f * u), 1.07f * u, col, 16);
+        }
+        list.AddCircleFilled(V(c.x - 1.2f * u, c.y - 1.2f * u), 0.6f * u, dark, 12);
+        list.AddCircleFilled(V(c.x + 1.2f * u, c.y - 1.2f * u), 0.6f * u, dark, 12);
     } else if (g == "magnet") {
         // A horseshoe magnet, poles up, the pole tips set off by a dark band.
         const float u = s / 10.0f;

@@ -13,6 +13,8 @@
 //   banner            a big rounded banner with the glyph as large bold text
 //   horizontal        bands stacked top to bottom, one per colour; vertical: left to right
 //   disc, cross, diamond   a field (colour 0) with the figure (colour 1)
+//   canton            13 stripes of colours 0 and 1, a colour 2 field of dots at the hoist
+//   shield            3 bands of colours 0..2, a checked shield of colours 0 and 1 in the middle
 //   stripes, hoops, checks, sash   two-colour kit patterns
 //   icon, portrait, avatar         a disc with the glyph (its first letter unless a known icon)
 // Anything else is a plain rect of colour 0. Every colour is multiplied by the graphic's
@@ -63,6 +65,8 @@ private:
     void DrawStadium(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r);
     void DrawFocus(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r,
                    float scale);
+    void DrawEmblemFlag(ImDrawList& list, const Texture* texture, Colour tint, const Rect& r,
+                        float scale, bool canton);
     ImFont* FontFor(float pixelSize, bool bold) const;
 
     UiDrawSurface& surface_;

@@ -84,6 +84,10 @@ void AdController::Awake() {
 }
 
 void AdController::OnDestroy() {
+    if (holdingTime_) {
+        holdingTime_ = false;
+        engine::Time::Release();
+    }
     if (GameSession* session = GameSession::Find(); session != nullptr && published_) {
         session->Withdraw(*this);
     }
@@ -340,7 +344,25 @@ void AdController::ShowStep(Kind kind) {
     }
     k.onScreen = true;
     k.revenueReported = false;
+    HoldGameWhileCovered();
     network_->Show(k.format, UnitOf(kind));
+}
+
+// Nothing of the game runs under a full-screen ad: a match's clock, its play and the
+// opponent's powers wait for the close, as do the menus' timed steps. Held from the ask on,
+// so that not one frame of play runs behind the ad.
+void AdController::HoldGameWhileCovered() {
+    bool covered = false;
+    for (const FullScreen& k : fullScreen_) {
+        covered = covered || k.onScreen;
+    }
+    if (covered && !holdingTime_) {
+        holdingTime_ = true;
+        engine::Time::Hold();
+    } else if (!covered && holdingTime_) {
+        holdingTime_ = false;
+        engine::Time::Release();
+    }
 }
 
 void AdController::ShowRewardedAd() {
@@ -431,6 +453,11 @@ void AdController::Handle(const AdCallback& callback) {
 }
 
 void AdController::HandleFullScreen(Kind kind, const AdCallback& c) {
+    HandleFullScreenCallback(kind, c);
+    HoldGameWhileCovered();
+}
+
+void AdController::HandleFullScreenCallback(Kind kind, const AdCallback& c) {
     FullScreen& k = Of(kind);
     const std::string name = k.name;
     AdConstants& flags = AdConstants::Get();

@@ -227,6 +227,8 @@ private:
     void Handle(const platform::AdCallback& callback);
     void OnSdkInitialized();
     void HandleFullScreen(Kind kind, const platform::AdCallback& callback);
+    void HandleFullScreenCallback(Kind kind, const platform::AdCallback& callback);
+    void HoldGameWhileCovered();
     void HandleBanner(BannerAdTypes type, const platform::AdCallback& callback);
     // The kind a callback of a full-screen format belongs to, by its ad unit; false for a
     // unit that is none of ours.
@@ -236,6 +238,7 @@ private:
     std::vector<platform::AdCallback> inbox_;
     bool published_ = false;
     bool isSdkInitialized_ = false;
+    bool holdingTime_ = false;  // a full-screen ad is up and game time is held for it
     int interstitialRetryAttempt_ = 0;
     int rewardedRetryAttempt_ = 0;
     int rewardedInterstitialRetryAttempt_ = 0;

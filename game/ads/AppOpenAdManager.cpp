@@ -39,6 +39,14 @@ bool AppOpenAdManager::IsAdAvailable() const {
     return hasAd_ && engine::Time::unscaledTime() - loadTime_ < kAdLifeSeconds;
 }
 
+// Like the controller's full-screen kinds, the app-open ad holds the game's time while it is up.
+void AppOpenAdManager::Cover(bool on) {
+    if (on != covering_) {
+        covering_ = on;
+        on ? engine::Time::Hold() : engine::Time::Release();
+    }
+}
+
 void AppOpenAdManager::ShowAdIfAvailable() {
     if (!IsAdAvailable()) {
         LoadAd();
@@ -55,6 +63,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
         analytics->AdAnalysis(AdController::AdType::OPEN_AD);
     }
     isShowingAd = true;  // until presented, failed or dismissed: no second show meanwhile
+    Cover(true);
     ads->network()->Show(platform::AdFormat::AppOpen, adUnit_);
 }
 
@@ -90,6 +99,7 @@ void AppOpenAdManager::Handle(const platform::AdCallback& c) {
             }
             hasAd_ = false;
             isShowingAd = false;
+            Cover(false);
             LoadAd();
             break;
         case Kind::DisplayFailed:
@@ -98,6 +108,7 @@ void AppOpenAdManager::Handle(const platform::AdCallback& c) {
             Log::Debug("ADDP fail to present ad");
             hasAd_ = false;
             isShowingAd = false;
+            Cover(false);
             LoadAd();
             break;
         case Kind::RevenuePaid:

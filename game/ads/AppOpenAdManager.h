@@ -38,6 +38,8 @@ public:
 
 private:
     const std::string& TierId(int tier) const;
+    void Cover(bool on);
+    bool covering_ = false;
     void LoadTier();
 
     bool hasAd_ = false;

@@ -50,10 +50,32 @@ bool Enum(const json& node, const char* key, const char* const (&names)[N], int&
     return false;
 }
 
+// An app-open switch that two spellings of the document name: the one the rules were written
+// with first and the one this game stored from the start. Either may come; both only if they
+// agree, because a document that says on and off for one switch cannot be trusted for the rest.
+void ReadAppOpenSwitch(const DataReader& r, const char* first, const char* second, bool& out) {
+    const bool hasFirst = r.Has(first);
+    const bool hasSecond = r.Has(second);
+    if (!hasFirst && !hasSecond) {
+        r.Fail(first, std::string("missing (or ") + second + ")");
+        return;
+    }
+    bool a = out;
+    bool b = out;
+    r.Bool(first, a);
+    r.Bool(second, b);
+    if (hasFirst && hasSecond && a != b) {
+        r.Fail(first, std::string("disagrees with ") + second);
+        return;
+    }
+    out = hasFirst ? a : b;
+}
+
 void ReadSwitches(const DataReader& r, AdsControl& c) {
     r.Only({"AdDelay", "firstAppOpenAdSession", "showAppOpenAfterEveryAd", "banner",
             "adaptiveBanner", "native", "staticAd", "interstitialAd", "RewardedAd",
-            "RewardedInterstitialAd", "MediationAppOpenAd", "AppOpenManagerAd"});
+            "RewardedInterstitialAd", "ApplovinAppOpenAd", "AdmobAppOpenAd", "MediationAppOpenAd",
+            "AppOpenManagerAd"});
     r.Int("AdDelay", c.AdDelay, 0, kMaxDelay, Need::Required);
     r.Int("firstAppOpenAdSession", c.firstAppOpenAdSession, 0, 1000000, Need::Required);
     r.Bool("showAppOpenAfterEveryAd", c.showAppOpenAfterEveryAd, Need::Required);
@@ -64,8 +86,8 @@ void ReadSwitches(const DataReader& r, AdsControl& c) {
     r.Bool("interstitialAd", c.interstitialAd, Need::Required);
     r.Bool("RewardedAd", c.RewardedAd, Need::Required);
     r.Bool("RewardedInterstitialAd", c.RewardedInterstitialAd, Need::Required);
-    r.Bool("MediationAppOpenAd", c.MediationAppOpenAd, Need::Required);
-    r.Bool("AppOpenManagerAd", c.AppOpenManagerAd, Need::Required);
+    ReadAppOpenSwitch(r, "ApplovinAppOpenAd", "MediationAppOpenAd", c.MediationAppOpenAd);
+    ReadAppOpenSwitch(r, "AdmobAppOpenAd", "AppOpenManagerAd", c.AppOpenManagerAd);
 }
 
 void ReadOutcome(const DataReader& r, DeviceLowMemorySettings& s) {
@@ -145,8 +167,8 @@ json SwitchesJson(const AdsControl& c) {
                 {"interstitialAd", c.interstitialAd},
                 {"RewardedAd", c.RewardedAd},
                 {"RewardedInterstitialAd", c.RewardedInterstitialAd},
-                {"MediationAppOpenAd", c.MediationAppOpenAd},
-                {"AppOpenManagerAd", c.AppOpenManagerAd}};
+                {"ApplovinAppOpenAd", c.MediationAppOpenAd},
+                {"AdmobAppOpenAd", c.AppOpenManagerAd}};
 }
 
 json OutcomeJson(const DeviceLowMemorySettings& s) {

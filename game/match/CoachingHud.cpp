@@ -333,6 +333,11 @@ void CoachingHud::PlaceHands() {
         if (p.hand == leftThumb) {
             tip.x += drag * r.width * 0.22f;
             tip.y -= std::abs(drag) * r.height * 0.1f;
+        } else if (p.hand == shootThumb || p.hand == slideThumb) {
+            // The hand hangs below its fingertip: on the button's face it would cover the
+            // label along the button's foot, so it presses in from the left rim.
+            tip.x = r.x - kHandSize * 0.25f + press * 10;
+            tip.y = r.center().y - r.height * 0.1f;
         } else {
             tip.y += press * 22;
         }

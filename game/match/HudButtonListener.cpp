@@ -83,8 +83,10 @@ void HudButtonListener::OnKickOff() {
     TurnOnUI();
 }
 
-void HudButtonListener::OnGoalReaction(bool /*isPlayerGoal*/) {
-    ShowGoalSplash();
+// The scorer's side celebrates; a goal against the user is told, not cheered. Two people on
+// one screen are scorer and conceder at once: the neutral banner for both.
+void HudButtonListener::OnGoalReaction(bool isPlayerGoal) {
+    ShowGoalSplash(isPlayerGoal || GameSession::Current().twoPlayer);
 }
 
 // A draw (a match ended early at level score) is a loss without the splash.
@@ -321,12 +323,12 @@ void HudButtonListener::ShowWinSummaryMenu() {
     GameSession::Current().RequestMenu(MenuState::MatchEndMenu);
 }
 
-void HudButtonListener::ShowGoalSplash() {
+void HudButtonListener::ShowGoalSplash(bool scored) {
     if (GameLogic* logic = GameLogic::instance(); logic != nullptr && logic->clockTickStarted) {
         logic->events().Cue(MatchCue::ClockTickOff);
     }
     if (OnGoalSplash) {
-        OnGoalSplash->sprite = goalImage;
+        OnGoalSplash->sprite = scored || !concededImage ? goalImage : concededImage;
         OnGoalSplash->gameObject().SetActive(true);
     }
     Invoke(&HudButtonListener::DisableSplash, 1.5f);

@@ -34,7 +34,7 @@ public:
     engine::Ref<engine::Text> timePassedText;
     engine::Ref<engine::Text> extraTimeText;
     engine::Ref<engine::Image> OnGoalSplash;
-    engine::SpriteRef goalImage, winImage, loseImage;
+    engine::SpriteRef goalImage, concededImage, winImage, loseImage;
     engine::Ref<engine::GameObject> PowerCollectChest;
     engine::Ref<engine::Image> powerIcone;
     engine::Ref<engine::Text> powerName;
@@ -86,7 +86,8 @@ public:
 
     // --- score and result
     void ShowWinSummaryMenu();
-    void ShowGoalSplash();
+    // The goal banner for 1.5 s: the cheer when scored is true, the conceded one else.
+    void ShowGoalSplash(bool scored = true);
     void ShowWinLoseSplash(bool playerWin);
     void DisableSplash();
     engine::Routine MatchEndAdCalling(bool playerWon);

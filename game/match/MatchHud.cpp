@@ -213,6 +213,8 @@ MatchHudParts MatchHud::Build() {
     splash.SetActive(false);
     hud.goalImage =
         Picture("GoalSplash", "banner", {{1, 0.8f, 0.1f, 1}, {0.6f, 0.1f, 0.0f, 1}}, "GOAL!");
+    hud.concededImage = Picture("ConcededSplash", "banner",
+                                {{0.42f, 0.47f, 0.58f, 1}, {0.1f, 0.12f, 0.2f, 1}}, "THEY SCORE");
     hud.winImage =
         Picture("WinSplash", "banner", {{0.2f, 0.85f, 0.35f, 1}, {0.0f, 0.3f, 0.1f, 1}}, "YOU WIN");
     hud.loseImage = Picture("LoseSplash", "banner", {{0.85f, 0.2f, 0.2f, 1}, {0.3f, 0.0f, 0.0f, 1}},

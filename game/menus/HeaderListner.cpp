@@ -11,6 +11,7 @@
 #include "game/ads/GameAnalytics.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/PauseMenuListner.h"
+#include "game/modes/MatchEndListner.h"
 #include "game/presentation/ButtonFocus.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenKeyboard.h"
@@ -73,6 +74,10 @@ void HeaderListner::Awake() {
         if (engine::GameObject* back = backBtn.Get();
             back != nullptr && back->activeInHierarchy()) {
             OnClick_BackBtn();
+            return;
+        }
+        if (MatchEndListner* result = GameSession::Current().Instance<MatchEndListner>()) {
+            result->OnClick_Back();  // a result screen has no back: its home is the way out
             return;
         }
         // A screen with a back button of its own (the join screen of a match of two) goes
@@ -148,7 +153,9 @@ void HeaderListner::OnEnable() {
     }
     ShowCoins(GameConstants::GetCoins());
     session.coinsAdded.Add(this, &HeaderListner::UpdateCoins);
-    if (AdController* ads = AdController::instance()) {
+    // The challenges teach the game: no banner there, over their screens or their team choice.
+    if (AdController* ads = AdController::instance();
+        ads != nullptr && session.gameMode != GameMode::Challenges) {
         ads->ShowBannerAd();
     }
     if (MenuManager* menus = MenuManager::instance()) {
@@ -186,6 +193,13 @@ void HeaderListner::Reset() {
 void HeaderListner::OnMenuChange(MenuState state) {
     FollowCurrentScreen();
     Reset();
+    // A banner asked for on the main menu stays up when the challenges are chosen there.
+    // (The menu manager hides it over a match itself.)
+    if (AdController* ads = AdController::instance();
+        ads != nullptr && state != MenuState::GamePlay &&
+        GameSession::Current().gameMode == GameMode::Challenges) {
+        ads->HideBannerAd();
+    }
     for (const StateLook& look : kLooks) {
         if (look.state == state) {
             Apply(coinBase, look.coinBase);
@@ -272,8 +286,9 @@ void HeaderListner::OnClick_BackBtn() {
     GameSFX::PlayerButtonSound();
     GameSession& session = GameSession::Current();
     if (!notFromMainMenu && !session.fromAlertMsg) {
-        if (session.previousState == MenuState::GamePlay) {
-            // The screen was opened from a match: back leaves the match.
+        if (session.previousState == MenuState::GamePlay ||
+            engine::Engine::Current().scenes().activeSceneName() == "Match") {
+            // The screen was opened from a match (or over its result): back leaves the match.
             engine::Time::SetTimeScale(1);
             engine::Engine::Current().scenes().LoadSceneAsync("Menus");
             return;

@@ -48,8 +48,9 @@ engine::Routine LoadingListner::LoadNext() {
     if (scenes.activeSceneName() == "Match" && !session.loadKOScene && !session.VSModeRematch) {
         co_await engine::WaitForSecondsRealtime(delayTime);
         loading_ = scenes.LoadSceneAsync("Menus");
-        // The interstitial after a match, but not after a challenge attempt.
-        if (session.gameMode != GameMode::Challenges) {
+        // The interstitial after a match, but not after a challenge attempt, nor between a
+        // new player's tutorial and the first screen it leads to.
+        if (session.gameMode != GameMode::Challenges && !session.fromTutorial) {
             if (AdController* ads = AdController::instance()) {
                 ads->ShowAd(AdController::AdType::INTERSTITIAL);
             }

@@ -27,7 +27,7 @@ public:
     static constexpr const char* kLayout = "MainMenu";
     static constexpr const char* kNoInternetText = "NO INTERNET";
     // Seconds of real time a lock or "COMING SOON" pop-up stays.
-    static constexpr float kPopupSeconds = 1;
+    static constexpr float kPopupSeconds = 2;  // long enough to read why
 
     // --- scene data (set from the layout when the menu is created)
     engine::Ref<engine::GameObject> alertMsg;

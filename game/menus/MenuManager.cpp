@@ -84,10 +84,11 @@ void MenuManager::Start() {
     if (SoundManager* sound = SoundManager::instance()) {
         sound->Play_BackGroundMusic();
     }
-    if (AdController* ads = AdController::instance()) {
+    GameSession& session = GameSession::Current();
+    if (AdController* ads = AdController::instance();
+        ads != nullptr && session.gameMode != GameMode::Challenges) {
         ads->ShowBannerAd();
     }
-    GameSession& session = GameSession::Current();
     MenuState first = session.currentState;
     if (session.gameMode == GameMode::Challenges) {
         first =

@@ -30,7 +30,11 @@ engine::AudioSource* Ambience() {
 }
 
 // The panel grows by the free card's row when it offers one.
-constexpr float kFreeCardRow = 165;
+// The panel's rows of buttons, as its layout places the first three.
+constexpr float kFreeCardRow = 165;  // from one row to the next
+constexpr float kFirstRow = 220;
+constexpr float kPanelHeight = 760;  // with three rows
+constexpr int kRows = 3;
 
 bool InVersus() {
     return GameSession::Current().gameMode == GameMode::VSMode;
@@ -124,14 +128,12 @@ void PauseMenuListner::Start() {
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::pause_menu);
     if (FreeTryPowerCard::Offered()) {
         engine::SetActive(freeCardBtn, true);
-        if (const engine::Ref<engine::GameObject> panel = ScreenLayout::Find(screen, "Panel")) {
-            engine::RectTransform::Of(*panel).sizeDelta.y += kFreeCardRow;
-        }
     }
     const GameMode mode = GameSession::Current().gameMode;
     if (mode == GameMode::VSMode) {
         // Versus time does not stop: say so.
         engine::SetActive(ScreenLayout::Find(screen, "Panel/VersusNote"), true);
+        StackButtons();
         return;
     }
     if (engine::AudioSource* audience = Audience()) {
@@ -155,6 +157,26 @@ void PauseMenuListner::Start() {
     } else if (mode == GameMode::Tutorial) {
         engine::SetActive(homeBtn, false);
         engine::SetActive(restartBtn, false);
+    }
+    StackButtons();
+}
+
+// The buttons a mode keeps, one under the other from the first row, and the panel cut to
+// them: a mode without restart left an empty row between resume and home.
+void PauseMenuListner::StackButtons() {
+    int rows = 0;
+    for (const char* path :
+         {"Panel/ResumeBtn", "Panel/RestartBtn", "Panel/HomeBtn", "Panel/FreeCardBtn"}) {
+        const engine::Ref<engine::GameObject> button = ScreenLayout::Find(screen, path);
+        if (engine::GameObject* b = button.Get(); b != nullptr && b->activeSelf()) {
+            engine::RectTransform::Of(*b).anchoredPosition.y =
+                kFirstRow + kFreeCardRow * static_cast<float>(rows);
+            ++rows;
+        }
+    }
+    if (const engine::Ref<engine::GameObject> panel = ScreenLayout::Find(screen, "Panel")) {
+        engine::RectTransform::Of(*panel).sizeDelta.y =
+            kPanelHeight + kFreeCardRow * static_cast<float>(rows - kRows);
     }
 }
 

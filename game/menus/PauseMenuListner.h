@@ -44,6 +44,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StackButtons();
     bool leaving_ = false;     // one button's way out at a time
     bool toFreeCard_ = false;  // left for the free-try offer: the match is still paused
     bool subscribed_ = false;

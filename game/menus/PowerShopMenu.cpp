@@ -1,5 +1,6 @@
 #include "game/menus/PowerShopMenu.h"
 
+#include <array>
 #include <limits>
 #include <string>
 
@@ -122,7 +123,16 @@ void PowerShopMenu::Awake() {
             ambience->Stop();
         }
     }
-    // The shop always opens with empty holders: the match carries only what is placed now.
+    // A replay opens the shop over the match's result: the holders it played with stay filled
+    // from the cards still owned, so a replay is not a new start from empty holders.
+    const GameSession& session = GameSession::Current();
+    const bool replay = engine::Engine::Current().scenes().activeSceneName() == "Match" &&
+                        (session.previousState == MenuState::MatchEndMenu ||
+                         session.previousState == MenuState::LoseSummaryMenu);
+    const std::array<int, kHolders> played = {
+        GameConstants::GetAtPower0(), GameConstants::GetAtPower1(), GameConstants::GetAtPower2(),
+        GameConstants::GetAtPower3()};
+    // Any other visit opens with empty holders: the match carries only what is placed now.
     GameConstants::WriteTogether([] {
         for (int h = 0; h < kHolders; ++h) {
             RecordHolder(h, -1);
@@ -131,6 +141,15 @@ void PowerShopMenu::Awake() {
     });
     SetupPowerCards();
     ShowLocks();
+    if (replay) {
+        for (int h = 0; h < kHolders; ++h) {
+            const int power = played[static_cast<std::size_t>(h)];
+            if (power >= 0 && power < kPowers && HolderOpen(h) && OwnedUnplaced(power)) {
+                Purchase(power, h, false, false, false);  // an owned card, placed again
+            }
+        }
+        SetupPowerCards();
+    }
     for (int h = 0; h < kHolders; ++h) {
         ShowHolder(h);
     }
@@ -693,8 +712,8 @@ void PowerShopMenu::OnClick_PlayBtn() {
         MenuManager::LoadMenu(MenuState::GamePlay);
         return;
     }
-    if (ShowStadiumPanel) {
-        LeaveFor(MenuState::StadiumMenu);
+    if (ShowStadiumPanel && Exists(MenuState::StadiumMenu)) {
+        LeaveFor(MenuState::StadiumMenu);  // the stadium screen reports a tournament's start
         return;
     }
     switch (session.gameMode) {
@@ -706,6 +725,8 @@ void PowerShopMenu::OnClick_PlayBtn() {
             LeaveFor(MenuState::VSModeMenu);
             break;
         case GameMode::Knockout:
+            GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                       GameAnalytics::GameState::started);
             LeaveFor(MenuState::KnockoutMenu);
             break;
         case GameMode::Tutorial:

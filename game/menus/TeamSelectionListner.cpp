@@ -49,6 +49,14 @@ void TeamSelectionListner::Awake() {
     }
     built->transform().SetParent(&transform(), false);
     playBtn = ScreenLayout::Find(screen, "PlayBtn");
+    playBtnTxt = ScreenLayout::Find(screen, "PlayBtn/Label");
+    selectText = ScreenLayout::Find(screen, "Grid/SelectText");
+    // Opened from the settings' team change: the screen only changes the team, so Play loses
+    // its label and the chosen flag is marked instead, and Play goes back to the settings.
+    fromSettings_ = GameSession::Current().previousState == MenuState::SettingsMenu;
+    if (fromSettings_) {
+        engine::SetActive(playBtnTxt, false);
+    }
     const Catalog& catalog = Catalog::Shared();
     for (int i = 0; i < kTeams; ++i) {
         const std::string path = "Grid/FlagBtn_" + std::to_string(i);
@@ -102,6 +110,9 @@ void TeamSelectionListner::SelectFlag(int team) {
         if (engine::Transform* tick = b->transform().Find("Tick")) {
             tick->gameObject().SetActive(true);
         }
+        if (fromSettings_) {
+            MarkSelected(*b);
+        }
     }
     if (GameConstants::GetPlayerSelectedTeam() != team) {
         GameConstants::SetPlayerSelectedTeam(team);
@@ -116,17 +127,41 @@ void TeamSelectionListner::SelectFlag(int team) {
     SetInteractable(playBtn, true);
 }
 
+// The "SELECTED" tag moves onto the flag just chosen, over the lower edge of its picture.
+void TeamSelectionListner::MarkSelected(engine::GameObject& flag) {
+    engine::GameObject* tag = selectText.Get();
+    if (tag == nullptr) {
+        return;
+    }
+    tag->transform().SetParent(&flag.transform(), false);
+    tag->SetActive(true);
+    if (engine::Text* label = ScreenLayout::Find<engine::Text>(selectText, "Label").Get()) {
+        label->text = "SELECTED";
+    }
+}
+
 void TeamSelectionListner::OnClick_Play() {
     if (leaving_ || GameConstants::GetPlayerSelectedTeam() < 0) {
         return;
     }
     GameSFX::PlayerButtonSound();
+    if (fromSettings_) {
+        leaving_ = MenuManager::LoadMenu(MenuState::SettingsMenu);
+        if (leaving_) {
+            engine::Destroy(gameObject());
+        }
+        return;
+    }
     const GameMode mode = GameSession::Current().gameMode;
     MenuState next = MenuState::LoadingMenu;
     if (mode == GameMode::Knockout) {
         next = ModeEntry::Next(MenuState::KnockoutMenu);
-        GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
-                                   GameAnalytics::GameState::started);
+        // The tournament starts where the way to the bracket ends: here only when this
+        // screen opens the bracket itself, else the stadium screen (or the shop) says it.
+        if (next == MenuState::KnockoutMenu) {
+            GameAnalytics::ReportMatch(GameAnalytics::MatchType::knockout_mode,
+                                       GameAnalytics::GameState::started);
+        }
     } else {
         // The opponent of the first match: the lowest team that is not the user's.
         GameConstants::SetOpponentTeam(GameConstants::GetPlayerSelectedTeam() == 0 ? 1 : 0);

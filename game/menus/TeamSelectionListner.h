@@ -2,10 +2,11 @@
 // Team selection (TeamSelectionMenu): one flag per team; the chosen team's flag stands beside
 // the user and its kit dresses the user's footballer. Play is enabled once a team is chosen,
 // and goes on to the way of playing chosen on the main menu: the knockout's bracket (through
-// the power shop when the user has holders), or the match.
+// the power shop when the user has holders), or the match. Opened from the settings' team
+// change it only changes the team: Play has no label, the chosen flag says "SELECTED", and
+// Play returns to the settings.
 //
-// This is the part of the screen the modes need: the flags, the tick, and Play. The menu
-// model and the change of team from the settings are not drawn yet.
+// The menu model is not drawn yet.
 
 #include <array>
 
@@ -21,6 +22,8 @@ public:
     engine::Ref<engine::GameObject> screen;
     std::array<engine::Ref<engine::GameObject>, kTeams> flagBtn;
     engine::Ref<engine::GameObject> playBtn;
+    engine::Ref<engine::GameObject> playBtnTxt;
+    engine::Ref<engine::GameObject> selectText;
 
     void SelectFlag(int team);
     void OnClick_Play();
@@ -31,5 +34,7 @@ protected:
 
 private:
     void ResetFlags();
+    void MarkSelected(engine::GameObject& flag);
     bool leaving_ = false;
+    bool fromSettings_ = false;
 };

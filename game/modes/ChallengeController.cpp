@@ -743,8 +743,10 @@ void ChallengeController::SlideHint(bool show) {
     }
 }
 
+// The counter names the attempt being played ("ATTEMPT 1 / 3" before any failure, where a
+// count of failures would read "FAILED 0 / 3"); the third failure ends on the lose panel.
 void ChallengeController::ShowAttempts() {
-    SetText(attemptsCountText, std::to_string(attemptsCount));
+    SetText(attemptsCountText, std::to_string(std::min(attemptsCount + 1, kAttemptsAllowed)));
 }
 
 void ChallengeController::DisableChallengeUI() {

@@ -103,10 +103,10 @@ void ChallengeHud::Build(ChallengeController& c, GameObject& hudRoot) {
     // Attempt counter, top middle where the scoreboard would be.
     GameObject& attempts =
         Panel(root, "AttemptHUD", Anchor::Top, {380, 84}, {0, 24}, kNavy, {1, 1, 1, 0.2f});
-    Label(attempts, "Caption", "FAILED", 30, {0.85f, 0.88f, 0.95f, 1}, Text::Alignment::MiddleLeft)
+    Label(attempts, "Caption", "ATTEMPT", 30, {0.85f, 0.88f, 0.95f, 1}, Text::Alignment::MiddleLeft)
         .rectTransform()
         .SetInsets(34, 0, 0, 0);
-    c.attemptsCountText = Label(attempts, "Count", "0", 46, kGold, Text::Alignment::MiddleRight);
+    c.attemptsCountText = Label(attempts, "Count", "1", 46, kGold, Text::Alignment::MiddleRight);
     c.attemptsCountText->rectTransform().SetInsets(0, 0, 120, 0);
     Label(attempts, "OutOf", "/ 3", 34, {0.85f, 0.88f, 0.95f, 1}, Text::Alignment::MiddleRight)
         .rectTransform()

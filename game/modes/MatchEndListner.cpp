@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
@@ -55,6 +56,9 @@ void StopStadiumSounds() {
 
 // The modes whose result screen goes on with the tournament or the challenges; the others
 // (the single match) replay and go home.
+constexpr float kThreeButtonWidth = 320;
+constexpr float kThreeButtonStep = 350;
+
 bool GoesOn(GameMode mode) {
     return mode == GameMode::Knockout || mode == GameMode::Challenges;
 }
@@ -298,7 +302,20 @@ void MatchEndListner::ShowWinButtons() {
     engine::SetActive(win_restartBtn, goesOn);
     engine::SetActive(win_nextBtn, goesOn);
     engine::SetActive(win_replayBtn, !goesOn);
-    engine::SetActive(win_homeBtn, !goesOn);
+    // A challenge won offers the way home too, beside the retry and the next challenge: the
+    // player may stop here. The three share the row.
+    const bool challenges = GameSession::Current().gameMode == GameMode::Challenges;
+    engine::SetActive(win_homeBtn, !goesOn || challenges);
+    if (challenges) {
+        const Ref<GameObject>* row[] = {&win_restartBtn, &win_nextBtn, &win_homeBtn};
+        for (int i = 0; i < 3; ++i) {
+            if (GameObject* b = row[i]->Get()) {
+                engine::RectTransform& rect = engine::RectTransform::Of(*b);
+                rect.sizeDelta.x = kThreeButtonWidth;
+                rect.anchoredPosition.x = kThreeButtonStep * static_cast<float>(i - 1);
+            }
+        }
+    }
     const GameMode mode = GameSession::Current().gameMode;
     engine::SetActive(
         adButton, RewardFor(mode) > 0 && !hasTakenReward && AdController::instance() != nullptr);
@@ -317,7 +334,11 @@ void MatchEndListner::OnDestroy() {
     GameSFX::SetBGMusic(false);
     session->isPlayerWon = false;
     session->playerWinTrophy = false;
-    session->RequestMenu(MenuState::GamePlay);
+    // Play resumes, unless the replay opened the power shop over the result: that screen is up
+    // now, and its header keeps its back button and the coins.
+    if (session->currentState != MenuState::PowerShopMenu) {
+        session->RequestMenu(MenuState::GamePlay);
+    }
 }
 
 // ---------------------------------------------------------------- leaving
@@ -367,6 +388,24 @@ void MatchEndListner::BackToChallenge() {
         SetGameplayCanvas(true);
         Close();
     }
+}
+
+// Esc (pad B): the panel's way home, where it shows one; false where it shows none yet.
+bool MatchEndListner::OnClick_Back() {
+    for (const Ref<GameObject>* home : {&win_homeBtn, &homebtn}) {
+        if (const GameObject* b = home->Get(); b != nullptr && b->activeInHierarchy()) {
+            OnClick_HomeBtn();
+            return true;
+        }
+    }
+    // The knockout trophy's next button is its way home.
+    if (const GameObject* next = win_nextBtn.Get();
+        next != nullptr && next->activeInHierarchy() &&
+        GameSession::Current().gameMode == GameMode::Knockout) {
+        OnClick_NextChallenge();
+        return true;
+    }
+    return false;
 }
 
 // The double-reward offer was passed over: sent by each button that leaves the screen.

@@ -71,6 +71,8 @@ public:
 
     // --- buttons
     void OnClick_HomeBtn();
+    // Esc / pad B on the result: the panel's home button, when it shows one.
+    bool OnClick_Back();
     void ReportClosed() const;
     void OnClick_NextChallenge();
     void OnClick_RestartChallenge();

@@ -1,6 +1,7 @@
 #include "game/modes/TutorialManger.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@
 #include "game/match/PlayerController.h"
 #include "game/match/PowerCardManager.h"
 #include "game/match/UiBuild.h"
+#include "game/modes/ModeRules.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/GameSession.h"
 
@@ -32,6 +35,16 @@ GameSession& Session() {
 }
 
 }  // namespace
+
+const char* TutorialManger::MoveText() {
+    return Session().keysAndPad ? kMoveKeysText : kMoveText;
+}
+const char* TutorialManger::ShootText() {
+    return Session().keysAndPad ? kShootKeysText : kShootText;
+}
+const char* TutorialManger::SlideText() {
+    return Session().keysAndPad ? kSlideKeysText : kSlideText;
+}
 
 TutorialState TutorialManger::state() {
     return Session().tutorialState;
@@ -148,6 +161,9 @@ void TutorialManger::OnKickOff() {
     // The joystick stays on: the first three steps are played with it.
     engine::SetActive(gkPlayer, false);
     engine::SetActive(playerPool, false);
+    // The ball comes with "RUN TO THE BALL": before it the user may not take it, and a ball
+    // at rest that the footballer cannot take would be walked through.
+    engine::SetActive(disc, false);
     SetState(Step::Idle);
     StartCoroutine(FirstInstruction());
 }
@@ -157,7 +173,7 @@ engine::Routine TutorialManger::FirstInstruction() {
     SetState(Step::Movement);
     if (CoachingHud* c = Coaching()) {
         engine::SetActive(c->leftThumb, true);
-        CoachingHud::ShowLabel(c->leftThumbTxt, kMoveText);
+        CoachingHud::ShowLabel(c->leftThumbTxt, MoveText());
     }
 }
 
@@ -212,21 +228,34 @@ void TutorialManger::UponGoal(bool playerGoal) {
         if (c != nullptr) {
             engine::SetActive(c->shootThumb, false);
             CoachingHud::HideLabel(c->rightThumbTxt);
-            c->HideInstruction();
             c->PointArrowAt(nullptr);
         }
+        CelebrateGoal();
         engine::SetActive(enemyPoolArrow, false);
         KeeperCanBlock(true);
         StartCoroutine(CompleteTask(2));
     } else if (playerGoal && state() == Step::Completed && !ending_) {
-        if (c != nullptr) {
-            c->HideInstruction();
-        }
+        CelebrateGoal();
         StartCoroutine(EndRoutine());
     } else {
         // An own goal, or one the step does not ask for: the ball comes back to play once
         // the goal has been seen, or the goal that is asked for could never count.
         StartCoroutine(BallBack());
+    }
+}
+
+// A goal the tutorial asked for is a goal: the banner of any match's goal and the score, told
+// in the instruction panel (the tutorial has no scoreboard: a clock standing at 00 : 00
+// would read as time up).
+void TutorialManger::CelebrateGoal() {
+    if (HudButtonListener* hud = Hud()) {
+        hud->ShowGoalSplash(true);
+    }
+    if (CoachingHud* c = Coaching()) {
+        const GameLogic* logic = GameLogic::instance();
+        c->ShowInstruction(
+            logic != nullptr ? engine::Str("GOAL!  ", logic->playerGoals, " - ", logic->enemyGoals)
+                             : std::string("GOAL!"));
     }
 }
 
@@ -269,6 +298,9 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
             if (c != nullptr) {
                 engine::SetActive(c->leftThumb, false);
                 CoachingHud::HideLabel(c->leftThumbTxt);
+            }
+            engine::SetActive(disc, true);  // where it was put at the kick-off
+            if (c != nullptr) {
                 c->PointArrowAt(disc.Get(), 0.9f);  // the ball's marker
                 c->ShowInstruction(kPickBallText);
             }
@@ -280,6 +312,9 @@ engine::Routine TutorialManger::CompleteTask(float delay) {
             break;
         case Step::Shoot:
             SetState(Step::Slide);
+            if (c != nullptr) {
+                c->HideInstruction();  // the goal's score has been seen
+            }
             engine::SetActive(disc, false);
             engine::SetActive(gkEnemy, false);
             // Out of the net while nobody sees it: a later goal (the cards' way) counts.
@@ -308,7 +343,7 @@ engine::Routine TutorialManger::ShootStep() {
     }
     if (c != nullptr) {
         engine::SetActive(c->shootThumb, true);
-        CoachingHud::ShowLabel(c->rightThumbTxt, kShootText);
+        CoachingHud::ShowLabel(c->rightThumbTxt, ShootText());
         c->SetFiller(c->shootFiller, true);
         c->ShowGauge(c->powerSlider, player.Get());
     }
@@ -344,7 +379,7 @@ engine::Routine TutorialManger::SlideStep() {
     }
     if (c != nullptr) {
         engine::SetActive(c->slideThumb, true);
-        CoachingHud::ShowLabel(c->slideThumbTxt, kSlideText);
+        CoachingHud::ShowLabel(c->slideThumbTxt, SlideText());
         c->ShowGauge(c->hitSlider, player.Get());
         c->SetFiller(c->slideFiller, true);
     }
@@ -391,7 +426,7 @@ engine::Routine TutorialManger::EndRoutine() {
     }
     SetState(Step::Completed);
     co_await engine::WaitForSeconds(3);
-    Finish();
+    ShowSummary();
 }
 
 void TutorialManger::OnClick_CompleteTutotial() {
@@ -411,6 +446,55 @@ void TutorialManger::OnClick_CompleteTutotial() {
         controller->PlayerWinStatus(true);
     }
     SetState(Step::Completed);
+    ShowSummary();
+}
+
+// The end is a result like any match's: what the tutorial taught, its reward, and a button
+// to go on, rather than a cut to the menus. The tutorial counts as played from here.
+void TutorialManger::ShowSummary() {
+    if (endPanel) {
+        return;
+    }
+    engine::SetActive(skipBtn, false);
+    const bool firstTime = !GameConstants::GetPlayedTutorial();
+    GameConstants::WriteTogether([firstTime] {
+        GameConstants::TutorialCompleted(1);
+        if (firstTime) {
+            GameConstants::AddCoinsInTotal(kRewardCoins);
+        }
+    });
+    ScreenLayout::Handlers handlers;
+    handlers.Add("OnClick_Continue", this, &TutorialManger::OnClick_Continue);
+    endPanel = ScreenLayout::Load(kEndLayout).Build(handlers);
+    GameObject* panel = endPanel.Get();
+    if (panel == nullptr) {
+        Finish();  // the builder said why; the way on must not depend on the picture
+        return;
+    }
+    panel->transform().SetParent(&transform(), false);
+    const bool keys = Session().keysAndPad;
+    const char* const skills[] = {
+        keys ? "MOVE: ARROWS, WASD OR THE STICK" : "MOVE WITH THE JOYSTICK",
+        "TAKE THE BALL: RUN ONTO IT",
+        keys ? "SHOOT: HOLD J OR SPACE (PAD A), LET GO" : "SHOOT: HOLD SHOOT, LET GO",
+        keys ? "SLIDE TACKLE: K OR L (PAD B)" : "SLIDE TACKLE: HOLD SLIDE"};
+    for (int i = 0; i < 4; ++i) {
+        if (engine::Text* line =
+                ScreenLayout::Find<engine::Text>(endPanel, "Panel/Skills/Skill" + std::to_string(i))
+                    .Get()) {
+            line->text = skills[i];
+        }
+    }
+    if (engine::Text* coins =
+            ScreenLayout::Find<engine::Text>(endPanel, "Panel/Reward/Coins").Get()) {
+        coins->text = firstTime ? engine::Str("+", kRewardCoins, " COINS") : "NO COINS THIS TIME";
+    }
+    engine::SetActive(ScreenLayout::Find(endPanel, "Panel/Note"),
+                      firstTime && VersusRules::CanStake(GameConstants::GetCoins()));
+    engine::Log::Debug("tutorial: summary");
+}
+
+void TutorialManger::OnClick_Continue() {
     Finish();
 }
 

@@ -29,6 +29,19 @@ public:
     static constexpr const char* kScoreText = "SHOOT INTO THE GOAL";
     static constexpr const char* kSlideText = "HOLD TO SLIDE";
     static constexpr const char* kCompletedText = "GREAT! YOU HAVE COMPLETED TUTORIAL";
+    // In a window the instructions name the keys and the pad's buttons, not a joystick.
+    static constexpr const char* kMoveKeysText = "ARROWS, WASD OR STICK TO MOVE";
+    static constexpr const char* kShootKeysText = "HOLD J OR SPACE (PAD A) TO SHOOT";
+    static constexpr const char* kSlideKeysText = "HOLD K OR L (PAD B) TO SLIDE";
+    static const char* MoveText();
+    static const char* ShootText();
+    static const char* SlideText();
+
+    // The tutorial's end: what was learned, and coins enough for the versus stake its end
+    // leads to (a new player's 50 and these make one stake). Paid once, with the tutorial
+    // recorded as played.
+    static constexpr const char* kEndLayout = "TutorialEnd";
+    static constexpr int kRewardCoins = 150;
 
     // The step now (the session's), and its name as the timeline prints it.
     static TutorialState state();
@@ -49,6 +62,9 @@ public:
     engine::Ref<engine::GameObject> player, enemy, disc, gkEnemy, gkPlayer, playerPool,
         enemyPoolArrow, enemyArrowUI;
     engine::Ref<engine::GameObject> skipBtn;
+    engine::Ref<engine::GameObject> endPanel;  // the summary, up from the end to Continue
+    // The summary's Continue: on to the menus (the versus search).
+    void OnClick_Continue();
 
 protected:
     void Start() override;
@@ -75,6 +91,8 @@ private:
     engine::Routine PowerCardStep(int count);
     engine::Routine BallBack();
     void Finish();
+    void ShowSummary();
+    void CelebrateGoal();
 
     // The joystick: on and draggable, off and hidden, or shown without taking touches.
     void SetJS(bool on);

@@ -299,7 +299,16 @@ void VSModeListner::OpenSummary() {
         }
     }
     ShowUser();
-    ShowOpponent(VersusRules::SavedOpponent());
+    if (GameConstants::HasOpponent()) {
+        ShowOpponent(VersusRules::SavedOpponent());
+    } else {
+        // No search has drawn anyone yet: the saved defaults would show the user's own face
+        // under the name "LEFT".
+        SetText(oppName, "???");
+        SetText(OpponentRank, "RANK ?");
+        SetText(ScreenLayout::Find<engine::Text>(screen, "Opponent/Team"), "-");
+        engine::SetActive(ScreenLayout::Find(screen, "Opponent/Portrait"), false);
+    }
     SetText(totalBetCoins, std::to_string(VersusRules::kPot));
     SetText(playerCoins, "0");
     SetText(opponentCoins, "0");
@@ -328,6 +337,9 @@ engine::Routine VSModeListner::Result(bool win) {
     SetText(totalBetCoins, "0");
     SetText(playerCoins, win ? std::to_string(VersusRules::kPot) : "0");
     SetText(opponentCoins, win ? "0" : std::to_string(VersusRules::kPot));
+    // The pot has gone to the winner: an empty "TOTAL BET 0" beside "YOU WIN THE POT!" read
+    // as nothing won.
+    engine::SetActive(totalCoinTab, false);
     engine::SetActive(continueBtn, true);
     engine::SetActive(rematchBtn, true);
     settled_ = true;

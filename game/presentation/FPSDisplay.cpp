@@ -26,5 +26,5 @@ void FPSDisplay::Sample(float frameSeconds, float timeScale) {
 }
 
 void FPSDisplay::Update() {
-    Sample(engine::Time::unscaledDeltaTime(), engine::Time::timeScale());
+    Sample(engine::Time::unscaledDeltaTime(), followTimeScale ? engine::Time::timeScale() : 1.0f);
 }

@@ -13,6 +13,9 @@ public:
     int frames = 0;
     float timeleft = 0.5f;
     float fps = 0;
+    // Weighs each frame by the time scale, as a rate of game time; off, it counts the frames
+    // drawn, which a paused game goes on drawing (the diagnostics overlay's readout).
+    bool followTimeScale = true;
 
     // "60.00 FPS"
     std::string label() const;

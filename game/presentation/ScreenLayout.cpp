@@ -57,9 +57,10 @@ struct Word {
 // The patterns the interface painter draws (engine/window/UiPainter.h); anything else would be
 // painted as a plain rect, which in a layout is a typo.
 constexpr Word kPatterns[] = {
-    {"plain"},    {"panel"},  {"pill"},       {"banner"},   {"circle"},  {"ring"},  {"icon"},
-    {"portrait"}, {"avatar"}, {"horizontal"}, {"vertical"}, {"disc"},    {"cross"}, {"diamond"},
-    {"stripes"},  {"hoops"},  {"checks"},     {"sash"},     {"stadium"}, {"focus"}, {"glyph"},
+    {"plain"},   {"panel"},    {"pill"},    {"banner"},     {"circle"},   {"ring"},
+    {"icon"},    {"portrait"}, {"avatar"},  {"horizontal"}, {"vertical"}, {"disc"},
+    {"cross"},   {"diamond"},  {"stripes"}, {"hoops"},      {"checks"},   {"sash"},
+    {"stadium"}, {"canton"},   {"shield"},  {"focus"},      {"glyph"},
 };
 
 struct Effect {

@@ -130,6 +130,10 @@ void GameConstants::SetOpponentName(const std::string& name) {
 std::string GameConstants::GetOpponenteName() {
     return Prefs::GetStringChecked("OpponentName", "LEFT");
 }
+
+bool GameConstants::HasOpponent() {
+    return Prefs::HasKey("OpponentName");
+}
 void GameConstants::SetOpponentImage(int index) {
     SetFlushed("OpponentImage", index);
 }

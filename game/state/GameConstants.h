@@ -47,6 +47,7 @@ public:
     static int AddPlayerRank(int delta);  // atomic, saturating; returns the new rank
     static void SetOpponentName(const std::string& name);  // flushes
     static std::string GetOpponenteName();
+    static bool HasOpponent();                // a versus search has drawn an opponent on this save
     static void SetOpponentImage(int index);  // flushes
     static int GetOpponentImage();
     static void SetOpponentRank(int rank);

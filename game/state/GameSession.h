@@ -37,6 +37,9 @@ public:
     // Two people on this machine: the second plays the opponent (a match by the single
     // match's rules that pays and records nothing).
     bool twoPlayer = false;
+    // Played in a window on a computer: keys and pads as well as fingers, so the game's
+    // instructions name the keys.
+    bool keysAndPad = false;
 
     // --- results carried across a scene load
     bool isPlayerWon = false;           // HudButtonListener: the user won the last match

@@ -77,6 +77,32 @@ TEST_F(RoutineTest, FixedStepWaitsFollowThePhysicsClock) {
     EXPECT_EQ(w.fixedSteps, before);
 }
 
+// A hold stops game time whatever scale the game sets meanwhile; each holder frees its own.
+TEST_F(RoutineTest, AHoldStopsGameTimeUntilEveryHolderReleases) {
+    Waiter& w = MakeWaiter();
+    w.StartCoroutine(w.Fixed());
+    w.StartCoroutine(w.RealClock());
+    engine.RunFor(0.5);
+    Time::Hold();
+    Time::Hold();
+    Time::SetTimeScale(2);  // what the game sets under the hold applies after it
+    const double held = Time::time();
+    const int steps = w.fixedSteps;
+    engine.RunFor(1.5);
+    EXPECT_DOUBLE_EQ(Time::time(), held);
+    EXPECT_EQ(w.fixedSteps, steps);
+    EXPECT_FALSE(w.realMarks.empty()) << "real time runs on";
+    Time::Release();
+    engine.RunFor(0.5);
+    EXPECT_DOUBLE_EQ(Time::time(), held) << "one holder is left";
+    Time::Release();
+    Time::Release();  // one too many does nothing
+    EXPECT_FALSE(Time::held());
+    engine.RunFor(0.5);
+    EXPECT_NEAR(Time::time() - held, 1.0, 0.05);
+    Time::SetTimeScale(1);
+}
+
 TEST_F(RoutineTest, RoutinesStopOnDeactivationAndDestructionButNotOnDisable) {
     Waiter& w = MakeWaiter();
     w.StartCoroutine(w.Until());

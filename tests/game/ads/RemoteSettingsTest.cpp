@@ -206,6 +206,74 @@ TEST_F(RemoteSettings, AProfileThatSwitchesAnAdOffStopsItAndLeavesTheOthers) {
     }
 }
 
+// The two app-open switches come under the names the settings were first written with
+// (ApplovinAppOpenAd, AdmobAppOpenAd) or under the ones stored documents of this game use
+// (MediationAppOpenAd, AppOpenManagerAd); a document that gives both must not contradict itself.
+TEST_F(RemoteSettings, TheAppOpenSwitchesAreReadUnderEitherName) {
+    const std::string base = OneRule("Android_10", 0, 0, 0, kNone, kNone, kNone);
+    // The limit record's two app-open switches, under the given names.
+    const auto doc = [&](const nlohmann::json& appOpen) {
+        auto j = nlohmann::json::parse(base);
+        for (const char* key :
+             {"ApplovinAppOpenAd", "AdmobAppOpenAd", "MediationAppOpenAd", "AppOpenManagerAd"}) {
+            j["limitadsettings"].erase(key);
+        }
+        j["limitadsettings"].update(appOpen);
+        return j.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string document;
+        bool ok;
+        bool mediation, manager;
+    };
+    const Case cases[] = {
+        {"the first names", doc({{"ApplovinAppOpenAd", true}, {"AdmobAppOpenAd", false}}), true,
+         true, false},
+        {"the stored names", doc({{"MediationAppOpenAd", false}, {"AppOpenManagerAd", true}}), true,
+         false, true},
+        {"one of each", doc({{"ApplovinAppOpenAd", false}, {"AppOpenManagerAd", true}}), true,
+         false, true},
+        {"both names agreeing",
+         doc({{"ApplovinAppOpenAd", true},
+              {"MediationAppOpenAd", true},
+              {"AdmobAppOpenAd", true},
+              {"AppOpenManagerAd", true}}),
+         true, true, true},
+        {"both names contradicting",
+         doc({{"ApplovinAppOpenAd", true},
+              {"MediationAppOpenAd", false},
+              {"AdmobAppOpenAd", true}}),
+         false, false, false},
+        {"neither name", doc({{"AdmobAppOpenAd", true}}), false, false, false},
+        {"a wrong type under the first name",
+         doc({{"ApplovinAppOpenAd", "yes"}, {"AdmobAppOpenAd", true}}), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceSettings s;
+        std::string error;
+        ASSERT_EQ(DeviceSettings::Parse(c.document, "remote", s, error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(s.limitadsettings.MediationAppOpenAd, c.mediation);
+            EXPECT_EQ(s.limitadsettings.AppOpenManagerAd, c.manager);
+        } else {
+            EXPECT_NE(error.find("remote: limitadsettings."), std::string::npos) << error;
+        }
+    }
+    // Applied on a limited device (a low battery), the first names reach the ad switches.
+    AdConstants::Get() = AdConstants{};
+    engine::LogCapture log;
+    DeviceSettingsManager& device = Device(Phone("Android OS 10", 9000, 4000, .1f));
+    device.deviceSettingsJson =
+        Patch(OneRule("Android_10", 0, 0, 20, kNone, kNone, kLimit),
+              {{"limitadsettings", {{"ApplovinAppOpenAd", true}, {"AdmobAppOpenAd", true}}}});
+    device.ApplyDeviceSettings();
+    EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(AdConstants::Get().limitAds);
+    EXPECT_TRUE(AdConstants::Get().showAppOpenManagerAd);
+}
+
 TEST_F(RemoteSettings, ABrokenDocumentFallsBackWithOneRedLineAndNoHalfWrittenSwitches) {
     const std::string good = OneRule("Android_10", 3000, 0, 0, kBoth, kNone, kNone);
     std::string deep = "{\"platform\": 0, \"x\": ";

@@ -304,3 +304,29 @@ TEST_F(HudTest, TheClockReadsOnItsPanelInEveryLook) {
     ASSERT_EQ(Logic().phase(), GameLogic::Phase::Over);
     EXPECT_GE(contrast(), 4.5f) << "decided";
 }
+
+namespace {
+
+// The user's goal is cheered; one against the user is told with a banner of its own; in a
+// match of two people, where every goal is someone's, the neutral one.
+TEST_F(HudTest, TheConcedingSideIsNotCheered) {
+    struct Case {
+        bool twoPlayer, userScores;
+        const char* banner;
+    };
+    for (const Case c :
+         {Case{false, true, "goal"}, Case{false, false, "conceded"}, Case{true, false, "goal"}}) {
+        SCOPED_TRACE(c.banner);
+        session->twoPlayer = c.twoPlayer;
+        HudButtonListener& hud = KickOff();
+        Goal(c.userScores);
+        Events().goalReaction.Raise(c.userScores);
+        ASSERT_TRUE(hud.OnGoalSplash->gameObject().activeSelf());
+        EXPECT_EQ(hud.OnGoalSplash->sprite,
+                  std::string(c.banner) == "goal" ? hud.goalImage : hud.concededImage);
+        EXPECT_NE(hud.goalImage, hud.concededImage);
+        session->twoPlayer = false;
+    }
+}
+
+}  // namespace

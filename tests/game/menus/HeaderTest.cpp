@@ -305,3 +305,66 @@ TEST_F(HeaderTest, KeysMoveThroughTheScreenAndTheHeaderEnterPressesEscGoesBack) 
 }
 
 }  // namespace
+
+namespace {
+
+// The header asks for the banner on every screen but those of the challenges: a banner up on
+// the main menu goes when the challenges are chosen there, and a header made in the
+// challenges (their result screens in the match) asks for none.
+TEST_F(HeaderTest, NoBannerInTheChallenges) {
+    platform::ScriptedAdNetwork& net = StartAds();
+    StandIns({MenuState::LoadingMenu, MenuState::StadiumMenu});
+    OpenMenus();
+    const auto shows = [&] { return net.bannerShows(platform::AdFormat::Banner); };
+    const auto hides = [&] { return net.bannerHides(platform::AdFormat::Banner); };
+    const int shownOnMenu = shows();
+    ASSERT_GE(shownOnMenu, 1) << "the main menu has its banner";
+
+    // No team yet: the challenges open team selection first.
+    ASSERT_TRUE(Tap(Menus().currentScreen, "MainMenu/Modes/ChallengesBtn"));
+    Step();
+    ASSERT_EQ(session.currentState, MenuState::TeamSelectionMenu);
+    EXPECT_GT(hides(), 0);
+    EXPECT_EQ(shows(), shownOnMenu);
+
+    // A header made afresh in the challenges, as over their result screens.
+    engine.Destroy(*Menus().header);
+    Step();
+    MenuManager::LoadMenu(MenuState::StadiumMenu);
+    Step();
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_EQ(shows(), shownOnMenu);
+
+    // Any other mode's header asks for it again.
+    session.gameMode = GameMode::Match;
+    engine.Destroy(*Menus().header);
+    Step();
+    MenuManager::LoadMenu(MenuState::StadiumMenu);
+    Step();
+    EXPECT_EQ(shows(), shownOnMenu + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The replay of a match won opens the power shop over its result, in the match's scene: the
+// header shows back and the coins there, and back leaves the match for the menus.
+TEST_F(HeaderTest, APowerShopOverAMatchResultHasBackAndCoinsAndBackLeavesTheMatch) {
+    GameConstants::PowerShopTutrialCompleted();
+    AllScreens();
+    OpenMenus();
+    engine.scenes().LoadScene("Match");
+    Step();
+    MenuManager::LoadMenu(MenuState::MatchEndMenu);
+    Step();
+    MenuManager::LoadMenu(MenuState::PowerShopMenu);
+    Step();
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_EQ(Looks(), "back coins plus");
+    ASSERT_TRUE(Tap(Header()->screen, "BackBtn"));
+    Run(0.1);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Menus");
+}
+
+}  // namespace

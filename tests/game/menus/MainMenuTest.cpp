@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
+#include "game/presentation/ButtonFocus.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
@@ -223,19 +226,48 @@ TEST_F(MainMenuTest, OfflineVersusSaysNoInternetInTheMenusOwnBox) {
     EXPECT_EQ(session.currentState, MenuState::MainMenu);
 }
 
-TEST_F(MainMenuTest, ALockPopupShowsForOneSecondOfRealTimeAndASecondPressDoesNotExtendIt) {
+// A locked mode's button answers each press, by mouse or keys, over itself and with the
+// reason, for two seconds of real time; a second press while it shows does not extend it.
+TEST_F(MainMenuTest, ALockedModeSaysWhyOverItsButtonForTwoSecondsOfRealTime) {
     OpenMenus();
     engine::Time::SetTimeScale(0);  // real time, so it hides on a stopped game too
     MainMenuListner& menu = *Main();
     ASSERT_TRUE(Tap(menu.screen, "Modes/VSModeBtn"));
     EXPECT_TRUE(Shown(menu.VS_LockPopup));
-    Run(0.5);
+    const auto said = [&](const char* popup) {
+        return ScreenLayout::Find<engine::Text>(menu.screen,
+                                                std::string("Modes/") + popup + "/Label")
+            ->text;
+    };
+    EXPECT_EQ(said("VS_LockPopup"), "FINISH THE CHALLENGES FIRST");
+    const auto over = [&](const char* popup, const char* button) {
+        const engine::Rect p =
+            ScreenLayout::Find<engine::RectTransform>(menu.screen, std::string("Modes/") + popup)
+                ->WorldRect();
+        const engine::Rect b =
+            ScreenLayout::Find<engine::RectTransform>(menu.screen, std::string("Modes/") + button)
+                ->WorldRect();
+        return p.Intersect(b).width * p.Intersect(b).height >= 0.9f * b.width * b.height;
+    };
+    EXPECT_TRUE(over("VS_LockPopup", "VSModeBtn")) << "it stands where the press was";
+    Run(1);
     ASSERT_TRUE(Tap(menu.screen, "Modes/VSModeBtn"));
-    Run(0.45);
+    Run(0.95);
     EXPECT_TRUE(Shown(menu.VS_LockPopup));
     Run(0.1);
-    EXPECT_FALSE(Shown(menu.VS_LockPopup)) << "one second from the first press";
+    EXPECT_FALSE(Shown(menu.VS_LockPopup)) << "two seconds from the first press";
     EXPECT_FALSE(Shown(menu.KO_LockPopup));
+
+    // The knockout, by keys: the focus on its button and Enter.
+    ASSERT_TRUE(Header() && Header()->focus);
+    Header()->focus->FocusOn(*ButtonAt(menu.screen, "Modes/KnockoutBtn"));
+    engine::Input::SetKey("return", true);
+    Step();
+    engine::Input::NewFrame();
+    engine::Input::SetKey("return", false);
+    EXPECT_TRUE(Shown(menu.KO_LockPopup));
+    EXPECT_EQ(said("KO_LockPopup"), "WIN A VERSUS MATCH FIRST");
+    EXPECT_TRUE(over("KO_LockPopup", "KnockoutBtn"));
 }
 
 TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
@@ -251,7 +283,7 @@ TEST_F(MainMenuTest, SideScreensNotInTheBuildSayComingSoonAndTheMenuStays) {
         EXPECT_TRUE(Shown(Main()->comingSoonPopup));
         EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0) << "not a fault, just not built";
         EXPECT_EQ(Menus().currentScreen, root);
-        Run(1.01);
+        Run(MainMenuListner::kPopupSeconds + 0.01);
         EXPECT_FALSE(Shown(Main()->comingSoonPopup));
     }
     EXPECT_EQ(session.currentState, MenuState::MainMenu);

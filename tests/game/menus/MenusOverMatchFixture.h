@@ -42,7 +42,9 @@ protected:
         engine::GameObject& holder = engine.CreateObject("AdController");
         engine::DontDestroyOnLoad(holder);
         AdController& ads = holder.AddComponent<AdController>(true);
-        ads.SetNetwork(std::make_unique<platform::ScriptedAdNetwork>());
+        auto network = std::make_unique<platform::ScriptedAdNetwork>();
+        net = network.get();
+        ads.SetNetwork(std::move(network));
         ads.StartAdController();
         for (int i = 0; i < 3; ++i) {
             engine.Step(kFrame);
@@ -52,4 +54,5 @@ protected:
     }
 
     engine::Ref<engine::GameObject> ads_;
+    platform::ScriptedAdNetwork* net = nullptr;  // the controller's, while ads_ lives
 };

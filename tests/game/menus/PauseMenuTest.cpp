@@ -1,7 +1,9 @@
 #include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/PauseMenuListner.h"
@@ -85,6 +87,91 @@ TEST_F(PauseMenuTest, EachModeShowsItsButtonsAndHomeLeavesThroughTheLoadingScree
             EXPECT_FALSE(session->loadKOScene);
             EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
         }
+    }
+}
+
+// Resume and home ask for an interstitial, but not in versus, whose match never stopped.
+TEST_F(PauseMenuTest, ResumeAndHomeShowAnInterstitialOutsideVersusOnly) {
+    StartAds();
+    struct Case {
+        GameMode mode;
+        bool home;  // else resume
+        bool interstitial;
+    };
+    const Case cases[] = {{GameMode::Match, false, true},
+                          {GameMode::Match, true, true},
+                          {GameMode::Knockout, true, true},
+                          {GameMode::VSMode, false, false},
+                          {GameMode::VSMode, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 2 + c.home);
+        Playing(c.mode);
+        Run(3);  // past the ads' pacing
+        ASSERT_TRUE(PauseMenuListner::PauseMatch());
+        engine.Step(kFrame);
+        PauseMenuListner* pause = PauseMenuListner::Current();
+        ASSERT_NE(pause, nullptr);
+        const int before = net->shows(platform::AdFormat::Interstitial);
+        c.home ? pause->OnClick_HomeBtn() : pause->OnClick_ResumeBtn();
+        engine.Step(kFrame);
+        EXPECT_EQ(net->shows(platform::AdFormat::Interstitial) - before, c.interstitial ? 1 : 0);
+        Run(1);
+    }
+}
+
+// The interstitial of resume comes up over a live match: nothing of the match runs under it,
+// neither the clock nor the play, until it is closed.
+TEST_F(PauseMenuTest, NothingOfTheMatchRunsUnderAFullScreenAd) {
+    StartAds();
+    GameLogic& logic = Playing(GameMode::Match);
+    Run(3);
+    ASSERT_TRUE(PauseMenuListner::PauseMatch());
+    engine.Step(kFrame);
+    net->showScripts.push_back(platform::ScriptedAdNetwork::ShowScript::Silent);
+    PauseMenuListner::Current()->OnClick_ResumeBtn();
+    engine.Step(kFrame);
+    ASSERT_EQ(net->shows(platform::AdFormat::Interstitial), 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "resumed, but covered";
+    const float clock = logic.timePassed;
+    const double gameTime = engine::Time::time();
+    Run(5);
+    EXPECT_FLOAT_EQ(logic.timePassed, clock);
+    EXPECT_DOUBLE_EQ(engine::Time::time(), gameTime) << "play, powers and routines wait too";
+
+    net->Push(platform::AdCallback::Kind::Hidden, platform::AdFormat::Interstitial,
+              AdController::instance()->InterstitialAdUnitId);
+    Run(2);
+    EXPECT_LT(logic.timePassed, clock) << "the close gives the match back";
+}
+
+// The buttons a mode keeps stand one under the other, with no empty row where restart was,
+// and the panel holds them all.
+TEST_F(PauseMenuTest, TheButtonsAModeKeepsLeaveNoGap) {
+    for (const GameMode mode : {GameMode::Match, GameMode::Challenges, GameMode::Knockout}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Playing(mode);
+        ASSERT_TRUE(PauseMenuListner::PauseMatch());
+        engine.Step(kFrame);
+        PauseMenuListner* pause = PauseMenuListner::Current();
+        ASSERT_NE(pause, nullptr);
+        std::vector<engine::Rect> rows;
+        for (const char* path : {"Panel/ResumeBtn", "Panel/RestartBtn", "Panel/HomeBtn"}) {
+            const engine::Ref<engine::GameObject> b = ScreenLayout::Find(pause->screen, path);
+            if (Up(b)) {
+                rows.push_back(engine::RectTransform::Of(*b).WorldRect());
+            }
+        }
+        ASSERT_GE(rows.size(), 2u);
+        const engine::Rect panel =
+            ScreenLayout::Find<engine::RectTransform>(pause->screen, "Panel")->WorldRect();
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const float gap = rows[i].y - (rows[i - 1].y + rows[i - 1].height);
+            EXPECT_GT(gap, 0);
+            EXPECT_LT(gap, rows[i].height * 0.5f) << "no empty row between buttons";
+        }
+        EXPECT_LE(rows.back().y + rows.back().height, panel.y + panel.height);
+        pause->OnClick_ResumeBtn();
+        engine.Step(kFrame);
     }
 }
 

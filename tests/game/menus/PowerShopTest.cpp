@@ -354,3 +354,45 @@ TEST(ShopCatalogTest, TheShippedFileReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The replay of a match opens the shop over its result: the holders the match was played with
+// are filled again from the cards still owned, for nothing; a card used up stays out. Any other
+// visit opens with empty holders.
+TEST_F(PowerShopTest, AReplayKeepsTheHoldersItsMatchWasPlayedWith) {
+    GameConstants::PowerShopTutrialCompleted();
+    StandIns({MenuState::LoadingMenu, MenuState::MatchEndMenu});
+    for (const int p : {0, 2}) {
+        GameConstants::SaveUnlockedPowerIndex(p);
+    }
+    GameConstants::SetCardAmountAtIndex(0, 2);
+    GameConstants::SetCardAmountAtIndex(2, 0);  // used up in the match
+    const auto played = [] {
+        GameConstants::SetAtPower0(0);
+        GameConstants::SetAtPower1(2);
+    };
+    played();
+    OpenMenus();
+    engine.scenes().LoadScene("Match");
+    Step();
+    MenuManager::LoadMenu(MenuState::MatchEndMenu);
+    Step();
+    const int coins = GameConstants::GetCoins();
+    MenuManager::LoadMenu(MenuState::PowerShopMenu);
+    Step();
+    PowerShopMenu* shop = engine.FindObjectOfType<PowerShopMenu>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->HolderPower(0), 0) << "an owned card goes back in";
+    EXPECT_EQ(shop->HolderPower(1), -1) << "a used-up one does not";
+    EXPECT_EQ(GameConstants::GetCoins(), coins);
+    EXPECT_EQ(GameConstants::GetCardAmountAtIndex(0), 2);
+
+    played();
+    engine.scenes().LoadScene("Menus");
+    Step();
+    PowerShopMenu& fresh = OpenShop();
+    EXPECT_EQ(fresh.HolderPower(0), -1) << "from the menus the holders start empty";
+}
+
+}  // namespace

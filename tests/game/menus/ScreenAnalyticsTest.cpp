@@ -2,6 +2,7 @@
 // through the same taps a person makes, with a recording analytics back end, and the events of
 // each step compared with the names and parameters the reports are built on.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,13 +145,37 @@ TEST_F(ScreenAnalyticsTest, RestartsAndStartsOfTheKnockout) {
     EXPECT_EQ(Sent(),
               (Lines{"knockout_mode state=restarted", "menu_flow state=player_profile_menu"}));
 
-    // A team chosen and Play: the tournament starts.
+    // A team chosen, then the whole way to the bracket: the tournament starts once, however
+    // many screens stand on that way.
+    const auto started = [](const Lines& lines) {
+        return std::count(lines.begin(), lines.end(), "knockout_mode state=started");
+    };
     ASSERT_TRUE(Tap(Tree<TeamSelectionListner>(), "Grid/FlagBtn_3"));
     ASSERT_TRUE(Tap(Tree<TeamSelectionListner>(), "PlayBtn"));
     Step();
-    const Lines sent = Sent();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), "knockout_mode state=started");
+    Lines sent = Sent();
+    ASSERT_EQ(session.currentState, MenuState::PowerShopMenu);
+    ASSERT_TRUE(Tap(Tree<PowerShopMenu>(), "PlayBtn"));
+    Step();
+    Lines more = Sent();
+    sent.insert(sent.end(), more.begin(), more.end());
+    ASSERT_EQ(session.currentState, MenuState::StadiumMenu);
+    ASSERT_TRUE(Tap(Menus().currentScreen, "StadiumMenu/NoThanksBtn"));
+    Step();
+    more = Sent();
+    sent.insert(sent.end(), more.begin(), more.end());
+    EXPECT_EQ(session.currentState, MenuState::KnockoutMenu);
+    EXPECT_EQ(started(sent), 1) << ::testing::PrintToString(sent);
+
+    // Without holders to fill the team screen opens the bracket itself, and says it once.
+    GameConstants::SetMaxPowerCollection(0);
+    Open(MenuState::TeamSelectionMenu);
+    ASSERT_TRUE(Tap(Tree<TeamSelectionListner>(), "Grid/FlagBtn_3"));
+    ASSERT_TRUE(Tap(Tree<TeamSelectionListner>(), "PlayBtn"));
+    Step();
+    sent = Sent();
+    EXPECT_EQ(session.currentState, MenuState::KnockoutMenu);
+    EXPECT_EQ(started(sent), 1) << ::testing::PrintToString(sent);
 }
 
 TEST_F(ScreenAnalyticsTest, ThePowerShopReportsWhatIsBoughtAndHowItWasPaid) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/store/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/menus/GameQualityManager.h"
 #include "game/menus/SettingListner.h"
 #include "game/menus/SettingMenu.h"
@@ -67,6 +68,66 @@ TEST_F(SettingsTest, ChangingTheTeamAsksFirstAndThenClearsTheTournamentAsOneChan
         EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
     }
     EXPECT_EQ(session.currentState, MenuState::TeamSelectionMenu);
+}
+
+// The team screen opened by the settings' team change only changes the team: Play has no
+// label, the flag tapped says "SELECTED", and Play goes back to the settings (not on to a
+// stadium and a match).
+TEST_F(SettingsTest, TheTeamChangeGoesBackToTheSettings) {
+    session.gameMode = GameMode::Knockout;
+    StandIns({MenuState::StadiumMenu, MenuState::KnockoutMenu, MenuState::PowerShopMenu});
+    SettingListner* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(Tap(settings->screen, "Panel/ChangeTeamBtn"));
+    ASSERT_TRUE(Tap(settings->screen, "ResetAlert/OkBtn"));
+    Step();
+    ASSERT_EQ(session.currentState, MenuState::TeamSelectionMenu);
+    const engine::Ref<engine::GameObject> teams = Menus().currentScreen;
+    EXPECT_FALSE(Shown(ScreenLayout::Find(teams, "TeamSelectionMenu/PlayBtn/Label")));
+    const auto tagOn = [&](int flag) {
+        const engine::Ref<engine::GameObject> tag = ScreenLayout::Find(
+            teams, "TeamSelectionMenu/Grid/FlagBtn_" + std::to_string(flag) + "/SelectText");
+        const engine::Text* label = ScreenLayout::Find<engine::Text>(tag, "Label").Get();
+        return Shown(tag) && label != nullptr && label->text == "SELECTED";
+    };
+    EXPECT_TRUE(tagOn(0)) << "the reset chose team 0";
+
+    ASSERT_TRUE(Tap(teams, "TeamSelectionMenu/Grid/FlagBtn_6"));
+    EXPECT_TRUE(tagOn(6));
+    EXPECT_FALSE(tagOn(0)) << "one flag is the chosen one";
+    EXPECT_EQ(GameConstants::GetPlayerSelectedTeam(), 6);
+    ASSERT_TRUE(Tap(teams, "TeamSelectionMenu/PlayBtn"));
+    Step();
+    EXPECT_EQ(session.currentState, MenuState::SettingsMenu);
+
+    // Opened on the way to a match, the same screen keeps its label and goes on.
+    Menus().CleanMenus();
+    MenuManager::LoadMenu(MenuState::MainMenu);
+    Step();
+    Menus().CleanMenus();
+    MenuManager::LoadMenu(MenuState::TeamSelectionMenu);
+    Step();
+    const engine::Ref<engine::GameObject> again = Menus().currentScreen;
+    EXPECT_TRUE(Shown(ScreenLayout::Find(again, "TeamSelectionMenu/PlayBtn/Label")));
+    EXPECT_FALSE(tagOn(6));
+    ASSERT_TRUE(Tap(again, "TeamSelectionMenu/PlayBtn"));
+    Step();
+    EXPECT_EQ(session.currentState, MenuState::PowerShopMenu);
+}
+
+// The settings ask for an interstitial on their third, sixth, ... opening.
+TEST_F(SettingsTest, EveryThirdOpeningAsksForAnInterstitial) {
+    platform::ScriptedAdNetwork& net = StartAds();
+    OpenMenus();
+    std::string shown;
+    for (int opening = 1; opening <= 7; ++opening) {
+        const int before = net.shows(platform::AdFormat::Interstitial);
+        Menus().CleanMenus();
+        MenuManager::LoadMenu(MenuState::SettingsMenu);
+        Run(3);  // the ad shown and closed, and past its pacing
+        shown += net.shows(platform::AdFormat::Interstitial) > before ? 'I' : '-';
+    }
+    EXPECT_EQ(shown, "--I--I-");
 }
 
 TEST_F(SettingsTest, AGraphicsChoiceIsKeptAndADamagedOneIsIgnoredWithAWarning) {

@@ -66,6 +66,39 @@ TEST_F(StadiumMenuTest, AStadiumPaidWithAnAdIsKeptUntilTheOfferIsDeclined) {
     EXPECT_EQ(GameConstants::GetSelectedStadium(), -1) << "declined: a stadium drawn at random";
 }
 
+// No thanks asks for an interstitial, but spares a versus player who cannot pay a stake and
+// a challenger at the very first challenge.
+TEST_F(StadiumMenuTest, NoThanksShowsAnInterstitialButSparesTheShortAndTheFirstChallenge) {
+    platform::ScriptedAdNetwork& net = StartAds();
+    struct Case {
+        const char* what;
+        GameMode mode;
+        int coins, challenge;
+        bool interstitial;
+    };
+    const Case cases[] = {
+        {"a single match", GameMode::Match, 0, 0, true},
+        {"versus with a stake", GameMode::VSMode, 200, 0, true},
+        {"versus short of a stake", GameMode::VSMode, 199, 0, false},
+        {"the first challenge", GameMode::Challenges, 0, 0, false},
+        {"a later challenge", GameMode::Challenges, 0, 1, true},
+        {"the knockout", GameMode::Knockout, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameConstants::SetCoins(c.coins);
+        GameConstants::SetChallengeNo(c.challenge);
+        Run(3);  // past the ads' pacing
+        StadiumSelectionListner* menu = Open(c.mode);
+        ASSERT_NE(menu, nullptr);
+        const int before = net.shows(platform::AdFormat::Interstitial);
+        ASSERT_TRUE(Tap(menu->screen, "NoThanksBtn"));
+        Step();
+        EXPECT_EQ(net.shows(platform::AdFormat::Interstitial) - before, c.interstitial ? 1 : 0);
+        EXPECT_EQ(GameConstants::GetSelectedStadium(), -1);
+    }
+}
+
 TEST_F(StadiumMenuTest, WithoutAnAdFrameworkATapChoosesAtOnce) {
     StadiumSelectionListner* menu = Open();
     ASSERT_NE(menu, nullptr);

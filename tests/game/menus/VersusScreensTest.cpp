@@ -132,11 +132,27 @@ TEST_F(VersusScreensTest, ThePotGoesToTheWinnerAndOnlyAfterAMatch) {
         EXPECT_EQ(Label(screen.playerCoins), c.mine);
         EXPECT_EQ(Label(screen.opponentCoins), c.theirs);
         EXPECT_EQ(Label(screen.totalBetCoins), "0");
+        EXPECT_FALSE(Shown(screen.totalCoinTab)) << "no TOTAL BET 0 beside the pot won";
+        EXPECT_TRUE(Shown(screen.continueBtn));
+        EXPECT_TRUE(Shown(screen.rematchBtn));
         EXPECT_EQ(Shown(screen.playerWin), c.win);
         EXPECT_EQ(Shown(screen.opponentWin), !c.win);
         EXPECT_FALSE(session.afterVsMatch);
         EXPECT_FALSE(session.isPlayerWon);
     }
+}
+
+// A summary on a save where no search has drawn an opponent shows nobody, not the user's own
+// face under the stored default name; a drawn opponent shows as drawn.
+TEST_F(VersusScreensTest, TheSummaryShowsNobodyBeforeAnOpponentWasDrawn) {
+    VSModeListner* screen = &Summary(false, false);
+    EXPECT_EQ(Label(screen->oppName), "???");
+    EXPECT_FALSE(Shown(ScreenLayout::Find(screen->screen, "Opponent/Portrait")));
+    GameConstants::SetOpponentName("zeta_7");
+    GameConstants::SetOpponentImage(2);
+    screen = &Summary(false, false);
+    EXPECT_EQ(Label(screen->oppName), "zeta_7");
+    EXPECT_TRUE(Shown(ScreenLayout::Find(screen->screen, "Opponent/Portrait")));
 }
 
 TEST_F(VersusScreensTest, OneRematchASeriesForItsStakeAndContinueStartsANewSeries) {

@@ -245,6 +245,7 @@ TEST_F(ChallengeTest, ConesFailTheFootballerNotTheBallAndObstaclesAtOnce) {
     RedCones* cone = Prop<RedCones>();
     ASSERT_NE(cone, nullptr);
     const Vec3 at = engine::Flat(cone->transform().position());
+    EXPECT_EQ(c->attemptsCountText->text, "1") << "the first attempt, not 0 failures";
     // The ball rolled into a cone: nothing.
     logic->disc->SetActive(true);
     PlaceBall(at + Vec3{-1.2f, 0.22f, 0});  // on the turf, rolling at the cone
@@ -260,7 +261,7 @@ TEST_F(ChallengeTest, ConesFailTheFootballerNotTheBallAndObstaclesAtOnce) {
     EXPECT_TRUE(c->endChallengeCalled);
     Run(6);
     EXPECT_EQ(c->attemptsCount, 1);
-    EXPECT_EQ(c->attemptsCountText->text, "1");
+    EXPECT_EQ(c->attemptsCountText->text, "2") << "the second attempt";
 }
 
 TEST_F(ChallengeTest, AnObstacleFailsAtTheTouch) {

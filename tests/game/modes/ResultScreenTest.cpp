@@ -18,6 +18,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdController.h"
 #include "game/match/GameLogic.h"
@@ -206,11 +207,13 @@ TEST_F(ResultScreenTest, EachButtonLeadsWhereItsModeGoesOn) {
          {S::GamePlay, S::GamePlay},
          1,
          true},
+        // The shop stays the screen: no "play resumes" after it, which would take the
+        // header's back button and coins away.
         {"single match replay with cards",
          GameMode::Match,
          true,
          "WinUI/ReplayBtn",
-         {S::PowerShopMenu, S::GamePlay},
+         {S::PowerShopMenu},
          0,
          true,
          2},
@@ -653,3 +656,42 @@ TEST_F(ResultScreenTest, WithoutAnAdFrameworkTheOffersStayOutOfTheWay) {
     EXPECT_EQ(GameConstants::GetCoins(), coins);
     EXPECT_EQ(Screen()->leaving(), false);
 }
+
+namespace {
+
+// A challenge won offers retry, next and home side by side, each clear of the others; Esc (the
+// screen's back) takes the way home there, and on the lose panel, where the panels show one.
+TEST_F(ResultScreenTest, AChallengeWonOffersHomeTooAndEscTakesIt) {
+    GameConstants::SetChallengeNo(3);
+    ASSERT_NE(Open(GameMode::Challenges, true), nullptr);
+    EXPECT_FALSE(Screen()->OnClick_Back()) << "no way out before the payout shows the buttons";
+    AfterPayout();
+    const char* row[] = {"WinUI/RestartBtn", "WinUI/NextBtn", "WinUI/HomeBtn"};
+    for (const char* b : row) {
+        EXPECT_TRUE(Shown(b)) << b;
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i + 1; j < 3; ++j) {
+            const engine::Rect a =
+                ScreenLayout::Find<engine::RectTransform>(Screen()->screen, row[i])->WorldRect();
+            const engine::Rect b =
+                ScreenLayout::Find<engine::RectTransform>(Screen()->screen, row[j])->WorldRect();
+            const engine::Rect o = a.Intersect(b);
+            EXPECT_FALSE(o.width > 0 && o.height > 0) << row[i] << " over " << row[j];
+        }
+    }
+    EXPECT_TRUE(Screen()->OnClick_Back());
+    EXPECT_EQ(requests, (States{MenuState::LoadingMenu}));
+
+    for (const GameMode mode : {GameMode::Challenges, GameMode::Match}) {
+        if (MatchEndListner* gone = Screen()) {
+            engine.Destroy(gone->gameObject());
+            engine.Step(kFrame);
+        }
+        ASSERT_NE(Open(mode, false), nullptr);
+        EXPECT_TRUE(Screen()->OnClick_Back());
+        EXPECT_EQ(requests, (States{MenuState::LoadingMenu}));
+    }
+}
+
+}  // namespace

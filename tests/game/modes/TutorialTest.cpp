@@ -1,15 +1,19 @@
 // The guided first match on the real match scene and the virtual clock: its steps in order,
 // what each step switches, and the triggers that must not move it on.
 
+#include <string>
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 #include "game/match/CoachingHud.h"
+#include "game/match/Disc.h"
 #include "game/match/PlayerController.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/TutorialManger.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/state/GameConstants.h"
 #include "tests/game/match/PlayFixture.h"
 
@@ -60,6 +64,22 @@ protected:
     int Goals() const { return Logic().playerGoals + Logic().enemyGoals; }
     engine::Vec3 BallAt() const { return Logic().disc->transform().position(); }
     engine::Vec3 BallSpot() const { return Logic().discStartPos->position(); }
+    // The tutorial's summary, when it is up.
+    engine::Ref<GameObject> Summary() {
+        const TutorialManger* t = engine.FindObjectOfType<TutorialManger>();
+        return t != nullptr && t->endPanel && t->endPanel->activeInHierarchy()
+                   ? t->endPanel
+                   : engine::Ref<GameObject>();
+    }
+    bool TapContinue() {
+        engine::Button* b =
+            ScreenLayout::Find<engine::Button>(Summary(), "Panel/TutorialDoneBtn").Get();
+        return b != nullptr && ui->Tap(*b);
+    }
+    std::string Said(const char* path) {
+        const engine::Text* text = ScreenLayout::Find<engine::Text>(Summary(), path).Get();
+        return text != nullptr ? text->text : "?";
+    }
     std::vector<TutorialState> steps;
     int moved = 0;
 };
@@ -98,8 +118,12 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     Run(2.5);
     EXPECT_EQ(Step(), TutorialState::Shoot) << "an opponent's goal teaches nothing";
     ScoreGoal(true);
-    EXPECT_FALSE(Coach().InstructionShown());
+    EXPECT_TRUE(Hud().OnGoalSplash->gameObject().activeSelf()) << "a goal's banner";
+    EXPECT_EQ(Hud().OnGoalSplash->sprite, Hud().goalImage);
+    EXPECT_TRUE(Coach().InstructionShown());
+    EXPECT_EQ(Coach().mainInstructionTxt->text, "GOAL!  1 - 0") << "and its score";
     Run(2.1);
+    EXPECT_FALSE(Coach().InstructionShown());
     ASSERT_EQ(Step(), TutorialState::Slide);
     EXPECT_FALSE(Logic().disc->activeSelf());
     Run(1.6);
@@ -111,14 +135,25 @@ TEST_F(TutorialTest, StepsRunInOrderEachSwitchingItsControlsAndEndOnTheLoadingSc
     EXPECT_TRUE(Hud().SlideBtnInteract());
 
     const int requests = session->menuRequests;
+    const int coins = GameConstants::GetCoins();
     Events().slided.Raise();
     Run(7.9);
-    EXPECT_EQ(session->menuRequests, requests) << "2 + 3 + 3 s from the slide to the menus";
-    EXPECT_TRUE(session->currentState != MenuState::LoadingMenu);
+    EXPECT_FALSE(Summary()) << "2 + 3 + 3 s from the slide to the summary";
     Run(0.2);
+    ASSERT_TRUE(Summary());
+    // What was learned, and coins for the versus stake the tutorial leads to, paid with the
+    // tutorial recorded as played.
+    EXPECT_EQ(Said("Panel/Skills/Skill0"), "MOVE WITH THE JOYSTICK");
+    EXPECT_EQ(Said("Panel/Reward/Coins"), "+150 COINS");
+    EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
+    EXPECT_TRUE(VersusRules::CanStake(GameConstants::GetCoins())) << "a new player's 50 and these";
+    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
+    EXPECT_EQ(session->menuRequests, requests) << "the summary waits for its Continue";
+    Run(10);
+    EXPECT_EQ(session->menuRequests, requests);
+    ASSERT_TRUE(TapContinue());
     EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
     EXPECT_TRUE(session->fromTutorial);
-    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
     EXPECT_EQ(steps, (std::vector<TutorialState>{
                          TutorialState::Movement, TutorialState::PickBall, TutorialState::Shoot,
                          TutorialState::Slide, TutorialState::HitEnemy, TutorialState::Completed}));
@@ -204,9 +239,11 @@ TEST_F(TutorialTest, TheCardsWayEndsWithAGoalThatCountsAfterEarlierGoals) {
     Run(1.0);
     EXPECT_EQ(Logic().playerGoals, 2);
     Run(8.2);
+    ASSERT_TRUE(Summary());
+    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
+    ASSERT_TRUE(TapContinue());
     EXPECT_GT(session->menuRequests, requests);
     EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
-    EXPECT_TRUE(GameConstants::GetPlayedTutorial());
 }
 
 // A player takes the time each step needs: no match clock runs out on the tutorial.
@@ -219,6 +256,58 @@ TEST_F(TutorialTest, NoClockRunsOutOnASlowPlayer) {
     Drag();
     Run(2.1);
     EXPECT_EQ(Step(), TutorialState::PickBall);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window the instructions name the keys and the pad; the skip button ends on the same
+// summary, which pays its coins once.
+TEST_F(TutorialTest, InAWindowTheWordsNameTheKeysAndASkipEndsOnTheSummary) {
+    session->keysAndPad = true;
+    Run(3.1);
+    ASSERT_EQ(Step(), TutorialState::Movement);
+    EXPECT_EQ(Coach().leftThumbTxt->text, TutorialManger::kMoveKeysText);
+    const int coins = GameConstants::GetCoins();
+    TutorialManger* tutorial = engine.FindObjectOfType<TutorialManger>();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->OnClick_CompleteTutotial();
+    Run(0.02);
+    ASSERT_TRUE(Summary());
+    EXPECT_EQ(Said("Panel/Skills/Skill0"), "MOVE: ARROWS, WASD OR THE STICK");
+    EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
+    tutorial->OnClick_CompleteTutotial();  // a second tap pays nothing more
+    EXPECT_EQ(GameConstants::GetCoins(), coins + TutorialManger::kRewardCoins);
+    ASSERT_TRUE(TapContinue());
+    EXPECT_EQ(session->currentState, MenuState::LoadingMenu);
+}
+
+}  // namespace
+
+namespace {
+
+// A footballer already at the ball's spot when "RUN TO THE BALL" comes up has run to it: the
+// step takes it there and then. Before that step the ball is not the user's to take, and it
+// is not on the pitch either, so nobody walks through a ball that will not come.
+TEST_F(TutorialTest, AFootballerAtTheBallWhenItsStepComesTakesIt) {
+    Run(3.1);
+    ASSERT_EQ(Step(), TutorialState::Movement);
+    GameObject& player = *Logic().player;
+    GameObject& ball = *Logic().disc;
+    EXPECT_FALSE(ball.activeSelf()) << "no ball before its step";
+    Drag();
+    const engine::Vec3 spot = Logic().discStartPos->position();
+    player.transform().SetPosition({spot.x - 0.1f, player.transform().position().y, spot.z});
+    Run(2.1);
+    ASSERT_EQ(Step(), TutorialState::PickBall);
+    EXPECT_TRUE(ball.activeSelf());
+    Run(0.3);
+    const Disc* disc = ball.GetComponent<Disc>();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->owner.Get(), &player) << "standing on the ball takes it";
+    Run(2.1);
+    EXPECT_EQ(Step(), TutorialState::Shoot);
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ TEST(DiagnosticsTest, TheFrameRateIsTheMeanOverEachIntervalAndFollowsTheTimeScal
     auto& fps = engine.CreateObject("Fps").AddComponent<FPSDisplay>();
     fps.Sample(0, 1);  // a frame without time is not a rate
     EXPECT_EQ(fps.frames, 0);
+
+    // The overlay's readout counts the frames drawn: a paused game draws on at its rate.
+    fps.followTimeScale = false;
+    engine::Time::SetTimeScale(0);
+    engine.RunFor(1, 1.0f / 60);
+    EXPECT_EQ(fps.label(), "60.00 FPS");
+    engine::Time::SetTimeScale(1);
 }
 
 TEST(DiagnosticsTest, TheStopwatchTimesOnRealTimeBetweenItsTwoPresses) {

@@ -253,7 +253,7 @@ TEST_F(ScreenLayoutTest, ABadLayoutBuildsNothingAndNamesTheFileAndTheField) {
                                                           "colours": ["#ffffff"]}}]})"),
          "children[0].children[0].image.pattern: expected one of plain, panel, pill, banner, "
          "circle, ring, icon, portrait, avatar, horizontal, vertical, disc, cross, diamond, "
-         "stripes, hoops, checks, sash, stadium, focus, glyph; found \"pannel\""},
+         "stripes, hoops, checks, sash, stadium, canton, shield, focus, glyph; found \"pannel\""},
         {Screen(R"({"name": "A", "image": {"pattern": "panel"}})"),
          "children[0].image.colours: missing"},
         {Screen(R"({"name": "A", "image": {"pattern": "panel", "colours": ["white"]}})"),
