@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace NetworkReachability {
@@ -32,13 +33,11 @@ std::optional<unsigned long> Hex(const std::string& text) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    if (!file) {
+    std::string text, error;
+    if (!engine::ReadFileText(path, engine::kDataFileMaxBytes, text, error)) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return text;
 }
 
 std::string FirstLine(const std::string& text) {

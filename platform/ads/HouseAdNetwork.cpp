@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/FileText.h"
 #include "engine/data/DataReader.h"
 
 namespace platform {
@@ -57,14 +58,12 @@ HouseAdConfig HouseAdConfig::Defaults() {
 
 bool HouseAdConfig::Load(const std::filesystem::path& file, HouseAdConfig& out,
                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (!engine::ReadFileText(file, engine::kDataFileMaxBytes, text, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    return Parse(text, file.string(), out, error);
 }
 
 bool HouseAdConfig::Parse(std::string_view text, const std::string& source, HouseAdConfig& out,
