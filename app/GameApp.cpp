@@ -54,6 +54,7 @@
 #include "game/modes/ChallengeController.h"
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/KnockoutModeListner.h"
+#include "game/modes/MatchEndListner.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/ResultScreens.h"
@@ -219,6 +220,7 @@ bool GameApp::Init(const Options& options) {
     }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
+    MatchEndListner::PayOwed();  // a result the last run recorded but stopped before paying
     StockPowers(options.powers);
     if (options.level) {
         GameConstants::SetLevel(*options.level);

@@ -30,7 +30,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Routine PayOut(int count);
+    engine::Routine PayOut(int count);  // the coin burst; the coins are paid already
     engine::Ref<RewardAdBtn> Pack(const char* name, int ads, int coins);
     engine::Ref<RewardAdBtn> pack2_, pack4_;
     engine::Ref<RewardedAdRequest> request_;

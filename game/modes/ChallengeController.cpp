@@ -931,9 +931,14 @@ void ChallengeController::ChallengeCompleted() {
 void ChallengeController::UpdateForNextChallenge() {
     objectiveNo = 0;
     attemptsCount = 0;
-    if (challengeNo <= kLastChallenge) {
-        GameConstants::AddChallengeNo(1);
-    }
+    // The win and the reward its result screen pays a moment later are recorded together;
+    // should the game stop before that screen, the next start pays it.
+    GameConstants::WriteTogether([&] {
+        if (challengeNo <= kLastChallenge) {
+            GameConstants::AddChallengeNo(1);
+        }
+        GameConstants::SetOwed(GameConstants::Owed::ChallengeWin);
+    });
     totalChallengeCompleted = true;
 }
 
@@ -983,6 +988,10 @@ engine::Routine ChallengeController::EndRoutine(bool success) {
         }
         if (success && challengeNo == kLastChallenge) {
             GameConstants::ChallengesCompleted();
+        }
+        // These wins open the result screen (below), which pays the reward a moment later.
+        if (success && (totalChallengeCompleted || finalStages)) {
+            GameConstants::SetOwed(GameConstants::Owed::ChallengeWin);
         }
     });
     GameLogic* logic = Logic();

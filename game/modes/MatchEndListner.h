@@ -30,6 +30,8 @@ public:
     static constexpr int kChallengeReward = 200;
     static constexpr int kTrophyReward = 1000;
     static int RewardFor(GameMode mode);
+    // A result recorded as owed and never paid (the game stopped before its screen): paid now.
+    static void PayOwed();
     // Seconds of real time between the win panel and its payout, with the coins' first flight;
     // the buttons show only then. Real time: game time stands still under a result.
     static constexpr float kPayoutDelay = 0.1f;
@@ -100,6 +102,8 @@ private:
     engine::Routine SpawnCoins();
     // Records the win and pays the mode's reward, in one group of saved writes.
     void PayOut();
+    // The same writes for mode, and the owed record cleared with them; false when not kept.
+    static bool PayResult(GameMode mode);
     void ShowWinButtons();
     engine::Routine ReplayAfterOverlay();
     // The first press of any leaving button; false for every later one.

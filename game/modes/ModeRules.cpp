@@ -125,6 +125,7 @@ bool VersusRules::Settle(bool win) {
     const bool harder = win && GameConstants::GetLevel() % kWinsPerStep == 0;
     GameConstants::WriteTogether([&] {
         GameConstants::SetWonLastMatch(win ? 1 : 0);
+        GameConstants::SetOwed(GameConstants::Owed::None);
         if (!win) {
             return;
         }
@@ -152,9 +153,12 @@ void VersusRules::AfterResult(bool win) const {
     }
     ReportVersus(GameAnalytics::GameState::completed);
     Log::Debug("yz: vsmode end");
+    // Written with the result (the caller's group): the summary settles the pot a moment later,
+    // or, should the game stop before it, the next start does.
     if (win) {
         GameConstants::AddLevel(1);
     }
+    GameConstants::SetOwed(win ? GameConstants::Owed::VersusWin : GameConstants::Owed::VersusLoss);
     OpenVersusSummary(HudButtonListener::instance());
     ReportVersus(Outcome(win));
 }
