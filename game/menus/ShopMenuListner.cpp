@@ -122,13 +122,17 @@ void ShopMenuListner::OnCompleteRWAd() {
     engine::Log::Debug("Give Reward");
     // The watched ads are spent and the coins paid in one write: a game stopped in between
     // keeps both or neither, and a screen left while the coins fly loses nothing.
-    GameConstants::WriteTogether([&] {
-        pack->SetAdCount(0);
-        GameConstants::AddCoinsInTotal(pack->MyAmount());
-    });
+    PayPack(*pack);
     StartCoroutine(PayOut(count));
     pack->SetMyAdCount(0);
     pack->ShowCounts();
+}
+
+void ShopMenuListner::PayPack(const RewardAdBtn& pack) {
+    GameConstants::WriteTogether([&] {
+        pack.SetAdCount(0);
+        GameConstants::AddCoinsInTotal(pack.MyAmount());
+    });
 }
 
 engine::Routine ShopMenuListner::PayOut(int count) {

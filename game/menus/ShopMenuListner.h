@@ -22,6 +22,8 @@ public:
 
     void OnClick_RewardBtn(RewardAdBtn& rwBtn);
     void OnCompleteRWAd();
+    // A pack's last ad watched: its ads spent and its coins paid, in one write.
+    static void PayPack(const RewardAdBtn& pack);
     void ShowAlert();
 
 protected:

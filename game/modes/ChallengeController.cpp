@@ -928,17 +928,21 @@ void ChallengeController::ChallengeCompleted() {
     EndChallenge(true);
 }
 
-void ChallengeController::UpdateForNextChallenge() {
-    objectiveNo = 0;
-    attemptsCount = 0;
+void ChallengeController::RecordWin(int number) {
     // The win and the reward its result screen pays a moment later are recorded together;
     // should the game stop before that screen, the next start pays it.
     GameConstants::WriteTogether([&] {
-        if (challengeNo <= kLastChallenge) {
+        if (number <= kLastChallenge) {
             GameConstants::AddChallengeNo(1);
         }
         GameConstants::SetOwed(GameConstants::Owed::ChallengeWin);
     });
+}
+
+void ChallengeController::UpdateForNextChallenge() {
+    objectiveNo = 0;
+    attemptsCount = 0;
+    RecordWin(challengeNo);
     totalChallengeCompleted = true;
 }
 

@@ -32,6 +32,9 @@ public:
     static int RewardFor(GameMode mode);
     // A result recorded as owed and never paid (the game stopped before its screen): paid now.
     static void PayOwed();
+    // The win panel's writes for mode (the win, the rank, the reward) with the owed record
+    // cleared, in one write; false when not kept.
+    static bool PayResult(GameMode mode);
     // Seconds of real time between the win panel and its payout, with the coins' first flight;
     // the buttons show only then. Real time: game time stands still under a result.
     static constexpr float kPayoutDelay = 0.1f;
@@ -102,8 +105,7 @@ private:
     engine::Routine SpawnCoins();
     // Records the win and pays the mode's reward, in one group of saved writes.
     void PayOut();
-    // The same writes for mode, and the owed record cleared with them; false when not kept.
-    static bool PayResult(GameMode mode);
+
     void ShowWinButtons();
     engine::Routine ReplayAfterOverlay();
     // The first press of any leaving button; false for every later one.
