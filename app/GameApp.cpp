@@ -52,6 +52,7 @@
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
 #include "game/modes/ChallengeController.h"
+#include "game/modes/ChallengeScriptable.h"
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/KnockoutModeListner.h"
 #include "game/modes/MatchEndListner.h"
@@ -257,7 +258,23 @@ bool GameApp::Init(const Options& options) {
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
     }
-    MenuScreens::Register();
+    // A drill whose file is refused is passed over, but the set is won only by its final: without
+    // it the challenges would send the player round for ever.
+    const MatchLayout& pitch = MatchScene::Registered();
+    if (!ChallengeScriptable::LoadAll(pitch.length / 2, pitch.width / 2).back()) {
+        Log::Error(
+            Str("the game's content is damaged; reinstall or check ",
+                engine::Paths::Content(Str("challenges/", ChallengeScriptable::kCount - 1, ".json"))
+                    .string()));
+        return false;
+    }
+    // A screen left out would be refused each time the menus ask for it, in a loop that never
+    // ends: the damaged file stops the game here, named on the line above.
+    if (!MenuScreens::Register()) {
+        Log::Error("the game's content is damaged; reinstall or check " +
+                   engine::Paths::Content("screens").string());
+        return false;
+    }
     MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
     AdSetup::Start(options.ads, options.timeline, *session_,
                    {options.remoteConfig, options.analyticsUrl, options.deviceProfile});

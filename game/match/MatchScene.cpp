@@ -398,6 +398,15 @@ bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& 
     return true;
 }
 
+namespace {
+
+MatchLayout& Layout() {
+    static MatchLayout layout;
+    return layout;
+}
+
+}  // namespace
+
 bool MatchScene::Register(engine::Engine& engine) {
     const auto file = engine::Paths::Content("scenes/match.json");
     std::string text;
@@ -409,7 +418,12 @@ bool MatchScene::Register(engine::Engine& engine) {
         return false;
     }
     engine.scenes().Register("Match", Steps(layout));
+    Layout() = layout;
     return true;
+}
+
+const MatchLayout& MatchScene::Registered() {
+    return Layout();
 }
 
 namespace {

@@ -213,6 +213,14 @@ void ChallengeController::Start() {
         opponent = logic->enemy;
         ball = logic->disc;
     }
+    if (GameConstants::GetChallengeNo() > kLastChallenge) {
+        // The whole set won, and the game ended on its result screen before leaving it started
+        // the set again: there is no challenge past the last, so it starts again here.
+        GameConstants::WriteTogether([] {
+            GameConstants::ChallengesCompleted();
+            GameConstants::SetChallengeNo(0);
+        });
+    }
     startedAsMatch_ = ChallengeRules::PlaysAsMatch();
     engine::SetActive(oppGoalBlock, true);
     engine::SetActive(playerGoalBlock, true);

@@ -151,7 +151,7 @@ bool ChallengeScriptable::Parse(const std::string& text, const std::string& sour
     }
     for (std::size_t i = 0; doc.ok() && i < levels.size(); ++i) {
         const DataReader item = levels.Item(i);
-        const DataReader props = item.List("props");
+        const DataReader props = item.List("props", 0, kMaxProps);
         Level level;
         for (std::size_t p = 0; doc.ok() && p < props.size(); ++p) {
             const DataReader propItem = props.Item(p);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "platform/analytics/EventStore.h"
 #include "platform/analytics/StoredAnalytics.h"
+#include "tests/engine/store/FaultVfs.h"
 #include "tests/platform/remote/LoopbackServer.h"
 
 namespace fs = std::filesystem;
@@ -224,3 +225,55 @@ TEST(StoredAnalytics, ABrokenStoreIsMovedAsideAndAFreshOneStarts) {
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(platform::EventStore::Open(dir / "analytics.db")->Count(), 1);
 }
+
+namespace {
+
+// An analytics file that cannot be used right now is left as it is, events and all; only one
+// whose contents are not a store of ours goes aside.
+TEST(StoredAnalytics, AReadOnlyStoreKeepsItsEventsWhereTheyAre) {
+    const fs::path dir = FreshDir();
+    {
+        std::vector<platform::StoredEvent> events = {{0, {}, "kept", "[]", 1}};
+        ASSERT_TRUE(platform::EventStore::Open(dir / "analytics.db")->Append(events));
+    }
+    {
+        engine::LogCapture log;
+        store_test::FaultVfs vfs;
+        vfs.Arm(store_test::Fault::ReadOnly, 1);
+        StoredAnalytics analytics(Quick(dir, ""), nullptr);
+        analytics.LogEvent("menu_flow");
+        ASSERT_TRUE(analytics.WaitIdle(5));
+        EXPECT_FALSE(log.Contains("moved it to"));
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+            << entry.path();
+    }
+    const auto store = platform::EventStore::Open(dir / "analytics.db");
+    ASSERT_EQ(store->Count(), 1);
+    EXPECT_EQ(store->Oldest(1).at(0).name, "kept");
+}
+
+// A folder that cannot be reached costs this run's events, never the game (the worker used to
+// throw out of its thread).
+TEST(StoredAnalytics, AFolderThatCannotBeReachedKeepsTheEventsInMemory) {
+    const fs::path dir = FreshDir();
+    std::ofstream(dir / "plain-file") << "not a folder";
+    fs::create_symlink(dir / "loop-b", dir / "loop-a");
+    fs::create_symlink(dir / "loop-a", dir / "loop-b");
+    const fs::path folders[] = {
+        dir / std::string(300, 'a'),  // a name longer than the file system allows
+        dir / "loop-a",               // a symlink loop
+        dir / "plain-file" / "sub",   // under a file
+    };
+    for (const fs::path& folder : folders) {
+        SCOPED_TRACE(folder.filename().string());
+        engine::LogCapture log;
+        StoredAnalytics analytics(Quick(folder, ""), nullptr);
+        analytics.LogEvent("menu_flow");
+        EXPECT_TRUE(analytics.WaitIdle(5));
+        EXPECT_TRUE(log.Contains("this run keeps them in memory"));
+    }
+}
+
+}  // namespace

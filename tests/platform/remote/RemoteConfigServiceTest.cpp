@@ -161,6 +161,8 @@ TEST(RemoteConfigService, DocumentChecksRefuseHostileInput) {
         "{\"\": 1}",
         "",
         "{\"a\": 1",
+        std::string("{\"a\": 1}\0{{{", 12),  // the parser would stop at the NUL
+        std::string("123\0", 4),
     };
     for (const std::string& text : cases) {
         platform::RemoteValues values;
