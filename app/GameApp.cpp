@@ -47,6 +47,7 @@
 #include "game/menus/GameQualityManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
+#include "game/menus/NetworkReachability.h"
 #include "game/menus/PauseMenuListner.h"
 #include "game/menus/PlayerProfileListner.h"
 #include "game/menus/RateDialogListener.h"
@@ -251,6 +252,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
     session_->twoPlayer = options_.twoPlayer;
+    session_->networkReachable = [] { return NetworkReachability::IsReachable(); };
     ModeRules::Install(*session_);
     SaveNotice::Create();
     session_->gameMode = options.mode;
@@ -757,8 +759,13 @@ int GameApp::RunHeadless() {
         // One match's time more: a fresh save plays the tutorial first.
         const double limit =
             (kMatchTimeLimit + 60.0) * ((wholeMode ? 40 : std::max(1, options_.matches)) + 1);
-        if (!engine_->RunUntil([bot] { return bot->done(); }, limit, kFrameDt)) {
+        if (!engine_->RunUntil([bot] { return bot->done() || !bot->gaveUp().empty(); }, limit,
+                               kFrameDt)) {
             Log::Error(Str("the bot did not get through ", options_.matches, " matches"));
+            return 1;
+        }
+        if (!bot->gaveUp().empty()) {
+            Log::Error("the bot stopped: " + bot->gaveUp());
             return 1;
         }
         return 0;

@@ -1,5 +1,6 @@
 #include "game/menus/NetworkReachability.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -108,6 +109,17 @@ bool InterfaceUsable(std::string_view flagsText, std::string_view operstate) {
 bool HasRoute(std::string_view ipv4Table, std::string_view ipv6Table,
               const std::function<bool(const std::string&)>& usable) {
     return HasIpv4Route(ipv4Table, usable) || HasIpv6Route(ipv6Table, usable);
+}
+
+Sources Sources::Device() {
+    Sources sources;
+    if (const char* folder = std::getenv("PD_NETWORK_TABLES"); folder != nullptr && *folder) {
+        const std::filesystem::path base(folder);
+        sources.ipv4Routes = (base / "route").string();
+        sources.ipv6Routes = (base / "ipv6_route").string();
+        sources.interfaces = (base / "net").string();
+    }
+    return sources;
 }
 
 bool IsReachable(const Sources& sources) {

@@ -105,6 +105,17 @@ VersusRules::Opponent VersusRules::SavedOpponent() {
     return o;
 }
 
+bool VersusRules::Online() {
+    const GameSession& session = GameSession::Current();
+    return !session.networkReachable || session.networkReachable();
+}
+
+void VersusRules::RefuseOffline() {
+    GameSession& session = GameSession::Current();
+    ++session.versusRefusedOffline;
+    ModeStory::Tell("versus: NO INTERNET");
+}
+
 bool VersusRules::TakeStake() {
     const int coins = GameConstants::GetCoins();
     if (!CanStake(coins)) {
