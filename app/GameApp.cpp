@@ -278,8 +278,9 @@ bool GameApp::Init(const Options& options) {
         return false;
     }
     MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
-    AdSetup::Start(options.ads, options.timeline, *session_,
-                   {options.remoteConfig, options.analyticsUrl, options.deviceProfile});
+    AdSetup::Start(
+        options.ads, options.timeline, *session_,
+        {options.remoteConfig, options.analyticsUrl, options.deviceProfile, options.headless});
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options_.scene != "Match") {
         StartFrontEnd();

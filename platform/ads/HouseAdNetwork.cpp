@@ -138,10 +138,13 @@ void HouseAdNetwork::Initialise() {
 }
 
 void HouseAdNetwork::Load(AdFormat format, const std::string& adUnit) {
+    const double due = clock_() + config_.For(format).latency;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back({format, adUnit, clock_() + config_.For(format).latency});
+        requests_.push_back({format, adUnit, due});
     }
+    dues_.push_back(due);
+    ++asked_;
     wake_.notify_one();
 }
 
@@ -179,6 +182,11 @@ void HouseAdNetwork::WorkerLoop() {
                                   static_cast<int>(pick % config_.creatives.size()));
         }
         queue_->Post(std::move(answer), request.due);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++answers_;
+        }
+        answered_.notify_all();
     }
 }
 
@@ -267,6 +275,20 @@ void HouseAdNetwork::HideBanner(AdFormat format, const std::string&) {
 }
 
 void HouseAdNetwork::Poll(double now, std::vector<AdCallback>& out) {
+    // The last request whose answer is due: it and every one before it must have been posted.
+    std::uint64_t needed = 0;
+    for (std::size_t i = 0; i < dues_.size(); ++i) {
+        if (dues_[i] <= now) {
+            needed = asked_ - dues_.size() + i + 1;
+        }
+    }
+    if (needed > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        answered_.wait(lock, [&] { return stopping_ || answers_ >= needed; });
+        while (!dues_.empty() && asked_ - dues_.size() < answers_) {
+            dues_.pop_front();
+        }
+    }
     const std::size_t first = out.size();
     queue_->Drain(now, out);
     std::vector<AdCallback> paid;

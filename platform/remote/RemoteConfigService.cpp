@@ -115,6 +115,9 @@ void RemoteConfigService::Post(std::function<void()> call) {
 }
 
 void RemoteConfigService::Poll() {
+    if (settings_.waitForFetch && running_ && worker_.joinable()) {
+        worker_.join();  // it posts its completion, then ends
+    }
     std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(mutex_);
