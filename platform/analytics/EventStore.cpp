@@ -249,6 +249,9 @@ std::vector<StoredEvent> EventStore::Oldest(int count) const {
 }
 
 bool EventStore::Remove(const std::vector<std::int64_t>& seqs) {
+    // What the collector acknowledged must stay gone even if the machine stops right after:
+    // this commit is synced to the disk, not only handed to the system like an append.
+    Exec("PRAGMA synchronous=FULL");
     Exec("BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_, "DELETE FROM events WHERE seq = ?", -1, &st, nullptr);
@@ -258,7 +261,9 @@ bool EventStore::Remove(const std::vector<std::int64_t>& seqs) {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    return Exec("COMMIT");
+    const bool kept = Exec("COMMIT");
+    Exec("PRAGMA synchronous=NORMAL");
+    return kept;
 }
 
 std::int64_t EventStore::Count() const {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -46,13 +48,17 @@ struct Collector {
     std::vector<json> batches;
     std::multiset<std::string> ids;
     int failFirst = 0;  // answer 500 to this many batches (after receiving them)
+    std::chrono::milliseconds answerAfter{0};  // a slow collector: the time it takes to answer
     LoopbackServer::Answer Take(const LoopbackServer::Request& r) {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         const json batch = json::parse(r.body);
         batches.push_back(batch);
         for (const json& e : batch["events"]) {
             ids.insert(e["id"].get<std::string>());
         }
+        lock.unlock();
+        std::this_thread::sleep_for(answerAfter);
+        lock.lock();
         if (failFirst > 0) {
             --failFirst;
             return {500, "try later"};
@@ -120,6 +126,35 @@ TEST(StoredAnalytics, RetriesAfterFailuresWithTheSameIdsSoDuplicatesCanBeDropped
     EXPECT_EQ(unique.size(), 5u) << "a resent event keeps its id";
     EXPECT_GT(collector.ids.size(), unique.size()) << "the collector saw duplicates to drop";
     EXPECT_EQ(log.Count("upload to the collector failed"), 1) << "one warning, not one a retry";
+}
+
+// The run ends while a batch is with a slow collector: its answer is waited for, so the events
+// it acknowledged are not sent again by the next run.
+TEST(StoredAnalytics, ABatchAcknowledgedAsTheRunEndsIsNotSentAgain) {
+    Collector collector;
+    collector.answerAfter = std::chrono::milliseconds(300);
+    LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
+    const fs::path dir = FreshDir();
+    {
+        StoredAnalytics analytics(Quick(dir, server.Url()),
+                                  std::make_unique<platform::CurlHttpClient>());
+        for (int i = 0; i < 5; ++i) {
+            analytics.LogEvent("menu_flow");
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard<std::mutex> lock(collector.mutex);
+            return !collector.batches.empty();
+        }));
+    }  // the run ends with the answer on its way
+    {
+        StoredAnalytics next(Quick(dir, server.Url()),
+                             std::make_unique<platform::CurlHttpClient>());
+        next.LogEvent("session_start");
+        ASSERT_TRUE(WaitFor([&] { return next.uploadedEvents() == 1; }));
+    }
+    std::lock_guard<std::mutex> lock(collector.mutex);
+    EXPECT_EQ(collector.ids.size(), 6u) << "each event once";
+    EXPECT_EQ(std::set<std::string>(collector.ids.begin(), collector.ids.end()).size(), 6u);
 }
 
 TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
