@@ -136,7 +136,10 @@ bool VersusRules::Settle(bool win) {
     const bool harder = win && GameConstants::GetLevel() % kWinsPerStep == 0;
     GameConstants::WriteTogether([&] {
         GameConstants::SetWonLastMatch(win ? 1 : 0);
-        GameConstants::SetOwed(GameConstants::Owed::None);
+        if (const GameConstants::Owed owed = GameConstants::GetOwed();
+            owed == GameConstants::Owed::VersusWin || owed == GameConstants::Owed::VersusLoss) {
+            GameConstants::SetOwed(GameConstants::Owed::None);
+        }
         if (!win) {
             return;
         }
