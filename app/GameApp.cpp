@@ -514,6 +514,9 @@ int GameApp::RunScreens() {
         Log::Error("cannot make the folder " + options_.screensDir + ": " + error.message());
         return 1;
     }
+    // The pictures show the screens as they look with a network, whatever this machine has:
+    // the versus search would otherwise turn back to the main menu.
+    session_->networkReachable = nullptr;
     int written = 0;
     for (int i = 0; i <= static_cast<int>(kLastMenuState); ++i) {
         const auto state = static_cast<MenuState>(i);
