@@ -94,6 +94,7 @@ void StartRemote(engine::GameObject& holder, AdController& ads, const RemoteSett
     rs.url = settings.remoteConfigUrl;
     rs.connectTimeoutMs = static_cast<long>(settings.connectTimeoutSeconds * 1000);
     rs.totalTimeoutMs = static_cast<long>(settings.totalTimeoutSeconds * 1000);
+    rs.waitForFetch = remote.virtualClock;
     manager.SetRemoteService(std::make_unique<platform::RemoteConfigService>(
         std::make_unique<platform::CurlHttpClient>(), std::move(rs)));
     // AdController has a Handle of its own (its callbacks): reach the object's through the base.

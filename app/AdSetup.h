@@ -15,6 +15,9 @@ struct Remote {
     std::string remoteConfig;
     std::string analyticsUrl;
     std::string deviceProfile;
+    // The run is on the virtual clock (headless): the workers' answers are waited for at the
+    // frame they are due, so the same seed gives the same run under any load.
+    bool virtualClock = false;
 };
 
 // Before the first scene loads. timeline: print every ad shown and every reward paid.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Paths.h"
 #include "platform/analytics/EventStore.h"
@@ -10,7 +11,12 @@ namespace AnalyticsReport {
 
 int Print() {
     const std::filesystem::path file = engine::Paths::DataDir() / "analytics.db";
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (ec) {
+            std::fprintf(stderr, "cannot read %s: %s\n", file.c_str(), ec.message().c_str());
+            return 1;
+        }
         std::printf("no analytics events in %s\n", file.c_str());
         return 0;
     }

@@ -48,13 +48,16 @@
 #include "game/menus/GameQualityManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/MenuScreens.h"
+#include "game/menus/NetworkReachability.h"
 #include "game/menus/PauseMenuListner.h"
 #include "game/menus/PlayerProfileListner.h"
 #include "game/menus/RateDialogListener.h"
 #include "game/menus/SettingMenu.h"
 #include "game/modes/ChallengeController.h"
+#include "game/modes/ChallengeScriptable.h"
 #include "game/modes/KnockoutBracket.h"
 #include "game/modes/KnockoutModeListner.h"
+#include "game/modes/MatchEndListner.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/ModeStory.h"
 #include "game/modes/ResultScreens.h"
@@ -222,6 +225,7 @@ bool GameApp::Init(const Options& options) {
     }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
+    MatchEndListner::PayOwed();  // a result the last run recorded but stopped before paying
     StockPowers(options.powers);
     if (options.level) {
         GameConstants::SetLevel(*options.level);
@@ -251,6 +255,7 @@ bool GameApp::Init(const Options& options) {
     engine_->AddSystem<engine::UISystem>().SetScreenSize(1920, 1080);
     session_ = &engine_->AddSystem<GameSession>();
     session_->twoPlayer = options_.twoPlayer;
+    session_->networkReachable = [] { return NetworkReachability::IsReachable(); };
     ModeRules::Install(*session_);
     SaveNotice::Create();
     session_->gameMode = options.mode;
@@ -258,10 +263,27 @@ bool GameApp::Init(const Options& options) {
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
     }
-    MenuScreens::Register();
+    // A drill whose file is refused is passed over, but the set is won only by its final: without
+    // it the challenges would send the player round for ever.
+    const MatchLayout& pitch = MatchScene::Registered();
+    if (!ChallengeScriptable::LoadAll(pitch.length / 2, pitch.width / 2).back()) {
+        Log::Error(
+            Str("the game's content is damaged; reinstall or check ",
+                engine::Paths::Content(Str("challenges/", ChallengeScriptable::kCount - 1, ".json"))
+                    .string()));
+        return false;
+    }
+    // A screen left out would be refused each time the menus ask for it, in a loop that never
+    // ends: the damaged file stops the game here, named on the line above.
+    if (!MenuScreens::Register()) {
+        Log::Error("the game's content is damaged; reinstall or check " +
+                   engine::Paths::Content("screens").string());
+        return false;
+    }
     MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
-    AdSetup::Start(options.ads, options.timeline, *session_,
-                   {options.remoteConfig, options.analyticsUrl, options.deviceProfile});
+    AdSetup::Start(
+        options.ads, options.timeline, *session_,
+        {options.remoteConfig, options.analyticsUrl, options.deviceProfile, options.headless});
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options_.scene != "Match") {
         StartFrontEnd();
@@ -508,6 +530,9 @@ int GameApp::RunScreens() {
         Log::Error("cannot make the folder " + options_.screensDir + ": " + error.message());
         return 1;
     }
+    // The pictures show the screens as they look with a network, whatever this machine has:
+    // the versus search would otherwise turn back to the main menu.
+    session_->networkReachable = nullptr;
     int written = 0;
     for (int i = 0; i <= static_cast<int>(kLastMenuState); ++i) {
         const auto state = static_cast<MenuState>(i);
@@ -794,8 +819,12 @@ int GameApp::RunHeadless() {
         // One match's time more: a fresh save plays the tutorial first.
         const double limit =
             (kMatchTimeLimit + 60.0) * ((wholeMode ? 40 : std::max(1, options_.matches)) + 1);
-        if (!StepHeadless([bot] { return bot->done(); }, limit)) {
+        if (!StepHeadless([bot] { return bot->done() || !bot->gaveUp().empty(); }, limit)) {
             Log::Error(Str("the bot did not get through ", options_.matches, " matches"));
+            return 1;
+        }
+        if (!bot->gaveUp().empty()) {
+            Log::Error("the bot stopped: " + bot->gaveUp());
             return 1;
         }
         return 0;

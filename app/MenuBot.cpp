@@ -244,7 +244,10 @@ void MenuBot::Update() {
         }
         return;
     }
-    if (done_) {
+    if (!done_ && gaveUp_.empty() && session.versusRefusedOffline > 0 && WantsVersus(modeWanted)) {
+        gaveUp_ = "versus cannot be played without a network (NO INTERNET)";
+    }
+    if (done_ || !gaveUp_.empty()) {
         return;
     }
     onScreen_ += engine::Time::unscaledDeltaTime();

@@ -30,6 +30,9 @@ public:
     int tutorialsStarted() const { return tutorialsStarted_; }
     // The last wanted match is over and its result screen is up.
     bool done() const { return done_; }
+    // Why the bot stopped short of what it was sent for (empty while it goes on): a person
+    // refused versus for want of a network would not press it for ever either.
+    const std::string& gaveUp() const { return gaveUp_; }
 
     // The names of the buttons that lead on from a screen, first choice first.
     static std::vector<std::string> WayOn(MenuState state, GameMode wanted = GameMode::Match);
@@ -79,6 +82,7 @@ private:
     int shopTaps_ = 0;
     bool shopGaveUp_ = false;
     MenuState shown_ = MenuState::GamePlay;
+    std::string gaveUp_;
     float onOverlay_ = 0;
     bool askedForAd_ = false;           // this screen's rewarded offer was tried once
     std::set<std::string> tappedOnce_;  // buttons a run taps once only

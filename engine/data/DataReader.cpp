@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 using nlohmann::json;
@@ -74,6 +73,12 @@ DataReader::DataReader(const json& document, std::string source)
 DataReader DataReader::Parse(std::string_view text, std::string source) {
     auto state = std::make_shared<State>();
     state->source = std::move(source);
+    // The parser stops at a NUL as at the end of the text, so whatever follows one would pass
+    // unread; no JSON text holds a NUL byte (inside a string it must be written \u0000).
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        state->Record(Str("not valid JSON: a NUL byte at offset ", nul));
+        return DataReader(std::move(state), nullptr, {});
+    }
     try {
         state->parsed = json::parse(text);
     } catch (const json::exception& e) {
@@ -95,24 +100,15 @@ DataReader DataReader::Parse(std::string_view text, std::string source) {
     return DataReader(std::move(state), root, {});
 }
 
-DataReader DataReader::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+DataReader DataReader::Load(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::string text, error;
+    if (!ReadFileText(file, maxBytes, text, error)) {
         auto state = std::make_shared<State>();
         state->source = file.string();
-        state->Record("is a folder, not a data file");
+        state->Record(error);
         return DataReader(std::move(state), nullptr, {});
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        auto state = std::make_shared<State>();
-        state->source = file.string();
-        state->Record("cannot be read");
-        return DataReader(std::move(state), nullptr, {});
-    }
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
 }
 
 // --- outcome

@@ -32,6 +32,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -46,7 +47,9 @@ public:
     // that is not valid JSON, or not an object, is the first error.
     explicit DataReader(const nlohmann::json& document, std::string source = {});
     static DataReader Parse(std::string_view text, std::string source = {});
-    static DataReader Load(const std::filesystem::path& file);  // source: the file's path
+    // source: the file's path. Only a regular file of at most maxBytes is read.
+    static DataReader Load(const std::filesystem::path& file,
+                           std::size_t maxBytes = kDataFileMaxBytes);
 
     // --- outcome
     bool ok() const;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
 
@@ -24,9 +25,14 @@ constexpr float kBaseSizes[] = {14, 18, 24, 32, 48, 64};
 // ellipsis, the euro sign).
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC, 0x20AC, 0};
 
+// A face that cannot be read (or is not a font-sized regular file) gives nothing: the built-in
+// face stands in.
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text, error;
+    if (!engine::ReadFileText(path, 32u << 20, text, error)) {
+        return {};
+    }
+    return {text.begin(), text.end()};
 }
 
 }  // namespace

@@ -148,7 +148,9 @@ bool Prepare(std::string_view text, const std::string& source, json& doc, std::s
         error = source + ": nested too deeply";
         return false;
     }
-    doc = json::parse(text, nullptr, false);
+    // A NUL ends the parse as the end of the text would: what follows one would pass unread.
+    doc = text.find('\0') != std::string_view::npos ? json(nullptr)
+                                                    : json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = source + ": not a JSON object (or not UTF-8)";
         return false;

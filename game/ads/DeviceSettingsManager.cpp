@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/state/GameSession.h"
@@ -26,14 +27,14 @@ const char* YesNo(bool b) {
 bool DeviceSettingsManager::LoadBuiltIn(DeviceSettings& settings, LowEndDevicesRoot& lowEnd,
                                         std::string& error) {
     const std::filesystem::path file = engine::Paths::Content("ads/device_settings.json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (!engine::ReadFileText(file, engine::kDataFileMaxBytes, text, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json doc = text.find('\0') != std::string::npos
+                                   ? nlohmann::json(nullptr)  // a NUL would end the parse early
+                                   : nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("deviceSettings") ||
         !doc.contains("lowEndDevices")) {
         error = file.string() + ": expected an object with deviceSettings and lowEndDevices";

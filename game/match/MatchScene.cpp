@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileText.h"
 #include "engine/data/DataReader.h"
 
 #include "engine/core/Log.h"
@@ -402,20 +403,32 @@ bool MatchLayout::Parse(const std::string& text, MatchLayout& out, std::string& 
     return true;
 }
 
+namespace {
+
+MatchLayout& Layout() {
+    static MatchLayout layout;
+    return layout;
+}
+
+}  // namespace
+
 bool MatchScene::Register(engine::Engine& engine) {
     const auto file = engine::Paths::Content("scenes/match.json");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     MatchLayout layout;
     std::string error;
-    if (!in || !MatchLayout::Parse(text.str(), layout, error)) {
-        engine::Log::Error("match scene not loaded: " + file.string() + ": " +
-                           (error.empty() ? "cannot read the file" : error));
+    if (!engine::ReadFileText(file, engine::kDataFileMaxBytes, text, error) ||
+        !MatchLayout::Parse(text, layout, error)) {
+        engine::Log::Error("match scene not loaded: " + file.string() + ": " + error);
         return false;
     }
     engine.scenes().Register("Match", Steps(layout));
+    Layout() = layout;
     return true;
+}
+
+const MatchLayout& MatchScene::Registered() {
+    return Layout();
 }
 
 namespace {

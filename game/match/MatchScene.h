@@ -60,6 +60,8 @@ class MatchScene {
 public:
     // Reads the layout and registers the scene; false (error logged) when the file is bad.
     static bool Register(engine::Engine& engine);
+    // The layout the last Register read (the defaults before one).
+    static const MatchLayout& Registered();
     // The scene in the steps of a load spread over frames: the ground (pitch, goals, keepers),
     // then the HUD, the driver, the cards and the camera. What the steps share they hold by
     // handle, since other frames run between them.

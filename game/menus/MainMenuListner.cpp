@@ -14,6 +14,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/NetworkReachability.h"
 #include "game/menus/PlayerSetter.h"
+#include "game/modes/ModeRules.h"
 #include "game/presentation/AlertMsg.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/ScreenLayout.h"
@@ -36,13 +37,22 @@ bool Exists(MenuState state) {
 }  // namespace
 
 void MainMenuListner::Awake() {
-    networkReachable = [] { return NetworkReachability::IsReachable(); };
+    // The run's own check where the app installed one, the same one the versus search asks.
+    networkReachable = [] {
+        const GameSession& session = GameSession::Current();
+        return session.networkReachable ? session.networkReachable()
+                                        : NetworkReachability::IsReachable();
+    };
     // Back at the hub: the next match is the user's own unless two people join again.
     GameSession::Current().twoPlayer = false;
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::main_menu);
     BuildScreen();
     GameSFX::ClockTickSound(false);
     ShowThumb();
+    if (GameSession& session = GameSession::Current(); session.noInternetNotice) {
+        session.noInternetNotice = false;  // versus sent the player back here for want of one
+        ShowNoInternet();
+    }
     OnceARun();
     SoundManager::ApplySavedMute();
     StartAttentionPulse();
@@ -233,18 +243,23 @@ void MainMenuListner::OnClick_VSModeBtn() {
     }
     GameSession::Current().gameMode = GameMode::VSMode;
     if (networkReachable && !networkReachable()) {
-        if (engine::GameObject* box = alertMsg.Get()) {
-            box->SetActive(true);
-            if (AlertMsg* alert = box->GetComponent<AlertMsg>()) {
-                alert->SetAlertMsg(kNoInternetText);
-            }
-        }
+        VersusRules::RefuseOffline();
+        ShowNoInternet();
         return;
     }
     if (GameConstants::GetMaxPowerCollection() > 0) {
         LeaveFor({MenuState::PowerShopMenu, MenuState::VSModeMenu, MenuState::LoadingMenu});
     } else {
         LeaveFor({MenuState::VSModeMenu, MenuState::LoadingMenu});
+    }
+}
+
+void MainMenuListner::ShowNoInternet() {
+    if (engine::GameObject* box = alertMsg.Get()) {
+        box->SetActive(true);
+        if (AlertMsg* alert = box->GetComponent<AlertMsg>()) {
+            alert->SetAlertMsg(kNoInternetText);
+        }
     }
 }
 

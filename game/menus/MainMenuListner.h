@@ -85,6 +85,7 @@ private:
     // no screen for it.
     void OpenSideScreen(MenuState state);
     void ShowLocked(const engine::Ref<engine::GameObject>& popup);
+    void ShowNoInternet();
     engine::Routine HideAfter(engine::Ref<engine::GameObject> object, float seconds);
 
     bool leaving_ = false;

@@ -86,15 +86,18 @@ const Screen* Screens() {
 
 }  // namespace
 
-void MenuScreens::Register() {
+bool MenuScreens::Register() {
+    bool all = true;
     for (const Screen* s = Screens(); s->layout != nullptr; ++s) {
         const ScreenLayout layout = ScreenLayout::Load(s->layout);
         if (!layout.ok()) {
             engine::Log::Error("menus: " + s->path + " left out: " + layout.error());
+            all = false;
             continue;
         }
         engine::Resources::Register(s->path, s->build);
     }
+    return all;
 }
 
 void MenuScreens::Unregister() {

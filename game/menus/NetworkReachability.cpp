@@ -1,11 +1,13 @@
 #include "game/menus/NetworkReachability.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace NetworkReachability {
@@ -32,13 +34,11 @@ std::optional<unsigned long> Hex(const std::string& text) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    if (!file) {
+    std::string text, error;
+    if (!engine::ReadFileText(path, engine::kDataFileMaxBytes, text, error)) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return text;
 }
 
 std::string FirstLine(const std::string& text) {
@@ -109,6 +109,17 @@ bool InterfaceUsable(std::string_view flagsText, std::string_view operstate) {
 bool HasRoute(std::string_view ipv4Table, std::string_view ipv6Table,
               const std::function<bool(const std::string&)>& usable) {
     return HasIpv4Route(ipv4Table, usable) || HasIpv6Route(ipv6Table, usable);
+}
+
+Sources Sources::Device() {
+    Sources sources;
+    if (const char* folder = std::getenv("PD_NETWORK_TABLES"); folder != nullptr && *folder) {
+        const std::filesystem::path base(folder);
+        sources.ipv4Routes = (base / "route").string();
+        sources.ipv6Routes = (base / "ipv6_route").string();
+        sources.interfaces = (base / "net").string();
+    }
+    return sources;
 }
 
 bool IsReachable(const Sources& sources) {

@@ -4,7 +4,9 @@
 // for an opponent; it says nothing about whether a particular server answers.
 //
 // On Linux the kernel tells it: the routing tables under /proc/net and each interface's state
-// under /sys/class/net. The places are a parameter so that a test can hand it tables of its own.
+// under /sys/class/net. The places are a parameter so that a test can hand it tables of its own;
+// a whole game is handed them by the environment variable PD_NETWORK_TABLES, a folder with
+// route, ipv6_route and net/<interface>/{flags,operstate} laid out as the kernel's are.
 
 #include <functional>
 #include <string>
@@ -16,10 +18,13 @@ struct Sources {
     std::string ipv4Routes = "/proc/net/route";
     std::string ipv6Routes = "/proc/net/ipv6_route";
     std::string interfaces = "/sys/class/net";  // <interface>/flags and <interface>/operstate
+
+    // The kernel's, or those under PD_NETWORK_TABLES when it is set.
+    static Sources Device();
 };
 
 // Reads the tables and the interfaces; false when nothing can be read.
-bool IsReachable(const Sources& sources = {});
+bool IsReachable(const Sources& sources = Sources::Device());
 
 // Whether an interface, by its flags (hexadecimal, as in /sys/class/net/<name>/flags) and its
 // operational state, is up and not loopback. An interface whose link is down does not count.

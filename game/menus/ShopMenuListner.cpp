@@ -120,22 +120,28 @@ void ShopMenuListner::OnCompleteRWAd() {
         return;
     }
     engine::Log::Debug("Give Reward");
+    // The watched ads are spent and the coins paid in one write: a game stopped in between
+    // keeps both or neither, and a screen left while the coins fly loses nothing.
+    PayPack(*pack);
     StartCoroutine(PayOut(count));
     pack->SetMyAdCount(0);
-    pack->SetAdCount(0);
     pack->ShowCounts();
 }
 
+void ShopMenuListner::PayPack(const RewardAdBtn& pack) {
+    GameConstants::WriteTogether([&] {
+        pack.SetAdCount(0);
+        GameConstants::AddCoinsInTotal(pack.MyAmount());
+    });
+}
+
 engine::Routine ShopMenuListner::PayOut(int count) {
-    const engine::Ref<RewardAdBtn> pack = rewardBtn;
-    const int amount = pack ? pack->MyAmount() : 0;
     if (RoyalCollectingController* burst = RoyalCollectingController::_instance()) {
         burst->popPosition = count == 4 ? ad4Pos : ad2Pos;
         burst->itemDisplayer = GameSession::Current().coinDisplay;
         burst->CollectItemByRewardedAd(kBurstCoins);
     }
-    co_await engine::NextFrame{};
-    GameConstants::AddCoinsInTotal(amount);
+    co_return;
 }
 
 void ShopMenuListner::ShowAlert() {

@@ -22,6 +22,8 @@ public:
 
     void OnClick_RewardBtn(RewardAdBtn& rwBtn);
     void OnCompleteRWAd();
+    // A pack's last ad watched: its ads spent and its coins paid, in one write.
+    static void PayPack(const RewardAdBtn& pack);
     void ShowAlert();
 
 protected:
@@ -30,7 +32,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Routine PayOut(int count);
+    engine::Routine PayOut(int count);  // the coin burst; the coins are paid already
     engine::Ref<RewardAdBtn> Pack(const char* name, int ads, int coins);
     engine::Ref<RewardAdBtn> pack2_, pack4_;
     engine::Ref<RewardedAdRequest> request_;

@@ -213,6 +213,14 @@ void ChallengeController::Start() {
         opponent = logic->enemy;
         ball = logic->disc;
     }
+    if (GameConstants::GetChallengeNo() > kLastChallenge) {
+        // The whole set won, and the game ended on its result screen before leaving it started
+        // the set again: there is no challenge past the last, so it starts again here.
+        GameConstants::WriteTogether([] {
+            GameConstants::ChallengesCompleted();
+            GameConstants::SetChallengeNo(0);
+        });
+    }
     startedAsMatch_ = ChallengeRules::PlaysAsMatch();
     engine::SetActive(oppGoalBlock, true);
     engine::SetActive(playerGoalBlock, true);
@@ -930,12 +938,21 @@ void ChallengeController::ChallengeCompleted() {
     EndChallenge(true);
 }
 
+void ChallengeController::RecordWin(int number) {
+    // The win and the reward its result screen pays a moment later are recorded together;
+    // should the game stop before that screen, the next start pays it.
+    GameConstants::WriteTogether([&] {
+        if (number <= kLastChallenge) {
+            GameConstants::AddChallengeNo(1);
+        }
+        GameConstants::SetOwed(GameConstants::Owed::ChallengeWin);
+    });
+}
+
 void ChallengeController::UpdateForNextChallenge() {
     objectiveNo = 0;
     attemptsCount = 0;
-    if (challengeNo <= kLastChallenge) {
-        GameConstants::AddChallengeNo(1);
-    }
+    RecordWin(challengeNo);
     totalChallengeCompleted = true;
 }
 
@@ -985,6 +1002,10 @@ engine::Routine ChallengeController::EndRoutine(bool success) {
         }
         if (success && challengeNo == kLastChallenge) {
             GameConstants::ChallengesCompleted();
+        }
+        // These wins open the result screen (below), which pays the reward a moment later.
+        if (success && (totalChallengeCompleted || finalStages)) {
+            GameConstants::SetOwed(GameConstants::Owed::ChallengeWin);
         }
     });
     GameLogic* logic = Logic();

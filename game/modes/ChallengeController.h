@@ -32,6 +32,9 @@ public:
 
     // The live controller of the match being played, or nullptr.
     static ChallengeController* instance();
+    // The saved side of challenge number's last objective won: the next number, and the reward
+    // its result screen pays recorded as owed, in one write.
+    static void RecordWin(int number);
 
     // --- state
     bool endChallengeCalled = false;  // an outcome of this attempt is decided

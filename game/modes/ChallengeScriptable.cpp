@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/data/DataReader.h"
@@ -150,7 +151,7 @@ bool ChallengeScriptable::Parse(const std::string& text, const std::string& sour
     }
     for (std::size_t i = 0; doc.ok() && i < levels.size(); ++i) {
         const DataReader item = levels.Item(i);
-        const DataReader props = item.List("props");
+        const DataReader props = item.List("props", 0, kMaxProps);
         Level level;
         for (std::size_t p = 0; doc.ok() && p < props.size(); ++p) {
             const DataReader propItem = props.Item(p);
@@ -175,15 +176,12 @@ ChallengeScriptable::Set ChallengeScriptable::LoadAll(float halfLength, float ha
     for (int n = 0; n < kCount; ++n) {
         const std::string relative = Str("challenges/", n, ".json");
         const auto file = engine::Paths::Content(relative);
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
         ChallengeScriptable c;
         std::string error;
-        if (!in) {
-            engine::Log::Error(
-                Str("challenge ", n, " left out: ", file.string(), ": cannot read the file"));
-        } else if (!Parse(text.str(), relative, halfLength, halfWidth, c, error)) {
+        if (!engine::ReadFileText(file, engine::kDataFileMaxBytes, text, error)) {
+            engine::Log::Error(Str("challenge ", n, " left out: ", file.string(), ": ", error));
+        } else if (!Parse(text, relative, halfLength, halfWidth, c, error)) {
             engine::Log::Error(Str("challenge ", n, " left out: ", error));
         } else {
             set[static_cast<std::size_t>(n)] = std::move(c);

@@ -12,6 +12,7 @@
 //    "level": [{"props": [{"kind": "FinishArea", "position": [6, 0, 0], "size": [2, 1, 2]}]}]}
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
         Match = 9,
     };
     static constexpr int kCount = 8;  // challenges 0..7
+    // Props in one level: a drill has a few cones and piles (17 at most so far); thousands of
+    // rigid bodies would slow the match to a crawl.
+    static constexpr std::size_t kMaxProps = 64;
 
     // A place with a heading, as a transform of the level would give it.
     struct Place {

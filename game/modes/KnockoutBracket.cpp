@@ -202,9 +202,11 @@ bool KnockoutBracket::Save() const {
 
 void KnockoutBracket::Clear() {
     GameConstants::WriteTogether([] {
-        // The final's keys go too: left behind, they would stand in the next tournament.
+        // The final's keys go too: left behind, they would stand in the next tournament. So do
+        // stray keys past a row's slots, which make a save impossible: kept, every load would
+        // refuse it again and start one more new tournament.
         for (int r = 1; r <= kRounds; ++r) {
-            for (int slot = 0; slot < RowSize(r); ++slot) {
+            for (int slot = 0; slot < kSlotsChecked; ++slot) {
                 PutWin(r, slot, false);
             }
         }

@@ -12,6 +12,7 @@
 #include "game/match/GameLogic.h"
 #include "game/match/HudButtonListener.h"
 #include "game/modes/ChallengeController.h"
+#include "game/modes/ModeRules.h"
 #include "game/presentation/GameSFX.h"
 #include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/RoyalCollectingController.h"
@@ -281,8 +282,14 @@ void MatchEndListner::PayOut() {
     payoutDue_ = false;
     paid_ = true;
     const GameMode mode = GameSession::Current().gameMode;
+    if (PayResult(mode) && RewardFor(mode) > 0) {
+        GameSFX::PlayCoinSound();
+    }
+}
+
+bool MatchEndListner::PayResult(GameMode mode) {
     const int reward = RewardFor(mode);
-    const bool kept = GameConstants::WriteTogether([&] {
+    return GameConstants::WriteTogether([&] {
         GameConstants::SetWonLastMatch(1);
         const int challenge = GameConstants::GetChallengeNo();
         if (mode == GameMode::Challenges && challenge % 2 == 0) {
@@ -291,9 +298,32 @@ void MatchEndListner::PayOut() {
         if (reward > 0) {
             GameConstants::AddCoinsInTotal(reward);
         }
+        if (mode == GameMode::Challenges &&
+            GameConstants::GetOwed() == GameConstants::Owed::ChallengeWin) {
+            GameConstants::SetOwed(GameConstants::Owed::None);
+        }
     });
-    if (kept && reward > 0) {
-        GameSFX::PlayCoinSound();
+}
+
+void MatchEndListner::PayOwed() {
+    switch (GameConstants::GetOwed()) {
+        case GameConstants::Owed::None:
+            return;
+        case GameConstants::Owed::ChallengeWin:
+            engine::Log::Warning(engine::Str(
+                "the last challenge won was not paid before the game stopped: ", kChallengeReward,
+                " coins paid now"));
+            PayResult(GameMode::Challenges);
+            return;
+        case GameConstants::Owed::VersusWin:
+        case GameConstants::Owed::VersusLoss: {
+            const bool win = GameConstants::GetOwed() == GameConstants::Owed::VersusWin;
+            engine::Log::Warning(
+                engine::Str("the last versus match was not settled before the game stopped: ",
+                            win ? "its pot is paid now" : "its result is recorded now"));
+            VersusRules::Settle(win);
+            return;
+        }
     }
 }
 

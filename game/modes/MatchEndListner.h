@@ -30,6 +30,11 @@ public:
     static constexpr int kChallengeReward = 200;
     static constexpr int kTrophyReward = 1000;
     static int RewardFor(GameMode mode);
+    // A result recorded as owed and never paid (the game stopped before its screen): paid now.
+    static void PayOwed();
+    // The win panel's writes for mode (the win, the rank, the reward) with the owed record
+    // cleared, in one write; false when not kept.
+    static bool PayResult(GameMode mode);
     // Seconds of real time between the win panel and its payout, with the coins' first flight;
     // the buttons show only then. Real time: game time stands still under a result.
     static constexpr float kPayoutDelay = 0.1f;
@@ -102,6 +107,7 @@ private:
     engine::Routine SpawnCoins();
     // Records the win and pays the mode's reward, in one group of saved writes.
     void PayOut();
+
     void ShowWinButtons();
     engine::Routine ReplayAfterOverlay();
     // The first press of any leaving button; false for every later one.

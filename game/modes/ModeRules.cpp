@@ -105,6 +105,17 @@ VersusRules::Opponent VersusRules::SavedOpponent() {
     return o;
 }
 
+bool VersusRules::Online() {
+    const GameSession& session = GameSession::Current();
+    return !session.networkReachable || session.networkReachable();
+}
+
+void VersusRules::RefuseOffline() {
+    GameSession& session = GameSession::Current();
+    ++session.versusRefusedOffline;
+    ModeStory::Tell("versus: NO INTERNET");
+}
+
 bool VersusRules::TakeStake() {
     const int coins = GameConstants::GetCoins();
     if (!CanStake(coins)) {
@@ -125,6 +136,10 @@ bool VersusRules::Settle(bool win) {
     const bool harder = win && GameConstants::GetLevel() % kWinsPerStep == 0;
     GameConstants::WriteTogether([&] {
         GameConstants::SetWonLastMatch(win ? 1 : 0);
+        if (const GameConstants::Owed owed = GameConstants::GetOwed();
+            owed == GameConstants::Owed::VersusWin || owed == GameConstants::Owed::VersusLoss) {
+            GameConstants::SetOwed(GameConstants::Owed::None);
+        }
         if (!win) {
             return;
         }
@@ -152,9 +167,12 @@ void VersusRules::AfterResult(bool win) const {
     }
     ReportVersus(GameAnalytics::GameState::completed);
     Log::Debug("yz: vsmode end");
+    // Written with the result (the caller's group): the summary settles the pot a moment later,
+    // or, should the game stop before it, the next start does.
     if (win) {
         GameConstants::AddLevel(1);
     }
+    GameConstants::SetOwed(win ? GameConstants::Owed::VersusWin : GameConstants::Owed::VersusLoss);
     OpenVersusSummary(HudButtonListener::instance());
     ReportVersus(Outcome(win));
 }

@@ -41,6 +41,10 @@ public:
     static bool CanStake(int coins) { return coins >= kStake; }
     // Takes the stake from the saved coins; false (and nothing taken) when they are short.
     static bool TakeStake();
+    // Whether a search may start: the session's network check (reachable without one).
+    static bool Online();
+    // Versus refused for want of a network: counted, and told ("versus: NO INTERNET").
+    static void RefuseOffline();
 
     enum class Rematch { Go, SeriesOver, CoinsShort };
     static Rematch MayRematch(int coins, int rematchesTaken);

@@ -210,6 +210,19 @@ void VSModeListner::ShowOpponent(const VersusRules::Opponent& opponent) {
 void VSModeListner::OpenSearch() {
     GameAnalytics::ReportMenu(GameAnalytics::MenuState::vs_mode_menu);
     ShowUser();
+    // Every way into versus comes here (the main menu, the end of the tutorial, a series'
+    // continue): without a network there is no opponent to find, and no stake is taken. The
+    // player goes back to the main menu, which says why.
+    if (!VersusRules::Online()) {
+        SetText(status, "");
+        VersusRules::RefuseOffline();
+        GameSession& session = GameSession::Current();
+        session.noInternetNotice = true;
+        if (session.RequestMenu(MenuState::MainMenu)) {
+            engine::Destroy(gameObject());
+        }
+        return;
+    }
     if (!VersusRules::CanStake(GameConstants::GetCoins())) {
         SetText(status, "");
         if (engine::GameObject* box = coinsAlertMsg.Get()) {

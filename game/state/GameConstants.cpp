@@ -300,6 +300,19 @@ int GameConstants::GetChallengeNo() {
 void GameConstants::ChallengesCompleted() {
     Prefs::SetInt("ChallengesCompleted", 1);
 }
+void GameConstants::SetOwed(Owed owed) {
+    if (owed == Owed::None) {
+        if (Prefs::HasKey("ResultOwed")) {
+            Prefs::DeleteKey("ResultOwed");
+        }
+        return;
+    }
+    Prefs::SetInt("ResultOwed", static_cast<int>(owed));
+}
+GameConstants::Owed GameConstants::GetOwed() {
+    return static_cast<Owed>(
+        Prefs::GetIntInRange("ResultOwed", 0, 0, static_cast<int>(Owed::VersusLoss)));
+}
 bool GameConstants::GetChallengesCompleted() {
     return Flag("ChallengesCompleted");
 }

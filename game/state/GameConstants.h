@@ -108,6 +108,13 @@ public:
     static void ChallengesCompleted();
     static bool GetChallengesCompleted();
 
+    // --- a result written now and paid on its screen a moment later. The result's own commit
+    // records what is owed, and the screen's payout clears it in the payout's commit, so a game
+    // killed in between pays it on the next start instead of losing it.
+    enum class Owed { None = 0, ChallengeWin = 1, VersusWin = 2, VersusLoss = 3 };
+    static void SetOwed(Owed owed);  // Owed::None deletes the record
+    static Owed GetOwed();
+
     // --- difficulty of the computer side
     // One step harder: "GameDifficulty" + 1 and the AI's power interval 0.714 s shorter.
     static void UpdateDiffculty();

@@ -74,6 +74,12 @@ public:
     bool fromAlertMsg = false;
     // VSModeListner.rwWatchForVsMode: the versus coins alert paid its rewarded ad.
     engine::Event<> rwWatchForVsMode;
+    // The network check versus asks before it searches for an opponent (the app installs the
+    // device's; absent: reachable). Each refusal for want of a network is counted, and the
+    // main menu it sends the player back to says "NO INTERNET" once (noInternetNotice).
+    std::function<bool()> networkReachable;
+    int versusRefusedOffline = 0;
+    bool noInternetNotice = false;
     // MainMenuListner.sessionStartFlag: 0 until the first main menu of the run has done its
     // once-per-run work.
     int sessionStartFlag = 0;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/FileText.h"
 #include "engine/data/DataReader.h"
 
 namespace platform {
@@ -57,14 +58,12 @@ HouseAdConfig HouseAdConfig::Defaults() {
 
 bool HouseAdConfig::Load(const std::filesystem::path& file, HouseAdConfig& out,
                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (!engine::ReadFileText(file, engine::kDataFileMaxBytes, text, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    return Parse(text, file.string(), out, error);
 }
 
 bool HouseAdConfig::Parse(std::string_view text, const std::string& source, HouseAdConfig& out,
@@ -139,10 +138,13 @@ void HouseAdNetwork::Initialise() {
 }
 
 void HouseAdNetwork::Load(AdFormat format, const std::string& adUnit) {
+    const double due = clock_() + config_.For(format).latency;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back({format, adUnit, clock_() + config_.For(format).latency});
+        requests_.push_back({format, adUnit, due});
     }
+    dues_.push_back(due);
+    ++asked_;
     wake_.notify_one();
 }
 
@@ -180,6 +182,11 @@ void HouseAdNetwork::WorkerLoop() {
                                   static_cast<int>(pick % config_.creatives.size()));
         }
         queue_->Post(std::move(answer), request.due);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++answers_;
+        }
+        answered_.notify_all();
     }
 }
 
@@ -268,6 +275,20 @@ void HouseAdNetwork::HideBanner(AdFormat format, const std::string&) {
 }
 
 void HouseAdNetwork::Poll(double now, std::vector<AdCallback>& out) {
+    // The last request whose answer is due: it and every one before it must have been posted.
+    std::uint64_t needed = 0;
+    for (std::size_t i = 0; i < dues_.size(); ++i) {
+        if (dues_[i] <= now) {
+            needed = asked_ - dues_.size() + i + 1;
+        }
+    }
+    if (needed > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        answered_.wait(lock, [&] { return stopping_ || answers_ >= needed; });
+        while (!dues_.empty() && asked_ - dues_.size() < answers_) {
+            dues_.pop_front();
+        }
+    }
     const std::size_t first = out.size();
     queue_->Drain(now, out);
     std::vector<AdCallback> paid;

@@ -99,6 +99,9 @@ public:
     void CreateBanner(AdFormat format, const std::string& adUnit, BannerPosition position) override;
     void ShowBanner(AdFormat format, const std::string& adUnit) override;
     void HideBanner(AdFormat format, const std::string& adUnit) override;
+    // Hands over every answer due at now; an answer due that the worker has not posted yet is
+    // waited for, so that a load's outcome lands at the moment its latency says, on the game's
+    // clock, however busy the machine is.
     void Poll(double now, std::vector<AdCallback>& out) override;
 
     // The worker's thread, for tests that check where answers are made and handled.
@@ -133,8 +136,14 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable answered_;  // the worker posted one more answer
     std::deque<Request> requests_;
+    std::uint64_t answers_ = 0;  // answers posted by the worker, in request order
     bool stopping_ = false;
+    // Main thread only: the due time of each load asked and not yet known answered, in
+    // request order (the worker answers in that order), and how many were asked.
+    std::deque<double> dues_;
+    std::uint64_t asked_ = 0;
     std::thread worker_;  // last: it starts once everything it reads exists
 };
 

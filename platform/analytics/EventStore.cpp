@@ -43,10 +43,13 @@ fs::path MoveAside(const fs::path& file) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     fs::path target = file.string() + ".corrupt-" + stamp;
-    for (int n = 1; fs::exists(target); ++n) {
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n) {
         target = file.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
-    std::error_code ec;
+    if (ec) {
+        return {};  // the folder cannot even be looked at: leave the file where it is
+    }
     fs::rename(file, target, ec);
     if (ec) {
         return {};
@@ -57,11 +60,22 @@ fs::path MoveAside(const fs::path& file) {
     return target;
 }
 
-// Opens file and checks it is ours (or new); null when it is not.
-sqlite3* OpenOurs(const fs::path& file, std::string& why) {
+// What a failed open found: a file whose contents are not a store of ours may be moved aside;
+// one that cannot be opened, read or written right now (permissions, a read-only file or
+// folder, a lock, an I/O error) is left exactly as it is, with every event it holds.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Opens file and checks it is ours (or new); null when it is not, with damaged set when its
+// contents (not the file system) are at fault.
+sqlite3* OpenOurs(const fs::path& file, std::string& why, bool& damaged) {
+    damaged = false;
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
         why = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
+        damaged = db != nullptr && IsDamage(sqlite3_extended_errcode(db));
         sqlite3_close(db);
         return nullptr;
     }
@@ -69,28 +83,36 @@ sqlite3* OpenOurs(const fs::path& file, std::string& why) {
     sqlite3_stmt* st = nullptr;
     int appId = -1;
     int tables = -1;
+    int readError = SQLITE_OK;
     if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
         appId = sqlite3_column_int(st, 0);
+    } else {
+        readError = sqlite3_extended_errcode(db);
     }
     sqlite3_finalize(st);
     if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) ==
             SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
         tables = sqlite3_column_int(st, 0);
+    } else if (readError == SQLITE_OK) {
+        readError = sqlite3_extended_errcode(db);
     }
     sqlite3_finalize(st);
     const bool fresh = appId == 0 && tables == 0;
     if (appId < 0 || tables < 0) {
-        why = "not a database";
+        why = sqlite3_errstr(readError);
+        damaged = IsDamage(readError);
     } else if (!fresh && appId != EventStore::kApplicationId) {
         why = "not an event store of this game";
+        damaged = true;
     } else if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
                             nullptr, nullptr) != SQLITE_OK ||
                sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
                sqlite3_exec(db, Str("PRAGMA application_id=", EventStore::kApplicationId).c_str(),
                             nullptr, nullptr, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(db);
+        damaged = IsDamage(sqlite3_extended_errcode(db));
     } else {
         return db;
     }
@@ -105,20 +127,22 @@ std::unique_ptr<EventStore> EventStore::Open(const fs::path& file) {
     store->idState_ =
         (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Every file system call takes an error code: this runs on the analytics worker, where a
+    // folder that cannot be reached (a name too long, no permission, a symlink loop) must cost
+    // the events of this run at most, never the game.
     std::error_code ec;
-    if (!file.empty()) {
-        fs::create_directories(file.parent_path(), ec);
-    }
     std::string why;
     if (!file.empty()) {
-        store->db_ = OpenOurs(file, why);
-        if (store->db_ == nullptr && fs::exists(file)) {
+        fs::create_directories(file.parent_path(), ec);
+        bool damaged = false;
+        store->db_ = OpenOurs(file, why, damaged);
+        if (store->db_ == nullptr && damaged && fs::is_regular_file(file, ec)) {
             store->movedAside_ = MoveAside(file);
             if (!store->movedAside_.empty()) {
                 Log::Error(Str("analytics: ", file.string(), " is damaged (", why,
                                "); moved it to ", store->movedAside_.string(),
                                " and started a fresh event store"));
-                store->db_ = OpenOurs(file, why);
+                store->db_ = OpenOurs(file, why, damaged);
             }
         }
     }
@@ -225,6 +249,9 @@ std::vector<StoredEvent> EventStore::Oldest(int count) const {
 }
 
 bool EventStore::Remove(const std::vector<std::int64_t>& seqs) {
+    // What the collector acknowledged must stay gone even if the machine stops right after:
+    // this commit is synced to the disk, not only handed to the system like an append.
+    Exec("PRAGMA synchronous=FULL");
     Exec("BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_, "DELETE FROM events WHERE seq = ?", -1, &st, nullptr);
@@ -234,7 +261,9 @@ bool EventStore::Remove(const std::vector<std::int64_t>& seqs) {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    return Exec("COMMIT");
+    const bool kept = Exec("COMMIT");
+    Exec("PRAGMA synchronous=NORMAL");
+    return kept;
 }
 
 std::int64_t EventStore::Count() const {

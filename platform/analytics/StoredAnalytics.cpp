@@ -28,12 +28,13 @@ StoredAnalytics::StoredAnalytics(Settings settings, std::unique_ptr<HttpClient> 
 }
 
 StoredAnalytics::~StoredAnalytics() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    cancel_ = true;
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
     wake_.notify_all();
+    finishedCv_.wait_for(lock, std::chrono::duration<double>(settings_.stopGraceSeconds),
+                         [this] { return finished_; });
+    lock.unlock();
+    cancel_ = true;
     worker_.join();
 }
 
@@ -104,11 +105,14 @@ void StoredAnalytics::Run() {
     std::int64_t stored = uploads ? store->Count() : 0;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        const bool uploadDue = uploads && Clock::now() >= nextUpload && stored > 0;
+        // Once stopping, no new upload starts: only one under way may still end.
+        const bool uploadDue = uploads && !stop_ && Clock::now() >= nextUpload && stored > 0;
         if (queue_.empty() && !uploadDue) {
             busy_ = false;
             idle_.notify_all();
             if (stop_) {
+                finished_ = true;
+                finishedCv_.notify_all();
                 return;
             }
             if (uploads && stored > 0) {

@@ -7,10 +7,13 @@
 //                                     "params": {"state": "win"}}, ...],
 //                         "dropped": 3}
 //
-// An event leaves the store only once the collector answered 2xx, so delivery is at least once:
-// after a lost answer the same events go again with the same ids. A failed upload is retried
-// after 1, 2, 4 ... up to 64 s. The queue and the store are capped; past the cap the oldest go
-// and "dropped" counts them.
+// An event leaves the store only once the collector answered 2xx, and it leaves at once, in a
+// commit made durable before anything else, so a batch the game heard acknowledged is never sent
+// again. Delivery is still at least once: after an answer that was lost (a dropped connection, a
+// game killed while the batch was on its way) the same events go again with the same ids, and
+// the collector keeps each id once. A failed upload is retried after 1, 2, 4 ... up to 64 s. The
+// queue and the store are capped; past the cap the oldest go, and "dropped" counts them since
+// the store was made (a total, not a difference).
 
 #include <atomic>
 #include <condition_variable>
@@ -40,10 +43,15 @@ public:
         double retryMaxSeconds = 64;
         long connectTimeoutMs = 3000;
         long totalTimeoutMs = 10000;
+        // At the end of the run an upload under way gets this long to hear its answer before
+        // it is abandoned: abandoned, its events go again next run, though the collector may
+        // have them already.
+        double stopGraceSeconds = 2;
     };
 
     StoredAnalytics(Settings settings, std::unique_ptr<HttpClient> client);
-    // Stores what is still queued, then stops (an upload under way is abandoned).
+    // Stores what is still queued, then stops; an upload under way is given stopGraceSeconds to
+    // end, then abandoned.
     ~StoredAnalytics() override;
 
     void LogEvent(std::string name, AnalyticsParams params = {}) override;
@@ -79,6 +87,8 @@ private:
     std::int64_t queueDroppedTotal_ = 0;
     bool busy_ = false;  // the worker is storing or uploading
     bool stop_ = false;
+    bool finished_ = false;  // the worker has returned (guarded by mutex_)
+    std::condition_variable finishedCv_;
     std::atomic<bool> cancel_{false};
     std::atomic<std::int64_t> uploaded_{0};
     std::atomic<int> failedUploads_{0};

@@ -65,7 +65,8 @@ DeviceFacts DeviceFacts::Query() {
 
 bool DeviceFacts::LoadProfile(const std::filesystem::path& file, DeviceFacts& out,
                               std::string& error) {
-    engine::DataReader doc = engine::DataReader::Load(file);
+    // A profile is four fields: a few KiB is plenty.
+    engine::DataReader doc = engine::DataReader::Load(file, 64 * 1024);
     DeviceFacts facts;
     doc.Only({"os", "systemMemoryMB", "graphicsMemoryMB", "batteryLevel"});
     doc.Text("os", facts.operatingSystem, engine::Need::Required);

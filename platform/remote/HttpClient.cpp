@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -39,11 +43,38 @@ bool IsFileUrl(const std::string& url) {
     return url.rfind("file://", 0) == 0;
 }
 
+// A file:// address must name a regular file: the library would open a pipe and wait for a
+// writer for ever, past every time-out, or read a device without end. Empty when it does.
+std::string FileUrlRefusal(const std::string& url) {
+    CURLU* parsed = curl_url();
+    char* path = nullptr;
+    std::string refusal;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
+        refusal = "not a file address";
+    } else {
+        struct stat st {};
+        if (::stat(path, &st) != 0) {
+            refusal = std::string(path) + ": cannot be read (" + std::strerror(errno) + ")";
+        } else if (!S_ISREG(st.st_mode)) {
+            refusal = std::string(path) + ": is not a regular file";
+        }
+    }
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return refusal;
+}
+
 }  // namespace
 
 HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     GlobalInit();
     HttpResponse response;
+    if (IsFileUrl(request.url)) {
+        if (response.error = FileUrlRefusal(request.url); !response.error.empty()) {
+            return response;
+        }
+    }
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         response.error = "the HTTP library could not start a request";

@@ -61,6 +61,10 @@ bool RemoteConfigService::ParseDocument(std::string_view text, RemoteValues& out
         error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
+    if (text.find('\0') != std::string_view::npos) {
+        error = "not JSON (a NUL byte in it)";  // the parser would stop there, the rest unread
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not JSON (or not UTF-8)";
@@ -111,6 +115,9 @@ void RemoteConfigService::Post(std::function<void()> call) {
 }
 
 void RemoteConfigService::Poll() {
+    if (settings_.waitForFetch && running_ && worker_.joinable()) {
+        worker_.join();  // it posts its completion, then ends
+    }
     std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(mutex_);

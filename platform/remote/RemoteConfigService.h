@@ -45,6 +45,10 @@ public:
         long connectTimeoutMs = 3000;
         long totalTimeoutMs = 8000;
         std::size_t maxBodyBytes = 256 * 1024;
+        // Poll waits for a fetch under way (at most its time-outs) instead of looking again
+        // next frame: a run on a virtual clock then sees the answer at the same frame however
+        // long the fetch took, so the same seed plays the same game.
+        bool waitForFetch = false;
     };
     struct FetchInfo {
         FetchStatus lastFetchStatus = FetchStatus::Failure;
@@ -68,7 +72,8 @@ public:
     const RemoteValues& fetched() const { return fetched_; }
     const std::string& fetchedText() const { return fetchedText_; }
     const RemoteValues& GetAll() const { return active_; }
-    // Runs the completions that are due. Main thread only.
+    // Runs the completions that are due (with waitForFetch, the one of a fetch under way too).
+    // Main thread only.
     void Poll();
     bool busy() const { return running_; }
 

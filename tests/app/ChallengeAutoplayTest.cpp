@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+#include "game/state/GameConstants.h"
 #include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -75,6 +78,28 @@ TEST(ChallengeAutoplayTest, TheBotFinishesEveryChallengeForEverySeed) {
     }
     // Most challenges in one to three attempts (two objectives count as two starts each).
     EXPECT_LE(attemptsOverThree, kSeeds);
+}
+
+// A game that ended on the result screen of the whole set won (as the run above does) leaves no
+// challenge past the last: the next visit starts the set again instead of a match that never
+// ends.
+TEST(ChallengeAutoplayTest, ASetWonAndNeverLeftStartsAgainOnTheNextRun) {
+    testing_support::TempDir dir;
+    {
+        auto store = engine::KeyValueStore::Open(dir / "save.db");
+        engine::Prefs::Use(store.get());
+        GameConstants::TutorialCompleted(1);
+        GameConstants::SetPlayerSelectedTeam(2);
+        GameConstants::ChallengesCompleted();
+        GameConstants::SetChallengeNo(8);
+        engine::Prefs::Use(nullptr);
+    }
+    const testing_support::GameRun run = testing_support::RunGameProcess(
+        "--headless --autoplay --mode Challenges --splash 0 --seed 1 --seconds 20 --data-dir " +
+        dir.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("challenge 1 objective 1/1 attempt 1: start"), std::string::npos)
+        << run.output;
 }
 
 }  // namespace

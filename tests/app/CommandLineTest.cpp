@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -256,17 +257,60 @@ TEST(GameProcessTest, AHostileSaveStillPlaysAMatchToItsEndAndIsMended) {
     EXPECT_EQ(next.output.find("[warning] saved value"), std::string::npos) << next.output;
 }
 
-// Broken content stops the game at start, naming the file, instead of a match that never ends.
-TEST(GameProcessTest, ABrokenAnimatorFileStopsTheGameAtStart) {
-    testing_support::TempDir content;
-    std::filesystem::copy(PD_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
-    store_test::WriteBytes(content / "animators/footballer.json", R"({"states": "yes"})");
-    testing_support::TempDir data;
-    const RunResult r = RunGame("--headless --scene Match --content-dir " +
-                                content.path().string() + " --data-dir " + data.path().string());
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("footballer.json: states"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("result"), std::string::npos) << "no match was played";
+// Broken content stops the game at start, naming the file, instead of a match that never ends
+// or menus that refuse a screen in a loop.
+TEST(GameProcessTest, BrokenContentStopsTheGameAtStart) {
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* named;  // what the error line names
+    } cases[] = {
+        {"animators/footballer.json", R"({"states": "yes"})", "footballer.json: states"},
+        {"screens/KnockoutMenu.json", R"({"root": )", "screens/KnockoutMenu.json: not valid JSON"},
+        {"challenges/7.json", R"({"endPoint": "Nowhere"})", "challenges/7.json"},
+        // The parser stopped at a NUL, and what followed it passed unread.
+        {"catalog.json", std::string("{}\0 {{{", 7), "catalog.json: not valid JSON: a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::TempDir content;
+        std::filesystem::copy(PD_CONTENT_DIR, content.path(),
+                              std::filesystem::copy_options::recursive);
+        store_test::WriteBytes(content / c.file, c.bytes);
+        testing_support::TempDir data;
+        const RunResult r =
+            RunGame("--headless --autoplay --matches 1 --splash 0 --content-dir " +
+                    content.path().string() + " --data-dir " + data.path().string());
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("menu "), std::string::npos) << "no screen was opened";
+        EXPECT_LT(std::count(r.output.begin(), r.output.end(), '\n'), 5) << r.output;
+    }
+}
+
+// A data folder that cannot be reached is the save's trouble, told as such: the run plays from
+// memory and ends saying progress was not saved, exit 1. The analytics worker used to throw out
+// of its thread on these and abort the game.
+TEST(GameProcessTest, AnUnreachableDataFolderEndsWithProgressNotSaved) {
+    testing_support::TempDir dir;
+    store_test::WriteBytes(dir / "plain-file", "not a folder");
+    std::filesystem::create_symlink(dir / "loop-b", dir / "loop-a");
+    std::filesystem::create_symlink(dir / "loop-a", dir / "loop-b");
+    const std::filesystem::path folders[] = {
+        dir / std::string(300, 'a'),  // a name longer than the file system allows
+        dir / "loop-a",               // a symlink loop
+        dir / "plain-file" / "save",  // under a file
+    };
+    for (const std::filesystem::path& folder : folders) {
+        SCOPED_TRACE(folder.filename().string());
+        const RunResult r = RunGame(
+            "--headless --autoplay --matches 1 --splash 0 --seed 1 "
+            "--data-dir " +
+            folder.string());
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("progress NOT saved: "), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+    }
 }
 
 // The skilled bot's matches keep the regression timelines; how a first match goes for a person

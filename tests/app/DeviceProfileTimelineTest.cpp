@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,9 +58,17 @@ TEST(DeviceProfileTimelineTest, AProfileThatCannotBeUsedIsRefusedBeforeTheRunWit
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "wrong.json")
         << R"({"os": "Android OS 8.1", "systemMemoryMB": "lots"})";
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.json");
+    std::ofstream(dir.path() / "huge.json") << std::string(65 * 1024, ' ') << "{}";
     const std::pair<const char*, const char*> cases[] = {
         {"no-such.json", "cannot be read"},
         {"wrong.json", "systemMemoryMB: expected a whole number"},
+        // Refused at once: a pipe nobody writes to used to hang the start, /dev/zero to fill
+        // the memory.
+        {"pipe.json", "is not a regular file"},
+        {"zero.json", "is not a regular file"},
+        {"huge.json", "is longer than 65536 bytes"},
     };
     for (const auto& [file, why] : cases) {
         const std::string path = (dir.path() / file).string();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -99,6 +101,62 @@ TEST(VersusAutoplayTest, TheBotPlaysVersusSeriesToTheirEndForEverySeed) {
         EXPECT_EQ(last, "menu MainMenu") << "it ends at home";
         EXPECT_EQ(VSWinCount(dir / "save.db"), wins);
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    }
+}
+
+// A machine whose only interface is loopback, as the kernel would show it (the game reads the
+// folder PD_NETWORK_TABLES names in place of /proc/net and /sys/class/net).
+class OfflineTables {
+public:
+    OfflineTables() {
+        std::filesystem::create_directories(dir_ / "net" / "lo");
+        std::ofstream(dir_ / "route")
+            << "Iface\tDestination\tGateway "
+               "\tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+        std::ofstream(dir_ / "ipv6_route")
+            << "00000000000000000000000000000001 80 00000000000000000000000000000000 00 "
+               "00000000000000000000000000000000 00000000 00000002 00000000 80200001       lo\n";
+        std::ofstream(dir_ / "net" / "lo" / "flags") << "0x9\n";
+        std::ofstream(dir_ / "net" / "lo" / "operstate") << "unknown\n";
+    }
+    std::string prefix() const { return "PD_NETWORK_TABLES=" + dir_.path().string() + " "; }
+
+private:
+    testing_support::TempDir dir_;
+};
+
+// Without a network versus is refused at its entry, however it is reached: no opponent, no
+// stake, "NO INTERNET" on the main menu it sends the player back to. A bot sent for versus says
+// why and stops instead of pressing the button for ever; one sent for something else (the end
+// of the tutorial opens the versus search) goes on with it.
+TEST(VersusAutoplayTest, WithoutANetworkVersusIsRefusedAndTheBotSaysWhy) {
+    const OfflineTables offline;
+    const struct {
+        const char* what;
+        bool unlocked;
+        const char* args;
+        int exitCode;
+        const char* told;  // besides "versus: NO INTERNET"
+    } cases[] = {
+        {"versus from the main menu", true, "--mode VSMode --matches 2", 1,
+         "[error] the bot stopped: versus cannot be played without a network (NO INTERNET)"},
+        {"the end of the tutorial", false, "--matches 1", 0, "menu MainMenu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        if (c.unlocked) {
+            Unlock(dir / "save.db", 5000);
+        }
+        const testing_support::GameRun run = testing_support::RunGameProcess(
+            std::string("--headless --autoplay --splash 0 --seed 1 ") + c.args + " --data-dir " +
+                dir.path().string(),
+            offline.prefix());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find("versus: NO INTERNET\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        // The stake is taken once an opponent is found, told with the pot.
+        EXPECT_EQ(run.output.find("pot 400"), std::string::npos) << "no opponent, no stake";
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 
@@ -180,7 +182,14 @@ TEST(DataReaderTest, TheFileIsNamedAndABrokenDocumentIsTheFirstError) {
         {"missing.json", ": cannot be read"},
         {"folder.json", ": is a folder, not a data file"},
         {"huge.json", ": not valid JSON: "},
+        // The parser would stop at the NUL and never see what follows it.
+        {"nul-then-garbage.json", ": not valid JSON: a NUL byte at offset 12"},
+        {"nul-at-end.json", ": not valid JSON: a NUL byte at offset 12"},
+        {"fifo.json", ": is not a regular file"},
     };
+    std::ofstream(dir / "nul-then-garbage.json") << std::string("{\"speed\": 7}\0 {{{", 17);
+    std::ofstream(dir / "nul-at-end.json") << std::string("{\"speed\": 7}\0", 13);
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
     std::filesystem::create_directories(dir / "folder.json");
     for (const auto& b : broken) {
         SCOPED_TRACE(b.file);

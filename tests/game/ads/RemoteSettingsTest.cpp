@@ -307,6 +307,8 @@ TEST_F(RemoteSettings, ABrokenDocumentFallsBackWithOneRedLineAndNoHalfWrittenSwi
             return j.dump();
         }(),
         "{\"platform\": \"\xc3\x28\"}",
+        // A good document and then a NUL and more: the parser stopped at the NUL.
+        good + std::string("\0{{{", 4),
     };
     // What the built-in settings give this device: the reference.
     const DeviceFacts facts = Phone("Android OS 10", 1000, 100, 1);

@@ -104,6 +104,17 @@ TEST(ChallengeDefinitionTest, TheEightChallengesAreReadAndKeepTheirKinds) {
     EXPECT_EQ(set[7]->endPoint, EndPoint::Match);
 }
 
+// A level's prop list of count coins in a row along the halfway line.
+std::string Props(std::size_t count) {
+    std::string list = "{\"props\": [";
+    for (std::size_t i = 0; i < count; ++i) {
+        list += (i ? ", " : "") + std::string("{\"kind\": \"Coin\", \"position\": [0, 0, ") +
+                std::to_string(-5.0 + 10.0 * static_cast<double>(i) / static_cast<double>(count)) +
+                "]}";
+    }
+    return list + "]}";
+}
+
 TEST(ChallengeDefinitionTest, ABadFileNamesItselfAndTheField) {
     const std::string good = R"({"endPoint": "Goal", "objective": ["A", "B"],
         "challengeConfig": [{"playerPosition": {"position": [0, 0, 0]}},
@@ -124,6 +135,9 @@ TEST(ChallengeDefinitionTest, ABadFileNamesItselfAndTheField) {
         {"prop over the touchline", "[2, 0, 2]", "[2, 0, 5.4]", "level[0].props[0].position"},
         {"fewer objectives than levels", "[\"A\", \"B\"]", "[\"A\"]", "objective"},
         {"unknown prop", "\"Coin\"", "\"Tree\"", "level[0].props[0].kind"},
+        // Thousands of props were read and built, and the match crawled past a minute.
+        {"too many props", "{\"props\": []}", Props(ChallengeScriptable::kMaxProps + 1),
+         "level[1].props"},
     };
     ChallengeScriptable out;
     std::string error;

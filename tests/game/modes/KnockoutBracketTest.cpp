@@ -190,6 +190,11 @@ TEST_F(KnockoutBracketTest, ImpossibleSavedBracketsAreRefusedWithTheReason) {
         KnockoutBracket loaded;
         EXPECT_EQ(Reload(loaded, problem), KnockoutBracket::Saved::Impossible) << c.what;
         EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
+        // What the bracket screen does with it: cleared, and a new tournament drawn, which
+        // then loads (a damage left behind would refuse it again on every visit).
+        KnockoutBracket::Clear();
+        ASSERT_TRUE(KnockoutBracket::Draw(4).Save());
+        EXPECT_EQ(Reload(loaded, problem), KnockoutBracket::Saved::Ok) << c.what << ": " << problem;
     }
 }
 

@@ -324,7 +324,8 @@ TEST_F(ScreenLayoutTest, ScreensAreReadFromTheContentFolder) {
     engine::LogCapture log;
     ScreenLayout missing = ScreenLayout::Load("Shop");
     EXPECT_FALSE(missing.Build({}));
-    EXPECT_EQ(missing.error(), (dir / "screens" / "Shop.json").string() + ": cannot be read");
+    EXPECT_EQ(missing.error(), (dir / "screens" / "Shop.json").string() +
+                                   ": cannot be read (No such file or directory)");
     EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 1);
     engine::Paths::SetContentDir(before);
 }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "platform/analytics/EventStore.h"
 #include "platform/analytics/StoredAnalytics.h"
+#include "tests/engine/store/FaultVfs.h"
 #include "tests/platform/remote/LoopbackServer.h"
 
 namespace fs = std::filesystem;
@@ -45,13 +48,17 @@ struct Collector {
     std::vector<json> batches;
     std::multiset<std::string> ids;
     int failFirst = 0;  // answer 500 to this many batches (after receiving them)
+    std::chrono::milliseconds answerAfter{0};  // a slow collector: the time it takes to answer
     LoopbackServer::Answer Take(const LoopbackServer::Request& r) {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         const json batch = json::parse(r.body);
         batches.push_back(batch);
         for (const json& e : batch["events"]) {
             ids.insert(e["id"].get<std::string>());
         }
+        lock.unlock();
+        std::this_thread::sleep_for(answerAfter);
+        lock.lock();
         if (failFirst > 0) {
             --failFirst;
             return {500, "try later"};
@@ -119,6 +126,35 @@ TEST(StoredAnalytics, RetriesAfterFailuresWithTheSameIdsSoDuplicatesCanBeDropped
     EXPECT_EQ(unique.size(), 5u) << "a resent event keeps its id";
     EXPECT_GT(collector.ids.size(), unique.size()) << "the collector saw duplicates to drop";
     EXPECT_EQ(log.Count("upload to the collector failed"), 1) << "one warning, not one a retry";
+}
+
+// The run ends while a batch is with a slow collector: its answer is waited for, so the events
+// it acknowledged are not sent again by the next run.
+TEST(StoredAnalytics, ABatchAcknowledgedAsTheRunEndsIsNotSentAgain) {
+    Collector collector;
+    collector.answerAfter = std::chrono::milliseconds(300);
+    LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
+    const fs::path dir = FreshDir();
+    {
+        StoredAnalytics analytics(Quick(dir, server.Url()),
+                                  std::make_unique<platform::CurlHttpClient>());
+        for (int i = 0; i < 5; ++i) {
+            analytics.LogEvent("menu_flow");
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard<std::mutex> lock(collector.mutex);
+            return !collector.batches.empty();
+        }));
+    }  // the run ends with the answer on its way
+    {
+        StoredAnalytics next(Quick(dir, server.Url()),
+                             std::make_unique<platform::CurlHttpClient>());
+        next.LogEvent("session_start");
+        ASSERT_TRUE(WaitFor([&] { return next.uploadedEvents() == 1; }));
+    }
+    std::lock_guard<std::mutex> lock(collector.mutex);
+    EXPECT_EQ(collector.ids.size(), 6u) << "each event once";
+    EXPECT_EQ(std::set<std::string>(collector.ids.begin(), collector.ids.end()).size(), 6u);
 }
 
 TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
@@ -224,3 +260,55 @@ TEST(StoredAnalytics, ABrokenStoreIsMovedAsideAndAFreshOneStarts) {
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(platform::EventStore::Open(dir / "analytics.db")->Count(), 1);
 }
+
+namespace {
+
+// An analytics file that cannot be used right now is left as it is, events and all; only one
+// whose contents are not a store of ours goes aside.
+TEST(StoredAnalytics, AReadOnlyStoreKeepsItsEventsWhereTheyAre) {
+    const fs::path dir = FreshDir();
+    {
+        std::vector<platform::StoredEvent> events = {{0, {}, "kept", "[]", 1}};
+        ASSERT_TRUE(platform::EventStore::Open(dir / "analytics.db")->Append(events));
+    }
+    {
+        engine::LogCapture log;
+        store_test::FaultVfs vfs;
+        vfs.Arm(store_test::Fault::ReadOnly, 1);
+        StoredAnalytics analytics(Quick(dir, ""), nullptr);
+        analytics.LogEvent("menu_flow");
+        ASSERT_TRUE(analytics.WaitIdle(5));
+        EXPECT_FALSE(log.Contains("moved it to"));
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+            << entry.path();
+    }
+    const auto store = platform::EventStore::Open(dir / "analytics.db");
+    ASSERT_EQ(store->Count(), 1);
+    EXPECT_EQ(store->Oldest(1).at(0).name, "kept");
+}
+
+// A folder that cannot be reached costs this run's events, never the game (the worker used to
+// throw out of its thread).
+TEST(StoredAnalytics, AFolderThatCannotBeReachedKeepsTheEventsInMemory) {
+    const fs::path dir = FreshDir();
+    std::ofstream(dir / "plain-file") << "not a folder";
+    fs::create_symlink(dir / "loop-b", dir / "loop-a");
+    fs::create_symlink(dir / "loop-a", dir / "loop-b");
+    const fs::path folders[] = {
+        dir / std::string(300, 'a'),  // a name longer than the file system allows
+        dir / "loop-a",               // a symlink loop
+        dir / "plain-file" / "sub",   // under a file
+    };
+    for (const fs::path& folder : folders) {
+        SCOPED_TRACE(folder.filename().string());
+        engine::LogCapture log;
+        StoredAnalytics analytics(Quick(folder, ""), nullptr);
+        analytics.LogEvent("menu_flow");
+        EXPECT_TRUE(analytics.WaitIdle(5));
+        EXPECT_TRUE(log.Contains("this run keeps them in memory"));
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,24 @@ TEST(RemoteConfigService, CompletionWaitsForThePoll) {
     EXPECT_TRUE(second);
 }
 
+// On the virtual clock the fetch's answer must land at the same frame however slow the server:
+// the first poll after the fetch waits for it.
+TEST(RemoteConfigService, WaitingForTheFetchRunsItsCompletionAtTheFirstPoll) {
+    LoopbackServer server([](const LoopbackServer::Request&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return LoopbackServer::Answer{200, kGood};
+    });
+    RemoteConfigService::Settings s;
+    s.url = server.Url();
+    s.waitForFetch = true;
+    RemoteConfigService service(std::make_unique<CurlHttpClient>(), s);
+    bool done = false;
+    service.FetchAsync([&] { done = true; });
+    service.Poll();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(service.Info().lastFetchStatus, Status::Success) << service.Info().error;
+}
+
 TEST(RemoteConfigService, ReadsFileUrls) {
     const auto file = std::filesystem::temp_directory_path() / "pd-remote-test.json";
     std::ofstream(file) << kGood;
@@ -100,6 +120,18 @@ TEST(RemoteConfigService, ReadsFileUrls) {
     EXPECT_EQ(f.values.size(), 3u);
     std::filesystem::remove(file);
     EXPECT_EQ(FetchOnce("file://" + file.string()).status, Status::Failure);
+
+    // A pipe nobody writes to would block the open past every time-out, and a device would be
+    // read without end: both are refused before the read.
+    const auto pipe = std::filesystem::temp_directory_path() / "pd-remote-test.pipe";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& url : {"file://" + pipe.string(), std::string("file:///dev/zero")}) {
+        const Fetch refused = FetchOnce(url);
+        EXPECT_EQ(refused.status, Status::Failure) << url;
+        EXPECT_NE(refused.error.find("is not a regular file"), std::string::npos) << refused.error;
+    }
+    std::filesystem::remove(pipe);
 }
 
 TEST(RemoteConfigService, EveryServerFaultFailsWithinTheTimeOut) {
@@ -161,6 +193,8 @@ TEST(RemoteConfigService, DocumentChecksRefuseHostileInput) {
         "{\"\": 1}",
         "",
         "{\"a\": 1",
+        std::string("{\"a\": 1}\0{{{", 12),  // the parser would stop at the NUL
+        std::string("123\0", 4),
     };
     for (const std::string& text : cases) {
         platform::RemoteValues values;
