@@ -158,6 +158,12 @@ void Engine::DestroyStaged() {
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
     component.behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(&component);
+    const auto type = static_cast<std::size_t>(component.typeIndex_);
+    if (byType_.size() <= type) {
+        byType_.resize(type + 1);
+    }
+    component.typeSlot_ = byType_[type].size();
+    byType_[type].push_back(&component);
     if (object.awake_ && object.activeInHierarchy_ && !object.inBuild_) {
         component.awoken_ = true;
         component.Awake();
@@ -307,6 +313,7 @@ void Engine::DestroyComponentNow(Component& component) {
         StopAllRoutines(component);
         CancelInvokes(component);
         behaviours_[component.behaviourIndex_] = nullptr;
+        ForgetByType(component);
         needsCompact_ = true;
         auto& list = object.components_;
         list.erase(std::find_if(list.begin(), list.end(),
@@ -347,6 +354,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
             if (c.get() != o->transform_) {
                 CancelInvokes(*c);
                 behaviours_[c->behaviourIndex_] = nullptr;
+                ForgetByType(*c);
             }
         }
         o->transform_->children_.clear();
@@ -671,6 +679,75 @@ void Engine::Compact() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         objects_[i]->objectIndex_ = i;
     }
+    for (auto& list : byType_) {
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->typeSlot_ = i;
+        }
+    }
+}
+
+void Engine::ForgetByType(Component& component) {
+    byType_[static_cast<std::size_t>(component.typeIndex_)][component.typeSlot_] = nullptr;
+}
+
+// What FindObjectOfType looks at: a live component of an active object.
+bool Engine::Findable(const Component* c) {
+    return c != nullptr && !c->destroying_ && !c->owner_->destroyPending_ &&
+           c->owner_->activeInHierarchy_;
+}
+
+// The order of the scan over objects, then over each object's components.
+bool Engine::Before(const Component& a, const Component& b) {
+    if (a.owner_ != b.owner_) {
+        return a.owner_->objectIndex_ < b.owner_->objectIndex_;
+    }
+    return a.behaviourIndex_ < b.behaviourIndex_;
+}
+
+Component* Engine::FindFirst(int wanted, ComponentTypes::Test test) const {
+    Component* best = nullptr;
+    for (std::size_t type = 0; type < byType_.size(); ++type) {
+        const std::vector<Component*>& list = byType_[type];
+        const auto sample =
+            std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
+        if (sample == list.end() ||
+            !ComponentTypes::IsA(static_cast<int>(type), wanted, **sample, test)) {
+            continue;
+        }
+        for (Component* c : list) {
+            if (Findable(c) && (best == nullptr || Before(*c, *best))) {
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<Component*> Engine::FindAll(int wanted, ComponentTypes::Test test) const {
+    std::vector<Component*> all;
+    for (std::size_t type = 0; type < byType_.size(); ++type) {
+        const std::vector<Component*>& list = byType_[type];
+        const auto sample =
+            std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
+        if (sample == list.end() ||
+            !ComponentTypes::IsA(static_cast<int>(type), wanted, **sample, test)) {
+            continue;
+        }
+        for (Component* c : list) {
+            if (Findable(c)) {
+                all.push_back(c);
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Component* a, const Component* b) { return Before(*a, *b); });
+    // One for each object: its first, as GetComponent gives it.
+    all.erase(
+        std::unique(all.begin(), all.end(),
+                    [](const Component* a, const Component* b) { return a->owner_ == b->owner_; }),
+        all.end());
+    return all;
 }
 
 // ---------------------------------------------------------------- free functions
