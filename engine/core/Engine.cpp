@@ -161,9 +161,13 @@ void Engine::OnComponentAttached(GameObject& object, Component& component) {
     const auto type = static_cast<std::size_t>(component.typeIndex_);
     if (byType_.size() <= type) {
         byType_.resize(type + 1);
+        liveByType_.resize(type + 1, 0);
     }
     component.typeSlot_ = byType_[type].size();
     byType_[type].push_back(&component);
+    if (liveByType_[type]++ == 0) {
+        ++typesGeneration_;
+    }
     if (object.awake_ && object.activeInHierarchy_ && !object.inBuild_) {
         component.awoken_ = true;
         component.Awake();
@@ -688,7 +692,9 @@ void Engine::Compact() {
 }
 
 void Engine::ForgetByType(Component& component) {
-    byType_[static_cast<std::size_t>(component.typeIndex_)][component.typeSlot_] = nullptr;
+    const auto type = static_cast<std::size_t>(component.typeIndex_);
+    byType_[type][component.typeSlot_] = nullptr;
+    --liveByType_[type];
 }
 
 // What FindObjectOfType looks at: a live component of an active object.
@@ -705,17 +711,34 @@ bool Engine::Before(const Component& a, const Component& b) {
     return a.behaviourIndex_ < b.behaviourIndex_;
 }
 
+const std::vector<std::size_t>& Engine::MatchingTypes(int wanted, ComponentTypes::Test test) const {
+    const auto w = static_cast<std::size_t>(wanted);
+    if (matches_.size() <= w) {
+        matches_.resize(w + 1);
+    }
+    Matches& m = matches_[w];
+    if (m.generation != typesGeneration_) {
+        m.generation = typesGeneration_;
+        m.types.clear();
+        for (std::size_t type = 0; type < byType_.size(); ++type) {
+            if (liveByType_[type] == 0) {
+                continue;
+            }
+            const std::vector<Component*>& list = byType_[type];
+            const auto sample = std::find_if(list.begin(), list.end(),
+                                             [](const Component* c) { return c != nullptr; });
+            if (ComponentTypes::IsA(static_cast<int>(type), wanted, **sample, test)) {
+                m.types.push_back(type);
+            }
+        }
+    }
+    return m.types;
+}
+
 Component* Engine::FindFirst(int wanted, ComponentTypes::Test test) const {
     Component* best = nullptr;
-    for (std::size_t type = 0; type < byType_.size(); ++type) {
-        const std::vector<Component*>& list = byType_[type];
-        const auto sample =
-            std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
-        if (sample == list.end() ||
-            !ComponentTypes::IsA(static_cast<int>(type), wanted, **sample, test)) {
-            continue;
-        }
-        for (Component* c : list) {
+    for (const std::size_t type : MatchingTypes(wanted, test)) {
+        for (Component* c : byType_[type]) {
             if (Findable(c) && (best == nullptr || Before(*c, *best))) {
                 best = c;
             }
@@ -726,15 +749,8 @@ Component* Engine::FindFirst(int wanted, ComponentTypes::Test test) const {
 
 std::vector<Component*> Engine::FindAll(int wanted, ComponentTypes::Test test) const {
     std::vector<Component*> all;
-    for (std::size_t type = 0; type < byType_.size(); ++type) {
-        const std::vector<Component*>& list = byType_[type];
-        const auto sample =
-            std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
-        if (sample == list.end() ||
-            !ComponentTypes::IsA(static_cast<int>(type), wanted, **sample, test)) {
-            continue;
-        }
-        for (Component* c : list) {
+    for (const std::size_t type : MatchingTypes(wanted, test)) {
+        for (Component* c : byType_[type]) {
             if (Findable(c)) {
                 all.push_back(c);
             }

@@ -202,6 +202,7 @@ private:
     bool IsInvoking(const Component& owner, Component::Method method) const;
     void Compact();
     // The search by type: over the lists of the classes that are the wanted one.
+    const std::vector<std::size_t>& MatchingTypes(int wanted, ComponentTypes::Test test) const;
     Component* FindFirst(int wanted, ComponentTypes::Test test) const;
     std::vector<Component*> FindAll(int wanted, ComponentTypes::Test test) const;
     void ForgetByType(Component& component);
@@ -215,6 +216,15 @@ private:
     // Every component but the Transforms, by the class it was made as, in creation order; null
     // once destroyed, until the end of the frame.
     std::vector<std::vector<Component*>> byType_;
+    std::vector<std::size_t> liveByType_;  // the live components in each of those lists
+    // Which classes of byType_ with live components are each asked-for class (by its index),
+    // found again when a class gets its first live component (the generation steps).
+    struct Matches {
+        std::uint64_t generation = 0;
+        std::vector<std::size_t> types;
+    };
+    mutable std::vector<Matches> matches_;
+    std::uint64_t typesGeneration_ = 1;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<GameObject*> building_;    // created during a template build, woken at its end
     std::vector<Ref<GameObject>> staged_;  // made by the steps of a scene not yet woken
