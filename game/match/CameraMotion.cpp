@@ -67,7 +67,9 @@ void CameraMotion::FixedUpdate() {
 }
 
 void CameraMotion::LateUpdate() {
-    Frame();
+    if (lens) {
+        Frame();
+    }
 }
 
 namespace {
@@ -137,18 +139,29 @@ void CameraMotion::Frame() {
         {keepInViewMin.x, keepInViewMax.y, keepInViewMax.z},
         {keepInViewMax.x, keepInViewMax.y, keepInViewMax.z},
     };
+    // The pose's rotation as the transform keeps it, and the lens's slope, once for all the
+    // trial positions below.
+    transform().SetRotation(rotation);
+    const engine::Quat inverse = transform().rotation().Inverse();
     const auto fits = [&](float back) {
-        transform().SetPositionAndRotation(centre - toCentre * back, rotation);
+        const Vec3 position = centre - toCentre * back;
         for (const Vec3& corner : corners) {
-            engine::Vec2 p;
-            if (!Project(corner, aspect, p) || p.x < area.x || p.y < area.y ||
-                p.x > area.x + area.width || p.y > area.y + area.height) {
+            const Vec3 local = inverse * (corner - position);
+            if (local.z < 0.05f) {
+                return false;
+            }
+            const engine::Vec2 p{0.5f + 0.5f * local.x / (local.z * t * aspect),
+                                 0.5f - 0.5f * local.y / (local.z * t)};
+            if (p.x < area.x || p.y < area.y || p.x > area.x + area.width ||
+                p.y > area.y + area.height) {
                 return false;
             }
         }
         return true;
     };
+    const auto place = [&](float back) { transform().SetPosition(centre - toCentre * back); };
     if (fits(1)) {
+        place(1);
         return;  // the view frames it as it stands
     }
     // The least step back that frames it: the pitch shrinks towards the area's middle.
@@ -161,7 +174,7 @@ void CameraMotion::Frame() {
         const float mid = (lo + hi) / 2;
         (fits(mid) ? hi : lo) = mid;
     }
-    fits(hi);
+    place(hi);
 }
 
 void CameraMotion::OnClick_CameraSwitch() {

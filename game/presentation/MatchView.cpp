@@ -390,6 +390,9 @@ void MatchView::EnsureSunAndCamera() {
             o.transform().LookAt({0, 0, 0.6f});
         }
         camera = &o.AddComponent<engine::Camera>();
+        if (rig != nullptr) {
+            rig->lens = *camera;
+        }
         camera->fieldOfView = rig != nullptr ? rig->fieldOfView : 40;
         camera->fogStart = 80;
         camera->fogEnd = 350;
