@@ -766,9 +766,12 @@ int GameApp::RunWindow() {
     double played = 0;
     engine::WindowSize shownSize = window_->Size();
     FrameStats stats(launch_);
+    bool prepareArena =
+        false;  // a match is loading: its stands go to a worker once its pitch is up
     const std::uint64_t loadWatch = session_->menuRequested.Add([&](MenuState state) {
         if (state == MenuState::LoadingMenu && engine_->scenes().activeSceneName() == "Menus") {
             stats.LoadStarted();
+            prepareArena = true;
         }
     });
     while (true) {
@@ -798,6 +801,12 @@ int GameApp::RunWindow() {
         // A scene that landed at the end of this step was not in its 3-D picture, while its
         // interface is already up: that mixed frame is not shown, the last one stays.
         const bool mixedFrame = engine_->scenes().loadsDone() != loadsBefore;
+#ifdef PD_HAS_MATCH_VIEW
+        if (prepareArena) {
+            prepareArena = !MatchView::PrepareArena(*engine_) &&
+                           engine_->scenes().activeSceneName() != "Match";
+        }
+#endif
         window_->SetTextInput(engine_->GetSystem<engine::UISystem>()->focused() != nullptr);
         painter_->Paint(*engine_->GetSystem<engine::UISystem>());
         DrawOverlays();
