@@ -157,6 +157,9 @@ void Engine::DestroyStaged() {
 
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
     component.behaviourIndex_ = behaviours_.size();
+    for (auto& list : hookLists_) {
+        list.push_back(static_cast<std::uint32_t>(behaviours_.size()));
+    }
     behaviours_.push_back(&component);
     const auto type = static_cast<std::size_t>(component.typeIndex_);
     if (byType_.size() <= type) {
@@ -478,12 +481,35 @@ void Engine::RunPendingStarts() {
 
 template <class Hook>
 void Engine::ForEachLive(std::uint8_t bit, Hook hook) {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c != nullptr && (c->hooks_ & bit) != 0 && c->live_ && c->started_ &&
-            !c->owner_->destroyPending_) {
+    // The bits are 1, 2 and 4: their lists 0, 1 and 2.
+    std::vector<std::uint32_t>& list = hookLists_[bit == 1 ? 0 : bit == 2 ? 1 : 2];
+    const std::size_t n = list.size();
+    bool stale = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        Component* c = behaviours_[list[k]];
+        if (c == nullptr || (c->hooks_ & bit) == 0) {
+            stale = true;
+        } else if (c->live_ && c->started_ && !c->owner_->destroyPending_) {
             hook(*c);
+        }
+    }
+    if (stale) {
+        std::erase_if(list, [&](std::uint32_t i) {
+            const Component* c = behaviours_[i];
+            return c == nullptr || (c->hooks_ & bit) == 0;
+        });
+    }
+}
+
+void Engine::RebuildHookLists() {
+    const std::uint8_t bits[] = {Component::kUpdate, Component::kFixedUpdate,
+                                 Component::kLateUpdate};
+    for (int h = 0; h < 3; ++h) {
+        hookLists_[h].clear();
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            if ((behaviours_[i]->hooks_ & bits[h]) != 0) {
+                hookLists_[h].push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
 }
@@ -679,6 +705,7 @@ void Engine::Compact() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         behaviours_[i]->behaviourIndex_ = i;
     }
+    RebuildHookLists();
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         objects_[i]->objectIndex_ = i;

@@ -213,6 +213,11 @@ private:
     SceneManager scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<Component*> behaviours_;                // creation order; null once destroyed
+    // For each of Update, FixedUpdate and LateUpdate, where in behaviours_ the components are
+    // that may still have it (a component that does not override a hook drops out after its
+    // first call), in creation order: the frame walks these, not every component.
+    std::vector<std::uint32_t> hookLists_[3];
+    void RebuildHookLists();
     // Every component but the Transforms, by the class it was made as, in creation order; null
     // once destroyed, until the end of the frame.
     std::vector<std::vector<Component*>> byType_;
