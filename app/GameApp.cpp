@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "app/AdSetup.h"
@@ -64,6 +65,7 @@
 #include "game/presentation/MatchSounds.h"
 #include "game/presentation/PluginCallbacksManager.h"
 #include "game/presentation/SaveNotice.h"
+#include "game/presentation/ScreenLayout.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/Catalog.h"
 #include "game/state/GameConstants.h"
@@ -251,6 +253,16 @@ bool GameApp::Init(const Options& options) {
     ModeRules::Install(*session_);
     SaveNotice::Create();
     session_->gameMode = options.mode;
+    // The screens' layout files are read on a worker while the window opens (most of the
+    // start-up's own work); checking them below then finds them read.
+    std::future<void> screensRead = ScreenLayout::ReadAllAhead();
+    // Without --headless a window is tried; only an explicit --window insists on one.
+    if (!options.headless && !OpenWindow() && options.window) {
+        Log::Error("--window was asked for but no window could be opened");
+        return false;
+    }
+    Mark(window_ ? "window and renderer ready" : "running without a window");
+    screensRead.wait();
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
@@ -263,14 +275,7 @@ bool GameApp::Init(const Options& options) {
     if (options_.scene != "Match") {
         StartFrontEnd();
     }
-
     Mark("engine and scenes registered");
-    // Without --headless a window is tried; only an explicit --window insists on one.
-    if (!options.headless && !OpenWindow() && options.window) {
-        Log::Error("--window was asked for but no window could be opened");
-        return false;
-    }
-    Mark(window_ ? "window and renderer ready" : "running without a window");
     // Sound only where someone can hear it; headless runs keep the silent back end.
     // The card opens in the background: the first frame need not wait for it.
     engine_->AddSystem<engine::AudioSystem>(

@@ -527,6 +527,18 @@ ScreenLayout ScreenLayout::Load(std::string_view screen) {
     return layout;
 }
 
+std::future<void> ScreenLayout::ReadAllAhead() {
+    return std::async(std::launch::async, [folder = engine::Paths::Content("screens")] {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
+                Load(it->path().stem().string());
+            }
+        }
+    });
+}
+
 ScreenLayout ScreenLayout::Parse(std::string_view text, std::string source) {
     return Read(DataReader::Parse(text, source), source);
 }
