@@ -7,7 +7,7 @@
 #   3. the main thread's CPU in the first match frame at MEDIUM (no-op driver, two cores);
 #   4. start to the first main-menu frame (no-op driver, two cores, 9 runs, alternating);
 #   5. fsync/fdatasync calls made by the game's thread inside a frame, per menu round trip.
-# SECTIONS="1 3" runs only those. Instruction counts repeat run to run for the match on its own; through the menus the house
+# SECTIONS="1 3" runs only those; CORE (default 0) and CORES (default 0,1) pick the CPUs. Instruction counts repeat run to run for the match on its own; through the menus the house
 # ads load on a worker against the wall clock, so a run's path (and count) varies a little.
 set -euo pipefail
 build="${1:-build/release}"
@@ -72,7 +72,7 @@ section2() {
 echo "== 2. --autoplay --matches 100 through the menus, one core"
 for b in "${builds[@]}"; do
   fresh "$work/d"
-  cpu=$( { /usr/bin/time -f '%U %S' taskset -c 0 "$b/app/pitch-duel" --headless --autoplay \
+  cpu=$( { /usr/bin/time -f '%U %S' taskset -c "${CORE:-0}" "$b/app/pitch-duel" --headless --autoplay \
     --matches 100 --seed 1 --data-dir "$work/d" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
   n="(not counted: hours under callgrind)"
   if [ "$b" = "$build" ]; then
@@ -89,7 +89,7 @@ echo "== 3. first match frame at MEDIUM, no-op driver, two cores (3 matches from
 for b in "${builds[@]}"; do
   rm -rf "$work/d" && cp -r "$seasoned" "$work/d"
   printf '%s: ' "$b"
-  taskset -c 0,1 "${noop[@]}" "${screen[@]}" "$b/app/pitch-duel" --window --quality MEDIUM \
+  taskset -c "${CORES:-0,1}" "${noop[@]}" "${screen[@]}" "$b/app/pitch-duel" --window --quality MEDIUM \
     --autoplay --matches 3 --frames 1000000 --frame-stats --seed 1 --data-dir "$work/d" \
     --log-level error 2>/dev/null | grep -E '^(first match frame CPU|play to)' | tr '\n' ' '
   echo
@@ -102,7 +102,7 @@ echo "== 4. start to the first main-menu frame, no-op driver, two cores (9 runs 
 for run in 1 2 3 4 5 6 7 8 9; do
   for i in "${!builds[@]}"; do
     rm -rf "$work/d" && cp -r "$seasoned" "$work/d"
-    ms=$(taskset -c 0,1 "${noop[@]}" "${screen[@]}" "${builds[$i]}/app/pitch-duel" --window \
+    ms=$(taskset -c "${CORES:-0,1}" "${noop[@]}" "${screen[@]}" "${builds[$i]}/app/pitch-duel" --window \
       --quality LOW --splash 0 --frames 30 --frame-stats --seed 1 --data-dir "$work/d" \
       --log-level error 2>/dev/null | sed -n 's/^first main menu frame \([0-9]*\) ms.*/\1/p')
     echo "$ms" >>"$work/start-$i"
