@@ -140,8 +140,19 @@ bool MenuBot::TapNamed(const char* name) {
 
 bool MenuBot::HandleOverlays() {
     engine::Engine& engine = engine::Engine::Current();
-    HouseAdCreative* ad = engine.FindObjectOfType<HouseAdCreative>();
-    RateDialogListener* dialog = engine.FindObjectOfType<RateDialogListener>();
+    const auto standing = [](const engine::Component* c) {
+        return c != nullptr && c->gameObject().activeInHierarchy() && !c->IsDestroying();
+    };
+    HouseAdCreative* ad = ad_.Get();
+    if (!standing(ad)) {
+        ad = engine.FindObjectOfType<HouseAdCreative>();
+        ad_ = ad;
+    }
+    RateDialogListener* dialog = dialog_.Get();
+    if (!standing(dialog)) {
+        dialog = engine.FindObjectOfType<RateDialogListener>();
+        dialog_ = dialog;
+    }
     if (ad == nullptr && dialog == nullptr) {
         onOverlay_ = 0;
         return false;
