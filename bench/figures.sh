@@ -51,7 +51,9 @@ for seed in 1 7 13; do
       sed -n 's/.*, \([0-9]*\) physics steps.*/\1/p')
     floor=$floor60
     [ "$steps" != 3000 ] && floor=$(count "$build/bench/bench_physics" --once "$steps")
-    line="seed $seed, ${secs:+$secs s}${secs:-whole}${powers:+, powers $powers}, $steps steps, floor $floor:"
+    played="whole match"
+    [ -n "$secs" ] && played="$secs s"
+    line="seed $seed, $played${powers:+, powers $powers}, $steps steps, floor $floor:"
     for i in "${!builds[@]}"; do  # the builds side by side, at once
       fresh "$work/d$i"
       count "${builds[$i]}/app/pitch-duel" --headless --autoplay --scene Match --mode Match \
@@ -72,8 +74,9 @@ section2() {
 echo "== 2. --autoplay --matches 100 through the menus, one core"
 for b in "${builds[@]}"; do
   fresh "$work/d"
-  cpu=$( { /usr/bin/time -f '%U %S' taskset -c "${CORE:-0}" "$b/app/pitch-duel" --headless --autoplay \
-    --matches 100 --seed 1 --data-dir "$work/d" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+  /usr/bin/time -f '%U %S' -o "$work/time" taskset -c "${CORE:-0}" "$b/app/pitch-duel" --headless \
+    --autoplay --matches 100 --seed 1 --data-dir "$work/d" >/dev/null 2>&1 || true
+  cpu=$(tail -1 "$work/time")
   n="(not counted: hours under callgrind)"
   if [ "$b" = "$build" ]; then
     fresh "$work/d"
@@ -86,6 +89,7 @@ done
 
 section3() {
 echo "== 3. first match frame at MEDIUM, no-op driver, two cores (3 matches from the main menu)"
+echo "   (a build without the CPU line: the trip's longest frame is its first match frame)"
 for b in "${builds[@]}"; do
   rm -rf "$work/d" && cp -r "$seasoned" "$work/d"
   printf '%s: ' "$b"
