@@ -231,7 +231,7 @@ void AutoplayBot::Update() {
     }
     // The tutorial's slide lesson: no ball on the pitch, the slide button lit and its hint
     // saying so, so slide.
-    const CoachingHud* coach = CoachingHud::Of();
+    const CoachingHud* coach = Coach();
     if (ui != nullptr && logic != nullptr && hud != nullptr && logic->disc &&
         !logic->disc->activeInHierarchy() && ButtonOf(hud->slideBtn) != nullptr &&
         coach != nullptr && CoachingHud::LabelShown(coach->slideThumbTxt)) {
@@ -351,4 +351,13 @@ void AutoplayBot::Update() {
     const Vec3 target =
         !approachBehind || engine::Flat(ball - me).Length() < 0.9f ? ball : approach;
     Steer(*ui, target - me);
+}
+
+const CoachingHud* AutoplayBot::Coach() {
+    CoachingHud* coach = coach_.Get();
+    if (coach == nullptr || !coach->gameObject().activeInHierarchy()) {
+        coach = CoachingHud::Of();
+        coach_ = coach;
+    }
+    return coach;
 }

@@ -26,6 +26,8 @@ class GameLogic;
 class HudButtonListener;
 class PowerCardManager;
 
+class CoachingHud;
+
 class AutoplayBot : public engine::Component {
 public:
     enum class Intent { Wait, Chase, Carry, Charge, Hunt, Slide };
@@ -68,6 +70,10 @@ protected:
     void OnDisable() override;
 
 private:
+    // The match's coaching layer, kept from the last look while it stands and shows (it lives
+    // as long as the match scene, like the bot).
+    const CoachingHud* Coach();
+    engine::Ref<CoachingHud> coach_;
     void Steer(engine::UISystem& ui, engine::Vec3 worldDirection);
     void ReleaseAll(engine::UISystem& ui);
     void HoldFor(engine::UISystem& ui, engine::Button& button, float seconds, int& counter);

@@ -48,6 +48,7 @@ void FrameStats::EndFrame(Shows shown) {
         trip_.longestFrameMs = std::max(trip_.longestFrameMs, frameMs);
         if (shows_ == Shows::Match) {
             trip_.toFirstFrameMs = Ms(end - loadStart_);
+            trip_.firstMatchFrameCpuMs = cpu;
             trips_.push_back(trip_);
             loading_ = false;
         }
@@ -88,6 +89,12 @@ void FrameStats::Print(std::FILE* out) const {
                      "play to first match frame: %zu trips, first %.0f ms, worst %.0f ms, up to "
                      "%d frames, longest frame while loading %.1f ms\n",
                      trips_.size(), trips_.front().toFirstFrameMs, worstTrip, frames, longest);
+        float worstCpu = 0;
+        for (const Trip& t : trips_) {
+            worstCpu = std::max(worstCpu, t.firstMatchFrameCpuMs);
+        }
+        std::fprintf(out, "first match frame CPU: first %.1f ms, worst %.1f ms\n",
+                     trips_.front().firstMatchFrameCpuMs, worstCpu);
     }
     const auto cpuLine = [&](const char* where, const std::vector<float>& cpu) {
         if (!cpu.empty()) {

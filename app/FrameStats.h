@@ -32,6 +32,7 @@ private:
         double toFirstFrameMs = 0;
         float longestFrameMs = 0;
         int frames = 0;
+        float firstMatchFrameCpuMs = 0;  // the main thread's CPU in the match's first frame
     };
     static double ThreadCpuMs();
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "app/AdSetup.h"
@@ -259,6 +260,16 @@ bool GameApp::Init(const Options& options) {
     ModeRules::Install(*session_);
     SaveNotice::Create();
     session_->gameMode = options.mode;
+    // The screens' layout files are read on a worker while the window opens (most of the
+    // start-up's own work); checking them below then finds them read.
+    std::future<void> screensRead = ScreenLayout::ReadAllAhead();
+    // Without --headless a window is tried; only an explicit --window insists on one.
+    if (!options.headless && !OpenWindow() && options.window) {
+        Log::Error("--window was asked for but no window could be opened");
+        return false;
+    }
+    Mark(window_ ? "window and renderer ready" : "running without a window");
+    screensRead.wait();
     MatchTemplates::Register();
     if (!MatchScene::Register(*engine_) || !ResultScreens::Register()) {
         return false;
@@ -288,14 +299,7 @@ bool GameApp::Init(const Options& options) {
     if (options_.scene != "Match") {
         StartFrontEnd();
     }
-
     Mark("engine and scenes registered");
-    // Without --headless a window is tried; only an explicit --window insists on one.
-    if (!options.headless && !OpenWindow() && options.window) {
-        Log::Error("--window was asked for but no window could be opened");
-        return false;
-    }
-    Mark(window_ ? "window and renderer ready" : "running without a window");
     // Sound only where someone can hear it; headless runs keep the silent back end.
     // The card opens in the background: the first frame need not wait for it.
     engine_->AddSystem<engine::AudioSystem>(
@@ -851,9 +855,12 @@ int GameApp::RunWindow() {
     double played = 0;
     engine::WindowSize shownSize = window_->Size();
     FrameStats stats(launch_);
+    bool prepareArena =
+        false;  // a match is loading: its stands go to a worker once its pitch is up
     const std::uint64_t loadWatch = session_->menuRequested.Add([&](MenuState state) {
         if (state == MenuState::LoadingMenu && engine_->scenes().activeSceneName() == "Menus") {
             stats.LoadStarted();
+            prepareArena = true;
         }
     });
     while (true) {
@@ -883,6 +890,12 @@ int GameApp::RunWindow() {
         // A scene that landed at the end of this step was not in its 3-D picture, while its
         // interface is already up: that mixed frame is not shown, the last one stays.
         const bool mixedFrame = engine_->scenes().loadsDone() != loadsBefore;
+#ifdef PD_HAS_MATCH_VIEW
+        if (prepareArena) {
+            prepareArena = !MatchView::PrepareArena(*engine_) &&
+                           engine_->scenes().activeSceneName() != "Match";
+        }
+#endif
         window_->SetTextInput(engine_->GetSystem<engine::UISystem>()->focused() != nullptr);
         painter_->Paint(*engine_->GetSystem<engine::UISystem>());
         DrawOverlays();

@@ -149,8 +149,19 @@ bool MenuBot::FindNamed(const char* name) const {
 
 bool MenuBot::HandleOverlays() {
     engine::Engine& engine = engine::Engine::Current();
-    HouseAdCreative* ad = engine.FindObjectOfType<HouseAdCreative>();
-    RateDialogListener* dialog = engine.FindObjectOfType<RateDialogListener>();
+    const auto standing = [](const engine::Component* c) {
+        return c != nullptr && c->gameObject().activeInHierarchy() && !c->IsDestroying();
+    };
+    HouseAdCreative* ad = ad_.Get();
+    if (!standing(ad)) {
+        ad = engine.FindObjectOfType<HouseAdCreative>();
+        ad_ = ad;
+    }
+    RateDialogListener* dialog = dialog_.Get();
+    if (!standing(dialog)) {
+        dialog = engine.FindObjectOfType<RateDialogListener>();
+        dialog_ = dialog;
+    }
     if (ad == nullptr && dialog == nullptr) {
         onOverlay_ = 0;
         return false;

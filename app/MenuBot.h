@@ -11,6 +11,9 @@
 #include "engine/core/Component.h"
 #include "game/state/SessionTypes.h"
 
+class HouseAdCreative;
+class RateDialogListener;
+
 class MenuBot : public engine::Component {
 public:
     int matchesWanted = 1;
@@ -84,6 +87,9 @@ private:
     MenuState shown_ = MenuState::GamePlay;
     std::string gaveUp_;
     float onOverlay_ = 0;
+    // What stood over the screens at the last look, kept while it stands.
+    engine::Ref<HouseAdCreative> ad_;
+    engine::Ref<RateDialogListener> dialog_;
     bool askedForAd_ = false;           // this screen's rewarded offer was tried once
     std::set<std::string> tappedOnce_;  // buttons a run taps once only
     int rewardedWatched_ = 0;

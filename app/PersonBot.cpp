@@ -196,6 +196,11 @@ void PersonBot::Update() {
     }
     if (!camera_) {
         camera_ = engine::Engine::Current().FindObjectOfType<CameraMotion>();
+        // A person looks at the picture: without a window the rig still frames the view for
+        // these eyes, as it would for the screen.
+        if (CameraMotion* rig = camera_.Get(); rig != nullptr && !rig->lens) {
+            rig->lens = *this;
+        }
     }
     if (lastLook_ < 0 || now - lastLook_ >= kLookInterval - 1e-6) {
         Sight sight;

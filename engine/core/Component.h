@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -76,6 +77,21 @@ public:
         return IsInvokingMethod(AsMethod(method));
     }
 
+    // Whether this component is a T (its class or one below it), without a dynamic_cast.
+    template <class T>
+    bool Is() const {
+        return ComponentTypes::IsA(typeIndex_, TypeIndexOf<T>(), *this, &IsTest<T>);
+    }
+    // This component as the T it is (Is<T>() holds).
+    template <class T>
+    T* As() {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(this);
+        } else {
+            return dynamic_cast<T*>(this);  // an interface beside Component
+        }
+    }
+
 protected:
     Component() = default;
 
@@ -121,6 +137,11 @@ private:
     void CancelInvokeOf(Method method);
     bool IsInvokingMethod(Method method) const;
 
+    template <class T>
+    static bool IsTest(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+
     enum HookBits : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
     GameObject* owner_ = nullptr;
@@ -130,6 +151,8 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     std::size_t behaviourIndex_ = 0;
+    int typeIndex_ = -1;        // the class it was made as (TypeIndexOf)
+    std::size_t typeSlot_ = 0;  // its place in the engine's list of that class
     std::uint8_t hooks_ = kUpdate | kFixedUpdate | kLateUpdate;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };

@@ -157,7 +157,20 @@ void Engine::DestroyStaged() {
 
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
     component.behaviourIndex_ = behaviours_.size();
+    for (auto& list : hookLists_) {
+        list.push_back(static_cast<std::uint32_t>(behaviours_.size()));
+    }
     behaviours_.push_back(&component);
+    const auto type = static_cast<std::size_t>(component.typeIndex_);
+    if (byType_.size() <= type) {
+        byType_.resize(type + 1);
+        liveByType_.resize(type + 1, 0);
+    }
+    component.typeSlot_ = byType_[type].size();
+    byType_[type].push_back(&component);
+    if (liveByType_[type]++ == 0) {
+        ++typesGeneration_;
+    }
     if (object.awake_ && object.activeInHierarchy_ && !object.inBuild_) {
         component.awoken_ = true;
         component.Awake();
@@ -307,6 +320,7 @@ void Engine::DestroyComponentNow(Component& component) {
         StopAllRoutines(component);
         CancelInvokes(component);
         behaviours_[component.behaviourIndex_] = nullptr;
+        ForgetByType(component);
         needsCompact_ = true;
         auto& list = object.components_;
         list.erase(std::find_if(list.begin(), list.end(),
@@ -347,6 +361,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
             if (c.get() != o->transform_) {
                 CancelInvokes(*c);
                 behaviours_[c->behaviourIndex_] = nullptr;
+                ForgetByType(*c);
             }
         }
         o->transform_->children_.clear();
@@ -467,12 +482,35 @@ void Engine::RunPendingStarts() {
 
 template <class Hook>
 void Engine::ForEachLive(std::uint8_t bit, Hook hook) {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c != nullptr && (c->hooks_ & bit) != 0 && c->live_ && c->started_ &&
-            !c->owner_->destroyPending_) {
+    // The bits are 1, 2 and 4: their lists 0, 1 and 2.
+    std::vector<std::uint32_t>& list = hookLists_[bit == 1 ? 0 : bit == 2 ? 1 : 2];
+    const std::size_t n = list.size();
+    bool stale = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        Component* c = behaviours_[list[k]];
+        if (c == nullptr || (c->hooks_ & bit) == 0) {
+            stale = true;
+        } else if (c->live_ && c->started_ && !c->owner_->destroyPending_) {
             hook(*c);
+        }
+    }
+    if (stale) {
+        std::erase_if(list, [&](std::uint32_t i) {
+            const Component* c = behaviours_[i];
+            return c == nullptr || (c->hooks_ & bit) == 0;
+        });
+    }
+}
+
+void Engine::RebuildHookLists() {
+    const std::uint8_t bits[] = {Component::kUpdate, Component::kFixedUpdate,
+                                 Component::kLateUpdate};
+    for (int h = 0; h < 3; ++h) {
+        hookLists_[h].clear();
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            if ((behaviours_[i]->hooks_ & bits[h]) != 0) {
+                hookLists_[h].push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
 }
@@ -668,10 +706,92 @@ void Engine::Compact() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         behaviours_[i]->behaviourIndex_ = i;
     }
+    RebuildHookLists();
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         objects_[i]->objectIndex_ = i;
     }
+    for (auto& list : byType_) {
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->typeSlot_ = i;
+        }
+    }
+}
+
+void Engine::ForgetByType(Component& component) {
+    const auto type = static_cast<std::size_t>(component.typeIndex_);
+    byType_[type][component.typeSlot_] = nullptr;
+    --liveByType_[type];
+}
+
+// What FindObjectOfType looks at: a live component of an active object.
+bool Engine::Findable(const Component* c) {
+    return c != nullptr && !c->destroying_ && !c->owner_->destroyPending_ &&
+           c->owner_->activeInHierarchy_;
+}
+
+// The order of the scan over objects, then over each object's components.
+bool Engine::Before(const Component& a, const Component& b) {
+    if (a.owner_ != b.owner_) {
+        return a.owner_->objectIndex_ < b.owner_->objectIndex_;
+    }
+    return a.behaviourIndex_ < b.behaviourIndex_;
+}
+
+const std::vector<std::size_t>& Engine::MatchingTypes(int wanted, ComponentTypes::Test test) const {
+    const auto w = static_cast<std::size_t>(wanted);
+    if (matches_.size() <= w) {
+        matches_.resize(w + 1);
+    }
+    Matches& m = matches_[w];
+    if (m.generation != typesGeneration_) {
+        m.generation = typesGeneration_;
+        m.types.clear();
+        for (std::size_t type = 0; type < byType_.size(); ++type) {
+            if (liveByType_[type] == 0) {
+                continue;
+            }
+            const std::vector<Component*>& list = byType_[type];
+            const auto sample = std::find_if(list.begin(), list.end(),
+                                             [](const Component* c) { return c != nullptr; });
+            if (ComponentTypes::IsA(static_cast<int>(type), wanted, **sample, test)) {
+                m.types.push_back(type);
+            }
+        }
+    }
+    return m.types;
+}
+
+Component* Engine::FindFirst(int wanted, ComponentTypes::Test test) const {
+    Component* best = nullptr;
+    for (const std::size_t type : MatchingTypes(wanted, test)) {
+        for (Component* c : byType_[type]) {
+            if (Findable(c) && (best == nullptr || Before(*c, *best))) {
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<Component*> Engine::FindAll(int wanted, ComponentTypes::Test test) const {
+    std::vector<Component*> all;
+    for (const std::size_t type : MatchingTypes(wanted, test)) {
+        for (Component* c : byType_[type]) {
+            if (Findable(c)) {
+                all.push_back(c);
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Component* a, const Component* b) { return Before(*a, *b); });
+    // One for each object: its first, as GetComponent gives it.
+    all.erase(
+        std::unique(all.begin(), all.end(),
+                    [](const Component* a, const Component* b) { return a->owner_ == b->owner_; }),
+        all.end());
+    return all;
 }
 
 // ---------------------------------------------------------------- free functions

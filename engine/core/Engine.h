@@ -60,25 +60,41 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first active object's (in creation order) component of type T, as that object's
+    // GetComponent<T> would give it; found through the lists of each component class.
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& o : objects_) {
-            if (o && !o->destroyPending_ && o->activeInHierarchy_) {
-                if (T* t = o->GetComponent<T>()) {
-                    return t;
+        if constexpr (std::is_base_of_v<T, Transform>) {
+            for (const auto& o : objects_) {
+                if (o && !o->destroyPending_ && o->activeInHierarchy_) {
+                    if (T* t = o->GetComponent<T>()) {
+                        return t;
+                    }
                 }
             }
+            return nullptr;
+        } else {
+            Component* found = FindFirst(TypeIndexOf<T>(), &Component::IsTest<T>);
+            return found != nullptr ? found->As<T>() : nullptr;
         }
-        return nullptr;
     }
+    // Each active object's first component of type T, the objects in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (const auto& o : objects_) {
-            if (o && !o->destroyPending_ && o->activeInHierarchy_) {
-                if (T* t = o->GetComponent<T>()) {
-                    found.push_back(t);
+        if constexpr (std::is_base_of_v<T, Transform>) {
+            for (const auto& o : objects_) {
+                if (o && !o->destroyPending_ && o->activeInHierarchy_) {
+                    if (T* t = o->GetComponent<T>()) {
+                        found.push_back(t);
+                    }
                 }
+            }
+        } else {
+            const std::vector<Component*> all = FindAll(TypeIndexOf<T>(), &Component::IsTest<T>);
+            found.reserve(all.size());
+            for (Component* c : all) {
+                found.push_back(c->As<T>());
             }
         }
         return found;
@@ -185,11 +201,35 @@ private:
     void CancelInvokes(const Component& owner, Component::Method method);
     bool IsInvoking(const Component& owner, Component::Method method) const;
     void Compact();
+    // The search by type: over the lists of the classes that are the wanted one.
+    const std::vector<std::size_t>& MatchingTypes(int wanted, ComponentTypes::Test test) const;
+    Component* FindFirst(int wanted, ComponentTypes::Test test) const;
+    std::vector<Component*> FindAll(int wanted, ComponentTypes::Test test) const;
+    void ForgetByType(Component& component);
+    static bool Findable(const Component* c);
+    static bool Before(const Component& a, const Component& b);
 
     TimeState time_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<Component*> behaviours_;                // creation order; null once destroyed
+    // For each of Update, FixedUpdate and LateUpdate, where in behaviours_ the components are
+    // that may still have it (a component that does not override a hook drops out after its
+    // first call), in creation order: the frame walks these, not every component.
+    std::vector<std::uint32_t> hookLists_[3];
+    void RebuildHookLists();
+    // Every component but the Transforms, by the class it was made as, in creation order; null
+    // once destroyed, until the end of the frame.
+    std::vector<std::vector<Component*>> byType_;
+    std::vector<std::size_t> liveByType_;  // the live components in each of those lists
+    // Which classes of byType_ with live components are each asked-for class (by its index),
+    // found again when a class gets its first live component (the generation steps).
+    struct Matches {
+        std::uint64_t generation = 0;
+        std::vector<std::size_t> types;
+    };
+    mutable std::vector<Matches> matches_;
+    std::uint64_t typesGeneration_ = 1;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<GameObject*> building_;    // created during a template build, woken at its end
     std::vector<Ref<GameObject>> staged_;  // made by the steps of a scene not yet woken

@@ -8,6 +8,7 @@ GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)) {
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->owner_ = this;
+    transform->typeIndex_ = TypeIndexOf<Transform>();
     transform->awoken_ = true;
     transform->live_ = true;
     transform->started_ = true;

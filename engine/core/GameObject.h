@@ -43,6 +43,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->typeIndex_ = TypeIndexOf<T>();
         Attach(std::move(component));
         return ref;
     }
@@ -50,8 +51,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) {
-                return t;
+            if (!c->destroying_ && c->template Is<T>()) {
+                return c->template As<T>();
             }
         }
         return nullptr;
@@ -60,8 +61,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) {
-                out.push_back(t);
+            if (!c->destroying_ && c->template Is<T>()) {
+                out.push_back(c->template As<T>());
             }
         }
         return out;

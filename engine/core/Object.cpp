@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = HandleTable::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
@@ -35,6 +32,8 @@ HandleId HandleTable::Acquire(Object* object) {
     }
     t.slots[index].object = object;
     ++t.live;
+    slots_ = t.slots.data();
+    slotCount_ = static_cast<std::uint32_t>(t.slots.size());
     return {index, t.slots[index].generation};
 }
 
@@ -54,15 +53,6 @@ void HandleTable::Release(HandleId id) {
     }
     t.free.push_back(id.index);
     --t.live;
-}
-
-Object* HandleTable::Resolve(HandleId id) {
-    const Table& t = GetTable();
-    if (id.index == 0 || id.index >= t.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t HandleTable::LiveCount() {

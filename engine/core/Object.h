@@ -21,8 +21,25 @@ class HandleTable {
 public:
     static HandleId Acquire(Object* object);
     static void Release(HandleId id);
-    static Object* Resolve(HandleId id);
+    // Inline: every handle's every use goes through it.
+    static Object* Resolve(HandleId id) {
+        if (id.index == 0 || id.index >= slotCount_) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static std::size_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+
+private:
+    // The table's slots as they stand (kept by Acquire as the table grows).
+    static inline const Slot* slots_ = nullptr;
+    static inline std::uint32_t slotCount_ = 0;
 };
 
 class Object {

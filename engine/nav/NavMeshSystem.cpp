@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshSystem.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -375,6 +377,35 @@ void NavMeshSystem::Clear() {
     ++meshVersion_;
 }
 
+namespace {
+
+template <class T>
+void Append(std::string& key, const T* data, std::size_t count) {
+    key.append(reinterpret_cast<const char*>(data), count * sizeof(T));
+}
+
+// Everything a build is made from, byte for byte.
+std::string InputKey(const NavMeshBuildSettings& s, const BuildInput& in) {
+    std::string key;
+    const float numbers[] = {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight,
+                             s.maxClimb, s.maxSlope,   in.groundY,    in.groundArea};
+    Append(key, numbers, std::size(numbers));
+    const std::size_t sizes[] = {in.verts.size(), in.tris.size(), in.obstacles.size()};
+    Append(key, sizes, std::size(sizes));
+    Append(key, in.verts.data(), in.verts.size());
+    Append(key, in.tris.data(), in.tris.size());
+    for (const Obstacle& o : in.obstacles) {
+        const std::size_t n = o.footprint.size();
+        Append(key, &n, 1);
+        Append(key, o.footprint.data(), n);
+        Append(key, &o.ymin, 1);
+        Append(key, &o.ymax, 1);
+    }
+    return key;
+}
+
+}  // namespace
+
 bool NavMeshSystem::Build() {
     const auto start = std::chrono::steady_clock::now();
     auto failed = [this](const std::string& why) {
@@ -390,9 +421,30 @@ bool NavMeshSystem::Build() {
         return failed("no active walkable NavMeshSource");
     }
     TileData tile;
-    std::string why;
-    if (!BuildTile(settings_, input, tile, why)) {
-        return failed(why);
+    std::string key = InputKey(settings_, input);
+    const auto kept =
+        std::find_if(built_.begin(), built_.end(), [&](const Built& b) { return b.input == key; });
+    if (kept != built_.end()) {
+        tile.size = static_cast<int>(kept->data.size());
+        tile.data = static_cast<unsigned char*>(dtAlloc(kept->data.size(), DT_ALLOC_PERM));
+        if (tile.data == nullptr) {
+            return failed("out of memory");
+        }
+        std::memcpy(tile.data, kept->data.data(), kept->data.size());
+        tile.polygons = kept->polygons;
+        tile.bmin = kept->bmin;
+        tile.bmax = kept->bmax;
+    } else {
+        std::string why;
+        if (!BuildTile(settings_, input, tile, why)) {
+            return failed(why);
+        }
+        if (built_.size() >= kBuiltKept) {
+            built_.erase(built_.begin());
+        }
+        built_.push_back({std::move(key),
+                          std::vector<unsigned char>(tile.data, tile.data + tile.size),
+                          tile.polygons, tile.bmin, tile.bmax});
     }
     auto mesh = std::make_unique<Mesh>();
     mesh->nav = dtAllocNavMesh();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +101,17 @@ public:
 
 private:
     struct Mesh;  // the Detour mesh and its query object
+
+    // The last few meshes built, by everything they were built from: a scene loaded again (the
+    // next match on the same pitch) takes its mesh again instead of building it.
+    struct Built {
+        std::string input;
+        std::vector<unsigned char> data;
+        int polygons = 0;
+        Vec3 bmin, bmax;
+    };
+    static constexpr std::size_t kBuiltKept = 4;
+    std::vector<Built> built_;
 
     NavMeshBuildSettings settings_;
     std::unique_ptr<Mesh> mesh_;

@@ -75,12 +75,23 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
         gl::GenBuffers(1, &gpu.indexBuffer);
     }
     std::vector<PackedVertex> packed(mesh.vertexCount());
+    // Merged meshes run of one colour over many vertices (a seat, a spectator's shirt): the
+    // colour is decoded again only when it changes.
+    Colour last{-1, -1, -1, -1};
+    std::uint16_t colour[4] = {};
     for (std::size_t i = 0; i < packed.size(); ++i) {
         const Vertex& v = mesh.vertices()[i];
+        if (!(v.colour.r == last.r && v.colour.g == last.g && v.colour.b == last.b &&
+              v.colour.a == last.a)) {
+            last = v.colour;
+            colour[0] = LinearUnorm16(v.colour.r);
+            colour[1] = LinearUnorm16(v.colour.g);
+            colour[2] = LinearUnorm16(v.colour.b);
+            colour[3] = Unorm16(v.colour.a);
+        }
         packed[i] = {{v.position.x, v.position.y, v.position.z},
                      {v.normal.x, v.normal.y, v.normal.z},
-                     {LinearUnorm16(v.colour.r), LinearUnorm16(v.colour.g),
-                      LinearUnorm16(v.colour.b), Unorm16(v.colour.a)},
+                     {colour[0], colour[1], colour[2], colour[3]},
                      {v.uv.u, v.uv.v}};
     }
     gl::BindVertexArray(gpu.vao);

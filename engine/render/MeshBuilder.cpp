@@ -1,11 +1,26 @@
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+// Room for n more, growing geometrically: a reserve of exactly the new size on every part
+// copies the whole merged mesh each time, which made a stand of thousands of seats quadratic.
+template <class T>
+void MakeRoom(std::vector<T>& list, std::size_t n) {
+    if (list.size() + n > list.capacity()) {
+        list.reserve(std::max(list.size() + n, list.capacity() * 2));
+    }
+}
+
+}  // namespace
 
 MeshBuilder& MeshBuilder::Add(const Mesh& part, const Mat4& transform, Colour tint) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const Mat4 normalMatrix = transform.NormalMatrix();
-    vertices_.reserve(vertices_.size() + part.vertexCount());
+    MakeRoom(vertices_, part.vertexCount());
     for (const Vertex& v : part.vertices()) {
         Vertex out = v;
         out.position = transform.MultiplyPoint3x4(v.position);
@@ -17,7 +32,7 @@ MeshBuilder& MeshBuilder::Add(const Mesh& part, const Mat4& transform, Colour ti
     }
     const bool mirrored = transform.Determinant3x3() < 0;
     const auto& idx = part.indices();
-    indices_.reserve(indices_.size() + idx.size());
+    MakeRoom(indices_, idx.size());
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
         if (mirrored) {
             indices_.insert(indices_.end(), {base + idx[i], base + idx[i + 2], base + idx[i + 1]});

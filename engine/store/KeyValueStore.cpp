@@ -4,16 +4,31 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 
 namespace engine {
+
+struct KeyValueStore::Durability {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool asked = false;
+    bool stop = false;
+    std::string problem;  // the first sync that failed, for saveProblem()
+    std::atomic<std::uint64_t> commits{0};
+    std::thread thread;
+};
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -392,6 +407,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     if (db != nullptr) {
         if (store->Adopt(db)) {
             store->path_ = file;
+            // Folding the log into the main file syncs both; the worker does it, not the game.
+            sqlite3_wal_autocheckpoint(db, 0);
+            store->StartDurability();
         } else {
             error =
                 Str("Save store: cannot use ", file.string(), " (", ErrorText(db), ")", memoryOnly);
@@ -445,10 +463,13 @@ void KeyValueStore::Close() {
     // The last connection to close checkpoints the WAL into the main file.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    sqlite3_close_v2(lockedFile_);
+    lockedFile_ = nullptr;
 }
 
 KeyValueStore::~KeyValueStore() {
     Prefs::Forget(this);
+    StopDurability();
     std::lock_guard lock(mutex_);
     Close();
 }
@@ -545,21 +566,33 @@ bool KeyValueStore::Write(Statement which, std::string_view key, std::string_vie
         transactionDoomed_ = transactionDepth_ > 0;
         return false;
     }
-    sqlite3_stmt* stmt = statements_[which];
-    StatementUse use(stmt);
-    int rc = which == RemoveAll ? SQLITE_OK : BindText(stmt, 1, key);
-    if (rc == SQLITE_OK) {
-        rc = bindValue(stmt);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
+    MaybeRetry(false);
+    int rc = SQLITE_OK;
+    std::string error;
+    {
+        sqlite3_stmt* stmt = statements_[which];
+        StatementUse use(stmt);
+        rc = which == RemoveAll ? SQLITE_OK : BindText(stmt, 1, key);
+        if (rc == SQLITE_OK) {
+            rc = bindValue(stmt);
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+        }
+        if (rc != SQLITE_DONE) {
+            error = ErrorText(db_);
+        }
     }
     if (rc != SQLITE_DONE) {
-        Log::Error(Str("Save store: ", action, " '", key, "' failed: ", ErrorText(db_)));
-        NoteProblem(ErrorText(db_));
+        if (transactionDepth_ == 0 && GoToMemory(rc)) {
+            return Write(which, key, action, bindValue);
+        }
+        Log::Error(Str("Save store: ", action, " '", key, "' failed: ", error));
+        NoteProblem(error);
         transactionDoomed_ = transactionDepth_ > 0;
         return false;
     }
+    Committed();
     return true;
 }
 
@@ -579,10 +612,12 @@ std::int32_t KeyValueStore::AddInt(std::string_view key, std::int32_t delta,
         transactionDoomed_ = transactionDepth_ > 0;
         return asRead();
     }
-    sqlite3_stmt* stmt = statements_[AddClamped];
+    MaybeRetry(false);
     std::int64_t result = 0;
     int rc = SQLITE_OK;
+    std::string error;
     {
+        sqlite3_stmt* stmt = statements_[AddClamped];
         StatementUse use(stmt);
         rc = BindText(stmt, 1, key);
         const std::int64_t binds[] = {delta, defaultValue, lo, hi};
@@ -593,13 +628,20 @@ std::int32_t KeyValueStore::AddInt(std::string_view key, std::int32_t delta,
             result = sqlite3_column_int64(stmt, 0);
             rc = sqlite3_step(stmt);
         }
+        if (rc != SQLITE_DONE) {
+            error = ErrorText(db_);
+        }
     }
     if (rc != SQLITE_DONE) {
-        Log::Error(Str("Save store: adding to '", key, "' failed: ", ErrorText(db_)));
-        NoteProblem(ErrorText(db_));
+        if (transactionDepth_ == 0 && GoToMemory(rc)) {
+            return AddInt(key, delta, defaultValue, lo, hi);
+        }
+        Log::Error(Str("Save store: adding to '", key, "' failed: ", error));
+        NoteProblem(error);
         transactionDoomed_ = transactionDepth_ > 0;
         return asRead();
     }
+    Committed();
     return static_cast<std::int32_t>(result);
 }
 
@@ -611,7 +653,21 @@ void KeyValueStore::NoteProblem(const std::string& what) {
 
 std::string KeyValueStore::saveProblem() const {
     std::lock_guard lock(mutex_);
+    if (saveProblem_.empty() && durability_ != nullptr) {
+        std::lock_guard worker(durability_->mutex);
+        return durability_->problem;
+    }
     return saveProblem_;
+}
+
+int KeyValueStore::lockWaits() const {
+    std::lock_guard lock(mutex_);
+    return lockWaits_;
+}
+
+bool KeyValueStore::runningFromMemory() const {
+    std::lock_guard lock(mutex_);
+    return lockedFile_ != nullptr;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
@@ -655,6 +711,10 @@ bool KeyValueStore::Flush() {
     if (inMemory()) {
         return true;
     }
+    MaybeRetry(true);
+    if (lockedFile_ != nullptr) {
+        return false;  // still locked: the values are in memory only, as saveProblem() says
+    }
     // A FULL checkpoint waits (busy timeout) for writers and old readers, syncs the WAL, copies it
     // into the main file and syncs that: afterwards the main file alone holds everything.
     int logFrames = -1;
@@ -686,6 +746,228 @@ bool KeyValueStore::Flush() {
     return true;
 }
 
+// ---- Durability on the store's worker -----------------------------------------------------------
+
+namespace {
+
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Folds the log into the main file without waiting for anyone (a checkpoint syncs the log, then
+// the main file), and when all of it went in, starts the next log with a write of this
+// connection's: the first write of a log syncs its header, which is this thread's to wait for,
+// not the game's.
+std::string FoldLog(sqlite3* db) {
+    int logFrames = -1;
+    int copiedFrames = -1;
+    int rc =
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK && !IsBusy(rc)) {
+        return ErrorText(db);
+    }
+    if (rc == SQLITE_OK && logFrames >= 0 && logFrames == copiedFrames) {
+        const std::string restart =
+            Str("BEGIN IMMEDIATE;PRAGMA user_version=", KeyValueStore::kSchemaVersion, ";COMMIT;");
+        if (sqlite3_exec(db, restart.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // busy: the next fold
+        }
+    }
+    return {};
+}
+
+std::int64_t LogSize(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(WithSuffix(file, "-wal"), ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+}  // namespace
+
+void KeyValueStore::StartDurability() {
+    durability_ = std::make_unique<Durability>();
+    Durability& d = *durability_;
+    d.thread = std::thread([&d, file = path_] {
+        std::string problem;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                            nullptr) != SQLITE_OK) {
+            problem = db != nullptr ? ErrorText(db) : std::string("cannot open it");
+        } else {
+            sqlite3_busy_timeout(db, KeyValueStore::kBusyTimeoutMs);
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            // What an earlier run left in the log goes into the main file, and this run's log
+            // starts here.
+            problem = FoldLog(db);
+            // A read opens the log, so it can be synced below.
+            sqlite3_exec(db, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr);
+        }
+        bool folderSynced = false;
+        std::uint64_t synced = 0;
+        bool asked = true;  // the open's own writes, and the folder entry
+        while (problem.empty()) {
+            const std::uint64_t commits = d.commits.load();
+            if (asked || commits != synced) {
+                if (!SyncFile(db, SQLITE_FCNTL_JOURNAL_POINTER)) {
+                    problem = "syncing the log failed";
+                    break;
+                }
+                synced = commits;
+            }
+            if (!folderSynced && !(folderSynced = SyncFolderOf(file))) {
+                problem = "syncing its folder failed";
+                break;
+            }
+            if (LogSize(file) > KeyValueStore::kLogLimitBytes) {
+                problem = FoldLog(db);
+                if (!problem.empty()) {
+                    break;
+                }
+            }
+            std::unique_lock lock(d.mutex);
+            if (d.stop && !d.asked) {
+                break;
+            }
+            d.wake.wait_for(lock, std::chrono::milliseconds(KeyValueStore::kSyncAfterMs),
+                            [&] { return d.asked || d.stop; });
+            asked = std::exchange(d.asked, false);
+        }
+        if (!problem.empty()) {
+            // Told by the game's thread (the log is the game's): the next flush asked says it.
+            std::lock_guard lock(d.mutex);
+            d.problem = problem;
+        }
+        sqlite3_close_v2(db);
+    });
+}
+
+void KeyValueStore::StopDurability() {
+    if (durability_ == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard lock(durability_->mutex);
+        durability_->stop = true;
+    }
+    durability_->wake.notify_one();
+    durability_->thread.join();
+}
+
+void KeyValueStore::Committed() {
+    if (durability_ != nullptr) {
+        durability_->commits.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+bool KeyValueStore::RequestFlush() {
+    std::lock_guard lock(mutex_);
+    if (db_ == nullptr) {
+        return false;
+    }
+    if (transactionDepth_ > 0) {
+        requestAfterCommit_ = true;  // what is to be synced is not committed yet
+        return true;
+    }
+    MaybeRetry(true);
+    if (durability_ == nullptr) {
+        return true;  // in memory: nothing to sync
+    }
+    std::string problem;
+    {
+        std::lock_guard worker(durability_->mutex);
+        durability_->asked = true;
+        problem = durability_->problem;
+    }
+    durability_->wake.notify_one();
+    if (!problem.empty() && !durabilityTold_) {
+        durabilityTold_ = true;
+        Log::Error(Str("Save store: making ", path_.string(), " durable failed: ", problem));
+    }
+    return problem.empty();
+}
+
+// ---- A save locked by another program -----------------------------------------------------------
+
+bool KeyValueStore::GoToMemory(int rc) {
+    if (!IsBusy(rc) || lockedFile_ != nullptr || inMemory() || db_ == nullptr ||
+        sqlite3_get_autocommit(db_) == 0) {
+        return false;
+    }
+    ++lockWaits_;
+    // Whatever happens below, no write waits for this lock again.
+    sqlite3_busy_timeout(db_, 0);
+    const std::string why = Str(path_.string(), " is locked by another program");
+    sqlite3* memory = nullptr;
+    bool copied = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                  nullptr) == SQLITE_OK;
+    if (copied) {
+        sqlite3_backup* copy = sqlite3_backup_init(memory, "main", db_, "main");
+        copied = copy != nullptr && sqlite3_backup_step(copy, -1) == SQLITE_DONE;
+        copied = sqlite3_backup_finish(copy) == SQLITE_OK && copied;
+    }
+    sqlite3* file = db_;
+    for (sqlite3_stmt*& stmt : statements_) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    if (!copied || !Adopt(memory)) {
+        for (sqlite3_stmt*& stmt : statements_) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        sqlite3_close_v2(memory);
+        if (!Adopt(file)) {
+            Close();
+        }
+        Log::Error(Str("Save store: ", why, "; its values could not be kept in memory"));
+        return false;
+    }
+    lockedFile_ = file;
+    writesSinceRetry_ = 0;
+    Log::Error(Str("Save store: ", why, "; running from memory, trying the file now and then"));
+    if (saveProblem_.empty()) {
+        saveProblem_ = lockProblem_ = why;
+    }
+    return true;
+}
+
+void KeyValueStore::MaybeRetry(bool now) {
+    if (lockedFile_ == nullptr || transactionDepth_ > 0) {
+        return;
+    }
+    if (!now && ++writesSinceRetry_ < kRetryEveryWrites) {
+        return;
+    }
+    writesSinceRetry_ = 0;
+    // One write transaction over the whole file (the copy keeps its write-ahead log), or none.
+    sqlite3_backup* back = sqlite3_backup_init(lockedFile_, "main", db_, "main");
+    bool written = back != nullptr && sqlite3_backup_step(back, -1) == SQLITE_DONE;
+    written = sqlite3_backup_finish(back) == SQLITE_OK && written;
+    if (!written) {
+        return;  // still locked
+    }
+    sqlite3* memory = db_;
+    for (sqlite3_stmt*& stmt : statements_) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    sqlite3_close_v2(memory);
+    sqlite3* file = std::exchange(lockedFile_, nullptr);
+    sqlite3_busy_timeout(file, kBusyTimeoutMs);
+    if (!Adopt(file)) {
+        Close();
+        return;
+    }
+    Log::Warning(Str("Save store: ", path_.string(),
+                     " can be written again; what was kept in memory is in it now"));
+    if (!lockProblem_.empty() && saveProblem_ == lockProblem_) {
+        saveProblem_.clear();
+    }
+    lockProblem_.clear();
+    Committed();
+}
+
 // ---- Writes that belong together ----------------------------------------------------------------
 
 KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store), lock_(store.mutex_) {
@@ -711,12 +993,17 @@ void KeyValueStore::BeginTransaction() {
         return;  // joins the open one
     }
     transactionDoomed_ = false;
-    flushAfterCommit_ = false;
+    flushAfterCommit_ = requestAfterCommit_ = false;
     afterCommit_.clear();
     // IMMEDIATE takes the write lock now (waiting the busy timeout for another process), so no
     // write inside can fail for want of it.
-    if (db_ == nullptr ||
-        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    MaybeRetry(false);
+    int rc = db_ != nullptr ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)
+                            : SQLITE_ERROR;
+    if (rc != SQLITE_OK && GoToMemory(rc)) {
+        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
         const std::string why =
             db_ != nullptr ? ErrorText(db_) : std::string("the store is not available");
         Log::Error(Str("Save store: cannot start a group of writes: ", why,
@@ -751,10 +1038,16 @@ bool KeyValueStore::EndTransaction(bool commit) {
     std::vector<std::function<void()>> calls;
     calls.swap(afterCommit_);
     transactionDoomed_ = false;
+    if (kept) {
+        Committed();
+    }
     if (kept && std::exchange(flushAfterCommit_, false)) {
         Flush();
     }
-    flushAfterCommit_ = false;
+    if (kept && std::exchange(requestAfterCommit_, false)) {
+        RequestFlush();
+    }
+    flushAfterCommit_ = requestAfterCommit_ = false;
     if (kept) {
         // Still under the lock: what they read is what was committed.
         for (const std::function<void()>& call : calls) {

@@ -3,11 +3,15 @@
 // keys to 32-bit ints, 32-bit floats or strings in one SQLite file.
 //
 // Durability: every write is its own committed transaction in WAL mode (synchronous=NORMAL), so a
-// crash of the process loses nothing that was written. Flush() additionally makes everything
-// durable against power loss. A file that is not one of our stores is moved aside on open (never
-// reset in place) and a fresh store starts; a location that cannot hold a file at all falls back to
-// an in-memory store. Failures are logged through engine::Log and reported by return values; no
-// call throws.
+// crash of the process loses nothing that was written. The game's thread never waits for the
+// disk: the log is synced by a worker of the store's own (RequestFlush, and a second after any
+// write), and it is folded into the main file when the store opens and closes, so a power cut
+// loses at most the writes of the last moment and never tears one. Flush() makes everything
+// durable at once, waiting for it (for the end of a run). A save locked by another program is
+// waited for once; after that the store runs from memory and tries the file again now and then. A
+// file that is not one of our stores is moved aside on open (never reset in place) and a fresh
+// store starts; a location that cannot hold a file at all falls back to an in-memory store.
+// Failures are logged through engine::Log and reported by return values; no call throws.
 //
 // All members may be called from any thread; calls are serialised on an internal mutex.
 // Writes that belong together (a result with its reward, a purchase) go in one Transaction.
@@ -75,6 +79,10 @@ public:
     std::int32_t AddInt(std::string_view key, std::int32_t delta, std::int32_t defaultValue,
                         std::int32_t lo, std::int32_t hi);
 
+    // Asks the store's worker to make every committed write durable against power loss (it syncs
+    // the log), and returns at once; false once a sync has failed (saveProblem() says why).
+    bool RequestFlush();
+
     // Makes every committed write durable against power loss: checkpoints the WAL into the main
     // file and syncs both (if another process pins the WAL, syncs the WAL itself instead), and on
     // the first call syncs the folder so a newly created file's entry is on disk too.
@@ -121,8 +129,22 @@ public:
     // Identifies our files; written to PRAGMA application_id and user_version.
     static constexpr std::int32_t kApplicationId = 0x50444B56;  // "PDKV"
     static constexpr std::int32_t kSchemaVersion = 1;
-    // How long a write waits for another process holding the file before it fails.
+    // How long a write waits for another process holding the file before it fails; after one
+    // such failure the store runs from memory and no write waits again.
     static constexpr int kBusyTimeoutMs = 2000;
+    // While running from memory, every this many writes (and at each flush) the file is tried
+    // again, without waiting; once it takes the writes, everything in memory is written back.
+    static constexpr int kRetryEveryWrites = 8;
+    // How long the worker lets a write stand unsynced when no flush was asked for.
+    static constexpr int kSyncAfterMs = 1000;
+    // The log above this size is folded into the main file by the worker during the run.
+    static constexpr std::int64_t kLogLimitBytes = 8 << 20;
+
+    // Writes that waited for another process's lock and gave up (each one waited the busy
+    // timeout): at most one per time the file is found locked.
+    int lockWaits() const;
+    // True while the file is locked by another program and the values live in memory.
+    bool runningFromMemory() const;
 
 private:
     // The statements reads and writes go through; prepared once per connection and reused.
@@ -143,7 +165,23 @@ private:
     template <class Result, class ReadRow>
     Result Lookup(Statement which, std::string_view key, Result defaultValue, ReadRow read) const;
 
+    // Moves the values into memory when the file is locked by another program (true when it
+    // did); the file's connection is kept for the retries.
+    bool GoToMemory(int rc);
+    // While in memory: every kRetryEveryWrites calls (or now, when `now`), tries to write the
+    // values back to the file without waiting, and goes back to it when that works.
+    void MaybeRetry(bool now);
+    void StartDurability();
+    void StopDurability();
+    struct Durability;
+
     sqlite3* db_ = nullptr;
+    sqlite3* lockedFile_ = nullptr;  // the file's connection while running from memory
+    int writesSinceRetry_ = 0;
+    int lockWaits_ = 0;
+    std::string lockProblem_;  // the saveProblem_ the lock set, cleared once the file takes it
+    std::unique_ptr<Durability> durability_;
+    bool durabilityTold_ = false;  // the worker's failure has been logged
     sqlite3_stmt* statements_[StatementCount] = {};
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
@@ -155,6 +193,9 @@ private:
     int transactionDepth_ = 0;
     bool transactionDoomed_ = false;
     bool flushAfterCommit_ = false;
+    bool requestAfterCommit_ = false;
+    // A write reached the store: the worker syncs it within kSyncAfterMs.
+    void Committed();
     std::vector<std::function<void()>> afterCommit_;
     // Recursive: a transaction holds it while its writes take it again.
     mutable std::recursive_mutex mutex_;

@@ -165,7 +165,8 @@ bool Prefs::DeleteAll() {
     return Store().DeleteAll();
 }
 bool Prefs::Save() {
-    return Store().Flush();
+    // The game's thread never waits for the disk: the store's worker syncs.
+    return Store().RequestFlush();
 }
 
 }  // namespace engine

@@ -79,7 +79,9 @@ void CameraMotion::FixedUpdate() {
 }
 
 void CameraMotion::LateUpdate() {
-    Frame();
+    if (lens) {
+        Frame();
+    }
 }
 
 namespace {
@@ -165,21 +167,32 @@ void CameraMotion::Frame() {
         {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
     };
+    // The pose's rotation as the transform keeps it, and the lens's slope, once for all the
+    // trial positions below.
+    transform().SetRotation(rotation);
+    const engine::Quat inverse = transform().rotation().Inverse();
     const auto fits = [&](float back) {
-        transform().SetPositionAndRotation(centre - toCentre * back, rotation);
+        const Vec3 position = centre - toCentre * back;
         for (const Vec3& corner : corners) {
-            engine::Vec2 p;
-            if (!Project(corner, aspect, p) || p.x < area.x || p.y < area.y ||
-                p.x > area.x + area.width || p.y > area.y + area.height) {
+            const Vec3 local = inverse * (corner - position);
+            if (local.z < 0.05f) {
+                return false;
+            }
+            const engine::Vec2 p{0.5f + 0.5f * local.x / (local.z * t * aspect),
+                                 0.5f - 0.5f * local.y / (local.z * t)};
+            if (p.x < area.x || p.y < area.y || p.x > area.x + area.width ||
+                p.y > area.y + area.height) {
                 return false;
             }
         }
         return true;
     };
+    const auto place = [&](float back) { transform().SetPosition(centre - toCentre * back); };
     // The nearest point on the line to the middle that frames it, nearer than the viewpoint
     // or farther back: the pitch fills the play area, as large as the area lets it be.
     float nearest = kNearestFraming, farthest = 1;
     if (fits(nearest)) {
+        place(nearest);
         return;
     }
     while (!fits(farthest) && farthest < 64) {
@@ -190,7 +203,7 @@ void CameraMotion::Frame() {
         const float mid = (nearest + farthest) / 2;
         (fits(mid) ? farthest : nearest) = mid;
     }
-    fits(farthest);
+    place(farthest);
 }
 
 void CameraMotion::OnClick_CameraSwitch() {

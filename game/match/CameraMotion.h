@@ -31,6 +31,9 @@ public:
     engine::Vec3 offset;
     engine::Ref<engine::Transform> matchCenter;
     float fieldOfView = 40;  // the lens: vertical, degrees
+    // The lens that shows this view (set by whoever puts one on the rig). Without one, as in a
+    // headless run, nothing looks through the rig, so it frames only when its view changes.
+    engine::Ref<engine::Component> lens;
     // What must stay in view, in world units: the pitch with both goals, up to head height.
     engine::Vec3 keepInViewMin{-10.1f, 0, -5.5f}, keepInViewMax{10.1f, 2.0f, 5.5f};
     // With it above 0, only this far either side of the followed ball along the pitch need be

@@ -19,9 +19,11 @@
 #include "game/match/MatchTemplates.h"
 #include "game/match/PitchLook.h"
 #include "game/match/StadiumLook.h"
+#include "game/presentation/ArenaCache.h"
 #include "game/presentation/EffectView.h"
 #include "game/presentation/FootballerRig.h"
 #include "game/presentation/PropMeshes.h"
+#include "game/state/GameConstants.h"
 
 using engine::Colour;
 using engine::GameObject;
@@ -156,6 +158,38 @@ MatchView* MatchView::Attach(engine::Engine& engine) {
     GameObject& o = engine.CreateObject("MatchView");
     o.AddComponent<EffectView>();
     return &o.AddComponent<MatchView>();
+}
+
+namespace {
+
+ArenaCache::Ask SeatsAsk(const ArenaSize& size, const ArenaColours& colours,
+                         engine::RenderQuality quality) {
+    ArenaCache::Ask ask;
+    ask.size = size;
+    ask.colours = colours;
+    ask.benches = quality != engine::RenderQuality::MEDIUM;
+    ask.density = MatchView::CrowdDensity(quality);
+    return ask;
+}
+
+}  // namespace
+
+bool MatchView::PrepareArena(engine::Engine& engine) {
+    GameObject* pitch = engine.Find("Pitch");
+    const PitchLook* look = pitch != nullptr ? pitch->GetComponent<PitchLook>() : nullptr;
+    const auto* renderer = engine.GetSystem<engine::Renderer>();
+    if (look == nullptr || renderer == nullptr) {
+        return false;
+    }
+    // The match draws its stadium when it starts; with none chosen, any of them.
+    const int chosen = GameConstants::GetSelectedStadium();
+    for (int stadium = 0; stadium < Catalog::kStadiums; ++stadium) {
+        if (chosen < 0 || chosen == stadium) {
+            ArenaCache::Prepare(SeatsAsk(ArenaSize::From(*look), ArenaColours::ForStadium(stadium),
+                                         renderer->quality()));
+        }
+    }
+    return true;
 }
 
 float MatchView::CrowdDensity(engine::RenderQuality quality) {
@@ -349,16 +383,16 @@ void MatchView::BuildCrowd() {
     // Below MEDIUM the seats are benches, and the stands throw no shadows: their thousands of
     // small faces cost the renderer more than the few shadows they cast onto the pitch.
     const bool standShadows = crowdQuality_ == engine::RenderQuality::MEDIUM;
+    const ArenaSeats& seats = ArenaCache::Get(SeatsAsk(size_, colours_, crowdQuality_));
     if (GameObject* stands = stands_.Get()) {
         if (auto* r = stands->GetComponent<MeshRenderer>()) {
-            r->mesh = ArenaMeshes::Stands(size_, colours_, !standShadows);
+            r->mesh = seats.stands;
             r->castShadows = standShadows;
         }
     }
     const auto material = Material("Crowd");
     float phase = 0;
-    for (CrowdChunk& chunk :
-         ArenaMeshes::Crowd(size_, CrowdDensity(crowdQuality_), 1234, colours_.seats)) {
+    for (const CrowdChunk& chunk : seats.crowd) {
         auto& r = Show(*root, "CrowdChunk", chunk.mesh, material, chunk.centre);
         r.castShadows = standShadows;
         r.surface.lowDetail = true;
@@ -390,6 +424,9 @@ void MatchView::EnsureSunAndCamera() {
             o.transform().LookAt({0, 0, 0.6f});
         }
         camera = &o.AddComponent<engine::Camera>();
+        if (rig != nullptr) {
+            rig->lens = *camera;
+        }
         camera->fieldOfView = rig != nullptr ? rig->fieldOfView : 40;
         camera->fogStart = 80;
         camera->fogEnd = 350;

@@ -24,6 +24,10 @@ public:
     static MatchView* Attach(engine::Engine& engine);
     static MatchView* Attach() { return Attach(engine::Engine::Current()); }
 
+    // While the match loads (its pitch built, the stadium not yet): starts building its stands
+    // and crowd on a worker, so the first match frame finds them made. False before the pitch.
+    static bool PrepareArena(engine::Engine& engine);
+
     // Share of the seats taken at each quality level.
     static float CrowdDensity(engine::RenderQuality quality);
 

@@ -1,6 +1,9 @@
 #include "game/presentation/ScreenLayout.h"
 
+#include <filesystem>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -476,9 +479,65 @@ ScreenLayout::Handlers& ScreenLayout::Handlers::Add(std::string name, std::funct
     return *this;
 }
 
+namespace {
+
+// What a file was when it was read: a file changed on disk since is read again.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return FileStamp{size, written};
+}
+
+}  // namespace
+
 ScreenLayout ScreenLayout::Load(std::string_view screen) {
     const auto file = engine::Paths::Content(Str("screens/", screen, ".json"));
-    return Read(DataReader::Load(file), file.string());
+    // A screen is built again each time it is shown; parsing its file was most of that.
+    struct Kept {
+        FileStamp stamp;
+        ScreenLayout layout;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Kept, std::less<>> kept;
+    const std::optional<FileStamp> stamp = StampOf(file);
+    std::string key = file.string();
+    if (stamp) {
+        std::lock_guard lock(mutex);
+        if (const auto it = kept.find(key); it != kept.end() && it->second.stamp == *stamp) {
+            return it->second.layout;
+        }
+    }
+    ScreenLayout layout = Read(DataReader::Load(file), key);
+    if (stamp && StampOf(file) == stamp) {
+        std::lock_guard lock(mutex);
+        kept.insert_or_assign(std::move(key), Kept{*stamp, layout});
+    }
+    return layout;
+}
+
+std::future<void> ScreenLayout::ReadAllAhead() {
+    return std::async(std::launch::async, [folder = engine::Paths::Content("screens")] {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
+                Load(it->path().stem().string());
+            }
+        }
+    });
 }
 
 ScreenLayout ScreenLayout::Parse(std::string_view text, std::string source) {

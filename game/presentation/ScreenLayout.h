@@ -48,6 +48,7 @@
 // A bad file, or a handler name the controller does not offer, builds nothing and logs why.
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +93,9 @@ public:
     // --- reading: the whole file is read and checked before anything is built
     // engine::Paths::Content("screens/<screen>.json").
     static ScreenLayout Load(std::string_view screen);
+    // Loads every layout file of the screens folder on a worker, so the Loads that follow find
+    // them read (the start-up runs it while the window opens).
+    static std::future<void> ReadAllAhead();
     // source names the text in errors ("" for none).
     static ScreenLayout Parse(std::string_view text, std::string source = {});
     bool ok() const { return error_.empty(); }

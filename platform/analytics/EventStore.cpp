@@ -106,8 +106,11 @@ sqlite3* OpenOurs(const fs::path& file, std::string& why, bool& damaged) {
     } else if (!fresh && appId != EventStore::kApplicationId) {
         why = "not an event store of this game";
         damaged = true;
-    } else if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                            nullptr, nullptr) != SQLITE_OK ||
+    } else if (sqlite3_exec(db,
+                            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                            // the log is cut back to this after each checkpoint
+                            "PRAGMA journal_size_limit=1048576; PRAGMA wal_autocheckpoint=100;",
+                            nullptr, nullptr, nullptr) != SQLITE_OK ||
                sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
                sqlite3_exec(db, Str("PRAGMA application_id=", EventStore::kApplicationId).c_str(),
                             nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -213,6 +216,33 @@ std::int64_t EventStore::TrimTo(std::int64_t cap) {
     AddDropped(over);
     Exec("COMMIT");
     return over;
+}
+
+std::int64_t EventStore::TrimToBytes(std::int64_t capBytes) {
+    // Newest first, what each event takes (its text and a row's worth of numbers); every event
+    // past the cap, counted from the newest, goes.
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT seq FROM (SELECT seq, SUM(length(id) + length(name) + "
+                       "length(params) + 24) OVER (ORDER BY seq DESC) AS total FROM events) "
+                       "WHERE total > ?1 ORDER BY seq DESC LIMIT 1",
+                       -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, capBytes);
+    const bool over = sqlite3_step(st) == SQLITE_ROW;
+    const std::int64_t last = over ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (!over) {
+        return 0;
+    }
+    Exec("BEGIN");
+    sqlite3_prepare_v2(db_, "DELETE FROM events WHERE seq <= ?1", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, last);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    const std::int64_t gone = sqlite3_changes(db_);
+    AddDropped(gone);
+    Exec("COMMIT");
+    return gone;
 }
 
 void EventStore::AddDropped(std::int64_t n) {

@@ -2,8 +2,8 @@
 // The local analytics event store: one SQLite file of its own (analytics.db beside the save), so
 // a damaged one never touches the save. Each event keeps the id it was given when first stored,
 // so an upload repeated after a lost answer carries the same ids and a collector can drop the
-// duplicates. The store holds at most a capped number of events: past it the oldest go, and the
-// number dropped is kept with them.
+// duplicates. The store holds at most a capped number of events, and at most a capped size of
+// them: past either the oldest go, and the number dropped is kept with them.
 //
 // A file that is not one of our stores is moved aside as "<file>.corrupt-<date>-<time>" and a
 // fresh store starts, with one error line. Not thread-safe: one thread owns it.
@@ -39,6 +39,8 @@ public:
     bool Append(std::vector<StoredEvent>& events);
     // Drops the oldest beyond cap; adds them to the dropped count. Returns how many went.
     std::int64_t TrimTo(std::int64_t cap);
+    // The same, by what the events take: the oldest go until the rest fit in capBytes.
+    std::int64_t TrimToBytes(std::int64_t capBytes);
     void AddDropped(std::int64_t n);
     std::vector<StoredEvent> Oldest(int count) const;
     bool Remove(const std::vector<std::int64_t>& seqs);

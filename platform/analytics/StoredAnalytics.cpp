@@ -137,6 +137,7 @@ void StoredAnalytics::Run() {
         store->Append(events);
         store->AddDropped(dropped);
         store->TrimTo(settings_.storeCap);
+        store->TrimToBytes(settings_.storeCapBytes);
         stored = uploads ? store->Count() : 0;
         if (uploads && !stopping && Clock::now() >= nextUpload && stored > 0) {
             const bool sent = Upload(*store);

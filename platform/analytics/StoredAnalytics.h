@@ -38,6 +38,9 @@ public:
         std::string collectorUrl;         // empty: events stay in the store
         int batchSize = 50;
         std::int64_t storeCap = 20000;
+        // What the stored events may take, their text: without a collector the store stops
+        // growing there (about a hundred matches' worth; the file stays near 1 MB).
+        std::int64_t storeCapBytes = 512 << 10;
         std::size_t queueCap = 5000;
         double retryBaseSeconds = 1;
         double retryMaxSeconds = 64;

@@ -153,6 +153,7 @@ TEST_F(HudFramingTest, TheBallAndThePlayersAreNeverUnderAControlInAnyView) {
             }
             auto& lens = rig->gameObject().AddComponent<engine::Camera>();
             lens.fieldOfView = rig->fieldOfView;
+            rig->lens = lens;
             engine.CreateObject("Bot").AddComponent<AutoplayBot>();
             GameLogic& logic = Logic();
             std::map<const engine::GameObject*, engine::Rect> rects;

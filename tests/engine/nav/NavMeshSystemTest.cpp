@@ -36,6 +36,39 @@ TEST_F(NavMeshSystemTest, PathBendsAroundARotatedObstacleOnTheSurface) {
     }
 }
 
+// A build is kept by what it was made from: the same sources again give the same mesh without
+// building it, and any change (an obstacle moved, added or gone) is built afresh.
+TEST_F(NavMeshSystemTest, TheSameSourcesGiveTheSameMeshAndAnyChangeANewOne) {
+    AddPitch();
+    GameObject& box = AddObstacle({0, 0, 0}, {2, 2, 2});
+    const auto route = [&] {
+        NavPath path;
+        EXPECT_TRUE(nav.CalculatePath({-6, kGroundY, 0.2f}, {6, kGroundY, -0.2f}, path));
+        return path.corners;
+    };
+    ASSERT_TRUE(nav.Build());
+    const int polygons = nav.polygonCount();
+    const auto around = route();
+    ASSERT_GE(around.size(), 3u);
+
+    box.transform().SetPosition({0, kGroundY + 1, 5});  // out of the way
+    ASSERT_TRUE(nav.Build());
+    EXPECT_EQ(route().size(), 2u) << "a straight line once the box has moved";
+
+    box.transform().SetPosition({0, kGroundY + 1, 0});  // back: the first mesh, taken again
+    ASSERT_TRUE(nav.Build());
+    EXPECT_EQ(nav.polygonCount(), polygons);
+    const auto again = route();
+    ASSERT_EQ(again.size(), around.size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_LT(Distance(again[i], around[i]), 1e-6f);
+    }
+    engine.Destroy(box);
+    engine.Step(1.0f / 60.0f);
+    ASSERT_TRUE(nav.Build());
+    EXPECT_EQ(route().size(), 2u);
+}
+
 TEST_F(NavMeshSystemTest, SamplingAndSlidingKeepToTheSurface) {
     AddPitch();
     ASSERT_TRUE(nav.Build());

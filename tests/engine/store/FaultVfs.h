@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -85,6 +86,13 @@ private:
         sqlite3_file* real;
         FaultVfs* vfs;
         std::string path;
+    };
+
+    // The store syncs on a worker of its own while the game writes: one file operation at a
+    // time, so the counts and the undo list stay whole.
+    struct Guard {
+        explicit Guard(sqlite3_file* file) : lock(Of(file)->vfs->mutex_) {}
+        std::lock_guard<std::mutex> lock;
     };
 
     static FaultVfs*& Self() {
@@ -163,6 +171,7 @@ private:
         return rc;
     }
     static int Read(sqlite3_file* file, void* buf, int n, sqlite3_int64 off) {
+        Guard guard(file);
         File* f = Of(file);
         if (f->vfs->Hit(Fault::Read)) {
             return SQLITE_IOERR_READ;
@@ -170,6 +179,7 @@ private:
         return f->real->pMethods->xRead(f->real, buf, n, off);
     }
     static int Write(sqlite3_file* file, const void* buf, int n, sqlite3_int64 off) {
+        Guard guard(file);
         File* f = Of(file);
         if (f->vfs->Hit(Fault::Write)) {
             return f->vfs->fault_ == Fault::Write ? SQLITE_IOERR_WRITE : SQLITE_OK;
@@ -188,6 +198,7 @@ private:
         return f->real->pMethods->xWrite(f->real, buf, n, off);
     }
     static int Truncate(sqlite3_file* file, sqlite3_int64 size) {
+        Guard guard(file);
         File* f = Of(file);
         if (f->vfs->Stopped()) {
             return SQLITE_OK;
@@ -205,6 +216,7 @@ private:
         return f->real->pMethods->xTruncate(f->real, size);
     }
     static int Sync(sqlite3_file* file, int flags) {
+        Guard guard(file);
         File* f = Of(file);
         if (f->vfs->Hit(Fault::Sync)) {
             return f->vfs->fault_ == Fault::Sync ? SQLITE_IOERR_FSYNC : SQLITE_OK;
@@ -221,6 +233,7 @@ private:
         return Real(file)->pMethods->xFileSize(Real(file), size);
     }
     static int Lock(sqlite3_file* file, int level) {
+        Guard guard(file);
         File* f = Of(file);
         if (f->vfs->Hit(Fault::Lock)) {
             return SQLITE_IOERR_LOCK;
@@ -246,6 +259,7 @@ private:
         return Real(file)->pMethods->xShmMap(Real(file), page, size, extend, out);
     }
     static int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
+        Guard guard(file);
         File* f = Of(file);
         // Only taking a lock can fail; giving one up always works.
         if ((flags & SQLITE_SHM_LOCK) != 0 && f->vfs->Hit(Fault::Lock)) {
@@ -297,6 +311,7 @@ private:
     bool stopped_ = false;
     bool lasting_ = false;
     std::vector<Undo> undo_;
+    std::mutex mutex_;
 };
 
 }  // namespace store_test

@@ -223,21 +223,75 @@ TEST_F(KeyValueStoreTest, AWriterInAnotherConnectionIsWaitedFor) {
     EXPECT_EQ(store->GetInt("coins"), 5);
 }
 
-TEST_F(KeyValueStoreTest, AWriteThatCannotGetThroughFailsWithOneErrorLine) {
+// Another program holding the save's write lock: the first write waits the busy timeout once,
+// then the store runs from memory (no write waits again) and writes everything back once the
+// file is free. Waits are counted, not timed, so a slow machine cannot change the verdict.
+TEST_F(KeyValueStoreTest, ALockedSaveIsWaitedForOnceThenRunsFromMemoryUntilTheFileIsFree) {
     auto store = OpenStore();
     store->SetInt("coins", 1);
     store_test::RawDb other(file);
     ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // held past the busy timeout
 
     LogCapture log;
-    EXPECT_FALSE(store->SetInt("coins", 2));
+    for (int i = 2; i <= 40; ++i) {
+        EXPECT_TRUE(store->SetInt("coins", i));
+    }
+    EXPECT_EQ(store->AddInt("level", 3, 0, 0, 10), 3);
+    {
+        KeyValueStore::Transaction group(*store);
+        EXPECT_TRUE(store->SetString("kit", "gold"));
+        EXPECT_TRUE(store->SetInt("stake", 50));
+        EXPECT_TRUE(group.Commit());
+    }
+    EXPECT_TRUE(store->DeleteKey("stake"));
+    EXPECT_EQ(store->lockWaits(), 1) << "only the first write waits";
+    EXPECT_TRUE(store->runningFromMemory());
+    EXPECT_EQ(store->GetInt("coins"), 40) << "the game reads what it wrote";
+    EXPECT_EQ(store->GetInt("level"), 3);
+    EXPECT_EQ(store->GetString("kit"), "gold");
+    EXPECT_FALSE(store->HasKey("stake"));
+    EXPECT_NE(store->saveProblem().find("locked"), std::string::npos) << store->saveProblem();
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("coins"));
-    EXPECT_EQ(store->GetInt("coins"), 1);  // readers are not blocked by the writer
+    EXPECT_EQ(store_test::DumpValues(file).size(), 1u) << "the file is left as it was";
+    EXPECT_FALSE(store->Flush()) << "still locked: nothing is durable";
 
     other.Exec("ROLLBACK");
-    EXPECT_TRUE(store->SetInt("coins", 3));
-    EXPECT_EQ(store->GetInt("coins"), 3);
+    EXPECT_TRUE(store->RequestFlush());  // a flush tries the file again
+    EXPECT_FALSE(store->runningFromMemory());
+    EXPECT_EQ(store->saveProblem(), "");
+    EXPECT_TRUE(store->SetInt("coins", 41));
+    EXPECT_EQ(store->lockWaits(), 1);
+    store.reset();
+    auto reopened = OpenStore();
+    EXPECT_EQ(reopened->GetInt("coins"), 41);
+    EXPECT_EQ(reopened->GetInt("level"), 3);
+    EXPECT_EQ(reopened->GetString("kit"), "gold");
+    EXPECT_FALSE(reopened->HasKey("stake"));
+}
+
+TEST_F(KeyValueStoreTest, WhileLockedTheFileIsTriedAgainEveryFewWritesWithoutWaiting) {
+    auto store = OpenStore();
+    store_test::RawDb other(file);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    LogCapture quiet;
+    {
+        // A group that meets the lock at its start lands whole in memory.
+        KeyValueStore::Transaction group(*store);
+        EXPECT_TRUE(store->SetInt("coins", 210));
+        EXPECT_TRUE(store->SetInt("level", 2));
+        EXPECT_TRUE(group.Commit());
+    }
+    EXPECT_TRUE(store->runningFromMemory());
+    other.Exec("ROLLBACK");
+    int writes = 0;
+    while (store->runningFromMemory() && writes < 2 * KeyValueStore::kRetryEveryWrites) {
+        store->SetInt("coins", 300 + writes++);
+    }
+    EXPECT_FALSE(store->runningFromMemory());
+    EXPECT_LE(writes, KeyValueStore::kRetryEveryWrites);
+    EXPECT_EQ(store->lockWaits(), 1);
+    const auto values = store_test::DumpValues(file);
+    EXPECT_EQ(values.size(), 2u) << "the group and the last coins, from memory to the file";
 }
 
 TEST_F(KeyValueStoreTest, FlushSucceedsWhileAnotherReaderPinsTheLog) {
@@ -339,22 +393,6 @@ TEST_F(KeyValueStoreTest, AGroupThatFailsAnywhereKeepsNoneOfItsWrites) {
         EXPECT_TRUE(next.Commit());
         EXPECT_EQ(store->GetInt("level"), 5);
     }
-}
-
-TEST_F(KeyValueStoreTest, AGroupThatCannotTakeTheFileWritesNothingAtAll) {
-    auto store = OpenStore();
-    store->SetInt("coins", 10);
-    store_test::RawDb other(file);
-    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // held past the busy timeout
-    LogCapture log;
-    KeyValueStore::Transaction group(*store);
-    EXPECT_FALSE(store->SetInt("coins", 210)) << "no write may land on its own";
-    other.Exec("ROLLBACK");
-    EXPECT_FALSE(store->SetInt("level", 2)) << "not even once the file is free again";
-    EXPECT_FALSE(group.Commit());
-    EXPECT_EQ(store->GetInt("coins"), 10);
-    EXPECT_FALSE(store->HasKey("level"));
-    EXPECT_EQ(log.CountAt(LogLevel::Error), 2) << "the start that failed and the rollback";
 }
 
 TEST_F(KeyValueStoreTest, AnotherThreadWaitsForAnOpenGroup) {

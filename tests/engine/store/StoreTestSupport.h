@@ -29,6 +29,9 @@ class RawDb {
 public:
     explicit RawDb(const std::filesystem::path& file) {
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // The store's worker writes briefly when a store opens (it starts the log): waited for,
+        // as any program would.
+        sqlite3_busy_timeout(db_, 2000);
     }
     ~RawDb() { sqlite3_close_v2(db_); }
     RawDb(const RawDb&) = delete;

@@ -194,9 +194,13 @@ TEST_F(SaveFaultTest, AnUnreadableSaveIsKeptAndTheGameRunsFromMemoryWithAProblem
     const fs::path file = dir / "save.db";
     store_test::WriteBytes(file, baseBytes);
     store_test::FaultVfs vfs;
+    int unreadable = 0;
     for (const bool lasting : {false, true}) {
         for (int n = 1; n <= 30; ++n) {
             SCOPED_TRACE(std::to_string(n) + (lasting ? " and on" : " once"));
+            // A save that opens is the game's to write (its log starts); one that stays
+            // unreadable must come through untouched.
+            const std::string bytes = store_test::ReadBytes(file);
             vfs.Arm(Fault::Read, n, lasting);
             engine::LogCapture log;
             auto store = engine::KeyValueStore::Open(file);
@@ -204,13 +208,16 @@ TEST_F(SaveFaultTest, AnUnreadableSaveIsKeptAndTheGameRunsFromMemoryWithAProblem
             if (!lasting) {
                 EXPECT_FALSE(store->inMemory()) << "one failed read is overcome";
             } else if (store->inMemory()) {
+                ++unreadable;
                 EXPECT_NE(store->saveProblem(), "");
                 EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 1);
+                EXPECT_EQ(store_test::ReadBytes(file), bytes);
             }
         }
     }
     vfs.Disarm();
-    EXPECT_EQ(store_test::ReadBytes(file), baseBytes);
+    EXPECT_GT(unreadable, 0);
+    EXPECT_EQ(store_test::DumpValues(file), before) << "and no value changed";
 }
 
 }  // namespace

@@ -327,6 +327,16 @@ TEST_F(ScreenLayoutTest, ScreensAreReadFromTheContentFolder) {
     EXPECT_EQ(missing.error(), (dir / "screens" / "Shop.json").string() +
                                    ": cannot be read (No such file or directory)");
     EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 1);
+
+    // A parsed layout is kept, but a file changed on disk (or one that appeared) is read again.
+    std::ofstream(dir / "screens" / "Loading.json")
+        << R"({"name": "Loading", "children": [{"name": "Hint", "text": {"text": "a tip"}}]})";
+    std::ofstream(dir / "screens" / "Shop.json") << R"({"name": "Shop"})";
+    ScreenLayout::ReadAllAhead().wait();
+    const Ref<GameObject> changed = ScreenLayout::Load("Loading").Build({});
+    EXPECT_TRUE(ScreenLayout::Find<engine::Text>(changed, "Hint"));
+    EXPECT_FALSE(ScreenLayout::Find<engine::Text>(changed, "Tip"));
+    EXPECT_TRUE(ScreenLayout::Load("Shop").ok());
     engine::Paths::SetContentDir(before);
 }
 

@@ -242,6 +242,34 @@ TEST(StoredAnalytics, TheStoreIsCappedAndCountsWhatItDropped) {
     EXPECT_EQ(store->Oldest(1).at(0).name, "e7") << "the oldest go first";
 }
 
+// Without a collector the file would grow with every match: the size cap keeps the newest events
+// that fit, counts the rest as dropped, and the file stops growing.
+TEST(StoredAnalytics, TheStoreKeepsWithinItsSizeCap) {
+    const fs::path dir = FreshDir();
+    StoredAnalytics::Settings s = Quick(dir, "");
+    s.storeCapBytes = 16 * 1024;
+    constexpr int kEvents = 3000;
+    {
+        StoredAnalytics analytics(s, nullptr);
+        for (int i = 0; i < kEvents; ++i) {
+            analytics.LogEvent("an_event_with_a_long_name_like_the_game_gives_" +
+                               std::to_string(i));
+            if (i % 500 == 0) {
+                ASSERT_TRUE(analytics.WaitIdle(5));  // stored in several batches, as in play
+            }
+        }
+        ASSERT_TRUE(analytics.WaitIdle(5));
+    }
+    const auto store = platform::EventStore::Open(dir / "analytics.db");
+    const std::int64_t kept = store->Count();
+    EXPECT_GT(kept, 50);
+    EXPECT_LT(kept * 100, s.storeCapBytes) << "each event takes over 100 bytes";
+    EXPECT_EQ(store->Dropped() + kept, kEvents);
+    const auto newest = store->Oldest(static_cast<int>(kept));
+    EXPECT_EQ(newest.back().name, "an_event_with_a_long_name_like_the_game_gives_2999");
+    EXPECT_LT(fs::file_size(dir / "analytics.db"), 256u * 1024u);
+}
+
 TEST(StoredAnalytics, ABrokenStoreIsMovedAsideAndAFreshOneStarts) {
     const fs::path dir = FreshDir();
     std::ofstream(dir / "analytics.db") << "this is no database, just text that got here";
