@@ -449,8 +449,12 @@ void GameApp::OnSceneLoaded(const std::string& name) {
             bot.seatNumber = seat;
             bot.SetSkill(skill);
         }
-    } else if (PersonBot::Style style{};
-               options_.autoplay && PersonBot::ParseStyle(options_.bot, style)) {
+    } else if (PersonBot::Style style{}; options_.autoplay &&
+                                         PersonBot::ParseStyle(options_.bot, style) &&
+                                         session_->gameMode != GameMode::Tutorial &&
+                                         session_->gameMode != GameMode::Challenges) {
+        // The tutorial and the challenges are played by following what their panels say, which
+        // the stand-in does not read: the skilled bot plays those, the stand-in every match.
         // A new player at the keyboard: its keys go through SDL's event queue.
         if (!window_ && !headlessEvents_) {
             if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
@@ -799,7 +803,7 @@ void GameApp::PumpHeadlessEvents() {
         headlessEvents_->Handle(e, nullptr, 1280, 720);
     }
     headlessEvents_->ApplyAxes();
-    keys_.Update(*engine_);
+    HandleKeys(kFrameDt);
 }
 
 int GameApp::RunHeadless() {
@@ -981,7 +985,7 @@ void GameApp::PrintFrameStats(std::vector<float> frameTimes) const {
 }
 
 void GameApp::HandleKeys(float realDt) {
-    if (window_->textInput()) {
+    if (window_ && window_->textInput()) {
         return;  // letters are being typed into a field, not played
     }
     if (diagnostics_ && AnyKeyDown({"i"})) {

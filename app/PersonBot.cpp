@@ -27,6 +27,7 @@ constexpr float kAtFeetMetres = 0.6f;    // the ball counts as "at my feet" this
 constexpr float kAheadMetres = 2.2f;     // or this far ahead while it moves along with me
 constexpr float kWithMetres = 0.5f;      // "along": its move between two looks differs by less
 constexpr float kInTheWayMetres = 3.0f;  // an opponent this near ahead is gone round
+constexpr float kReadingTime = 1.5f;     // seconds it takes in what the end of a match shows
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -188,6 +189,14 @@ void PersonBot::Update() {
             OnDisable();
             engine::Log::Debug(engine::Str("person ", StyleName(style_), ": ", shots_, " shots, ",
                                            slides_, " slides, ", cards_, " cards"));
+            overFor_ = 0;
+        }
+        // Whatever the end shows (a chest of cards to collect), Enter takes it, as a person
+        // presses it once they have read it.
+        overFor_ += dt;
+        if (style_ != Style::Idle && overFor_ >= kReadingTime) {
+            Tap(SDLK_RETURN, 0.1f);
+            overFor_ = 0;
         }
         return;
     }

@@ -88,4 +88,5 @@ private:
     float carryBeforeShot_ = 0;
     int shots_ = 0, slides_ = 0, cards_ = 0;
     bool reported_ = false;
+    float overFor_ = 0;  // seconds since the match ended
 };

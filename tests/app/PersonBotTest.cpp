@@ -84,4 +84,21 @@ TEST(PersonBotTest, AFirstMatchIsOneANewPlayerCanWin) {
     EXPECT_LE(idleConceded, 5 * 4) << "at most four a match against a player who does nothing";
 }
 
+// Through the menus the stand-in plays the matches; the first run's tutorial, which is played by
+// following its panels, falls to the skilled bot, and the end of a won match (its chest of
+// cards) is taken with Enter.
+TEST(PersonBotTest, ThroughTheMenusItPlaysMatchAfterMatch) {
+    testing_support::TempDir dir;
+    const testing_support::GameRun r = testing_support::RunGameProcess(
+        "--headless --autoplay --matches 2 --bot casual --seed 3 --data-dir " +
+        dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    int results = 0;
+    for (auto p = r.output.find(" result "); p != std::string::npos;
+         p = r.output.find(" result ", p + 1)) {
+        ++results;
+    }
+    EXPECT_GE(results, 2) << r.output;
+}
+
 }  // namespace
