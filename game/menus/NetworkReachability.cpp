@@ -1,5 +1,6 @@
 #include "game/menus/NetworkReachability.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,15 @@
 #include "engine/core/Log.h"
 
 namespace NetworkReachability {
+
+std::string SystemRoot() {
+    const char* root = std::getenv("PD_NETWORK_ROOT");
+    if (root == nullptr || *root == '\0') {
+        return "/";
+    }
+    std::string folder = root;
+    return folder.back() == '/' ? folder : folder + "/";
+}
 
 namespace {
 

@@ -12,10 +12,17 @@
 
 namespace NetworkReachability {
 
+// Where the tables are read: "/", unless PD_NETWORK_ROOT names a folder that holds
+// proc/net/route, proc/net/ipv6_route and sys/class/net/<interface>/ laid out as the kernel's,
+// so that a run (the test suite's above all) can be given a network, or none, whatever the
+// machine has. Ends with a slash.
+std::string SystemRoot();
+
 struct Sources {
-    std::string ipv4Routes = "/proc/net/route";
-    std::string ipv6Routes = "/proc/net/ipv6_route";
-    std::string interfaces = "/sys/class/net";  // <interface>/flags and <interface>/operstate
+    std::string ipv4Routes = SystemRoot() + "proc/net/route";
+    std::string ipv6Routes = SystemRoot() + "proc/net/ipv6_route";
+    // <interface>/flags and <interface>/operstate
+    std::string interfaces = SystemRoot() + "sys/class/net";
 };
 
 // Reads the tables and the interfaces; false when nothing can be read.
