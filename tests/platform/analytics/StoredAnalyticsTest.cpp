@@ -73,6 +73,9 @@ bool WaitFor(const std::function<bool()>& what) {
 }  // namespace
 
 TEST(StoredAnalytics, UploadsInBatchesWithParametersAndIds) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     Collector collector;
     LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
     const fs::path dir = FreshDir();
@@ -102,6 +105,9 @@ TEST(StoredAnalytics, UploadsInBatchesWithParametersAndIds) {
 }
 
 TEST(StoredAnalytics, RetriesAfterFailuresWithTheSameIdsSoDuplicatesCanBeDropped) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     Collector collector;
     collector.failFirst = 3;  // received, but the answer says no: a lost acknowledgement
     LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
@@ -122,6 +128,9 @@ TEST(StoredAnalytics, RetriesAfterFailuresWithTheSameIdsSoDuplicatesCanBeDropped
 }
 
 TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     using Fault = LoopbackServer::Fault;
     struct Case {
         const char* what;
@@ -164,6 +173,9 @@ TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
 }
 
 TEST(StoredAnalytics, KeepsEventsAcrossRunsWhenNoCollectorAnswers) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     const fs::path dir = FreshDir();
     {
         StoredAnalytics analytics(Quick(dir, "http://127.0.0.1:1/"),
