@@ -17,7 +17,14 @@ configure_file("${PD_DIST}/metainfo.xml.in" "${CMAKE_BINARY_DIR}/dist/${PD_APP_I
 install(FILES "${CMAKE_BINARY_DIR}/dist/${PD_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${PD_DIST}/pitch-duel.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+# Debian looks for a package's licences in one "copyright" file: ours and the notices, joined.
+file(READ "${CMAKE_SOURCE_DIR}/LICENSE" pd_license)
+file(READ "${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES" pd_notices)
+file(WRITE "${CMAKE_BINARY_DIR}/dist/copyright" "Pitch Duel\n\n${pd_license}\n\n${pd_notices}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES")
 install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES"
+              "${CMAKE_BINARY_DIR}/dist/copyright"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/pitch-duel")
 
 # The icon: one drawing, rendered to a PNG for each size of the icon theme.
