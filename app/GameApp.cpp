@@ -314,8 +314,7 @@ bool GameApp::OpenWindow() {
     wo.height = options_.windowHeight;
     wo.resizable = true;
     wo.vsync = true;
-    if (!options_.window && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (!options_.window && !engine::Window::DisplayNamed()) {
         // Nobody could see a window: run headless without trying (and logging the failure).
         Log::Debug("no display; running headless");
         return false;
