@@ -74,6 +74,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--window") {
@@ -408,8 +410,8 @@ std::string CommandLine::Usage() {
            "  --random-input      with --headless: random taps, drags and keys (a soak run)\n"
            "  --content-dir DIR   read the game's content (catalog.json, scenes, screens) from "
            "DIR\n"
-           "                      (default: PD_CONTENT_DIR, else the data/ folder it was built "
-           "with)\n"
+           "                      (default: PD_CONTENT_DIR, else ../share/pitch-duel from the\n"
+           "                      executable's folder)\n"
            "  --ads NETWORK       house (the game's own promotions, default) or none (no ads)\n"
            "  --remote-config URL the remote settings document (http://, https:// or file://)\n"
            "  --analytics-url URL where the analytics events are uploaded (none: kept locally)\n"
@@ -418,5 +420,6 @@ std::string CommandLine::Usage() {
            "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
            "  --diagnostics       with a window: open the diagnostics overlay (I toggles it)\n"
+           "  --version           print the version and the commit it was built from\n"
            "  --help              show this text\n";
 }

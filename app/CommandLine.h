@@ -17,6 +17,7 @@ struct Options {
     bool autoplay = false;
     bool timeline = true;  // print the match's story on stdout
     bool help = false;
+    bool version = false;  // print the version and the commit, and exit
     std::string scene = "Splash";
     int matches = 1;  // autoplay from the menus: how many matches to play
     GameModeManager::Mode mode = GameModeManager::Mode::Match;
@@ -26,9 +27,10 @@ struct Options {
     // Power kinds to stock the four card holders with before the match (up to four).
     std::vector<int> powers;
     std::string dataDir;
+    // The game's content folder; empty: PD_CONTENT_DIR, else share/pitch-duel beside the
+    // executable's folder.
     std::string contentDir;
-    bool randomInput = false;  // headless soak: random taps, drags and keys on every screen  // the
-                               // game's data/ folder; empty: PD_CONTENT_DIR or the built-in one
+    bool randomInput = false;  // headless soak: random taps, drags and keys on every screen
     engine::LogLevel logLevel = engine::LogLevel::Warning;  // a player sees warnings and errors
     // Window runs: render this many frames (fixed 1/60 s steps, so runs repeat), then exit.
     std::optional<std::uint64_t> frames;

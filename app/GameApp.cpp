@@ -186,6 +186,9 @@ void GameApp::Mark(std::string_view what) const {
 
 bool GameApp::Init(const Options& options) {
     options_ = options;
+    // The match's story is for runs that are watched or checked, not for a person playing.
+    options_.timeline = options.timeline &&
+                        (options.headless || options.autoplay || !engine::Window::DisplayNamed());
     if (options_.twoPlayer && !options_.sceneGiven) {
         options_.scene = "Match";  // two people (or two bots) go straight to the pitch
     }
@@ -223,6 +226,9 @@ bool GameApp::Init(const Options& options) {
     }
     if (!folderLock_) {
         Log::Debug(lockTrouble);  // an unwritable folder: the store says what that means
+    } else if (!Log::SetFile(engine::Paths::DataDir() / "pitch-duel.log", kLogFileBytes,
+                             startLine_)) {
+        Log::Debug("no log file in " + engine::Paths::DataDir().string());
     }
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / "save.db");
     engine::Prefs::Use(store_.get());
@@ -237,6 +243,13 @@ bool GameApp::Init(const Options& options) {
     difficultyStepsLeft_ = options.difficultySteps;
     Mark("save store open");
 
+    if (std::error_code ec;
+        !std::filesystem::is_regular_file(engine::Paths::Content("catalog.json"), ec)) {
+        Log::Error("the game's content is not in " + engine::Paths::ContentDir().string() +
+                   " (no catalog.json); reinstall, or name the folder with --content-dir or "
+                   "PD_CONTENT_DIR");
+        return false;
+    }
     if (!Catalog::Shared().ok()) {
         Log::Error("the game's content is damaged; reinstall or check " +
                    engine::Paths::Content("catalog.json").string());
@@ -266,6 +279,7 @@ bool GameApp::Init(const Options& options) {
     // Without --headless a window is tried; only an explicit --window insists on one.
     if (!options.headless && !OpenWindow() && options.window) {
         Log::Error("--window was asked for but no window could be opened");
+        startFailureCode_ = 2;
         return false;
     }
     Mark(window_ ? "window and renderer ready" : "running without a window");
@@ -293,7 +307,7 @@ bool GameApp::Init(const Options& options) {
     }
     MenuScreens::RegisterScenes(*engine_, static_cast<float>(options.splashSeconds));
     AdSetup::Start(
-        options.ads, options.timeline, *session_,
+        options.ads, options_.timeline, *session_,
         {options.remoteConfig, options.analyticsUrl, options.deviceProfile, options.headless});
     engine_->scenes().sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     if (options_.scene != "Match") {
@@ -329,8 +343,7 @@ bool GameApp::OpenWindow() {
     wo.height = options_.windowHeight;
     wo.resizable = true;
     wo.vsync = true;
-    if (!options_.window && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (!options_.window && !engine::Window::DisplayNamed()) {
         // Nobody could see a window: run headless without trying (and logging the failure).
         Log::Debug("no display; running headless");
         return false;
@@ -1090,6 +1103,7 @@ void GameApp::Shutdown() {
     }
     engine::Prefs::Use(nullptr);
     store_.reset();
+    Log::CloseFile();  // before the folder's claim goes: another game may take the folder next
 }
 
 const MatchTimeline* GameApp::timeline() const {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     bool Init(const Options& options);
     // When the process started, for the start-up times (defaults to the GameApp's creation).
     void SetLaunchTime(std::chrono::steady_clock::time_point launch) { launch_ = launch; }
+    // The line that opens this run's part of the log file (the version, the command line).
+    void SetStartLine(std::string line) { startLine_ = std::move(line); }
+    // After a failed Init: the exit code that says why (2 for a window that cannot open).
+    int startFailureCode() const { return startFailureCode_; }
     // Runs until the options' time is up; returns the process exit code.
     int Run();
     void Shutdown();
@@ -65,6 +70,8 @@ public:
     static constexpr float kMaxFrameDt = 0.1f;
     static constexpr double kReplayPromptDelay = 3.0;
     static constexpr int kScreenFrames = 30;  // --screens: frames a screen runs before its picture
+    // The log file in the data folder, and "pitch-duel.log.1" before it, stay below this each.
+    static constexpr std::size_t kLogFileBytes = 256 * 1024;
 
 private:
     static void StockPowers(const std::vector<int>& powers);
@@ -97,6 +104,8 @@ private:
     void DrawOverlays();
 
     Options options_;
+    std::string startLine_ = "pitch-duel started";
+    int startFailureCode_ = 1;
     std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
     std::unique_ptr<engine::FolderLock> folderLock_;  // outlives the store it guards
     std::unique_ptr<engine::KeyValueStore> store_;

@@ -32,7 +32,10 @@ function(pd_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} pd_test_support GTest::gtest GTest::gmock)
   pd_warnings(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "PD_CONTENT_DIR=${PD_CONTENT_DIR}")
+  # The network the tests see is a faked machine's with one connected interface, never the
+  # host's: the suite passes the same in a container, a chroot or a namespace without a network.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "PD_CONTENT_DIR=${PD_CONTENT_DIR};PD_NETWORK_ROOT=${CMAKE_SOURCE_DIR}/tests/support/network")
 endfunction()
 
 # pd_layer_check(folder [LIB target] ALLOWS prefix...): every #include "..." of our own in folder

@@ -1,6 +1,9 @@
 #pragma once
-// Levelled logging to stderr. Tests install a LogCapture to assert on what was written.
+// Levelled logging to stderr and, once a run names one, a small log file of its own. Tests
+// install a LogCapture to assert on what was written.
 
+#include <cstddef>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +28,14 @@ public:
     // Lines below this level are not printed to stderr (captures still see everything).
     static void SetPrintLevel(LogLevel level);
     static LogLevel PrintLevel();
+
+    // Every printed line also goes to file, the time in front. When the file would pass
+    // maxBytes it becomes "<file>.1" (the one before is dropped) and a fresh one starts, so a
+    // player's disk never holds more than twice maxBytes of it. firstLine opens each run's part.
+    // False (nothing changed) when the file cannot be opened.
+    static bool SetFile(const std::filesystem::path& file, std::size_t maxBytes,
+                        std::string_view firstLine);
+    static void CloseFile();
 };
 
 // While alive, every log line is also appended here; the newest capture wins.

@@ -1,5 +1,8 @@
 #include "engine/window/Window.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -11,6 +14,11 @@ namespace {
 
 bool gWindowOpen = false;
 
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 
 void* GetProc(const char* name) {
@@ -21,6 +29,10 @@ void* GetProc(const char* name) {
 
 Window::~Window() {
     Close();
+}
+
+bool Window::DisplayNamed() {
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 
 gl::ProcLoader Window::GlProcLoader() {
@@ -47,6 +59,13 @@ bool Window::Open(const WindowOptions& options) {
         return false;
     }
     sdlStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!EnvSet("SDL_VIDEODRIVER") && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        Log::Error(std::string("window: no display (SDL found only its ") + driver + " driver)");
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

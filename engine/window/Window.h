@@ -57,7 +57,12 @@ public:
 
     // False, with the reason logged, when there is no display or no OpenGL 3.3; the window is
     // then closed and the game can fall back to running headless. One window at a time.
+    // SDL's off-screen and dummy drivers count as no display unless SDL_VIDEODRIVER asks for
+    // them: a window nobody can see would run until killed.
     bool Open(const WindowOptions& options = {});
+    // Whether the session names a display to open a window on: DISPLAY, WAYLAND_DISPLAY, or a
+    // video driver chosen on purpose with SDL_VIDEODRIVER.
+    static bool DisplayNamed();
     void Close();
     bool isOpen() const { return window_ != nullptr; }
 

@@ -12,6 +12,15 @@
 
 namespace NetworkReachability {
 
+std::string SystemRoot() {
+    const char* root = std::getenv("PD_NETWORK_ROOT");
+    if (root == nullptr || *root == '\0') {
+        return "/";
+    }
+    std::string folder = root;
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
 namespace {
 
 // Route flags (both tables) and interface flags, as the kernel numbers them.
@@ -109,17 +118,6 @@ bool InterfaceUsable(std::string_view flagsText, std::string_view operstate) {
 bool HasRoute(std::string_view ipv4Table, std::string_view ipv6Table,
               const std::function<bool(const std::string&)>& usable) {
     return HasIpv4Route(ipv4Table, usable) || HasIpv6Route(ipv6Table, usable);
-}
-
-Sources Sources::Device() {
-    Sources sources;
-    if (const char* folder = std::getenv("PD_NETWORK_TABLES"); folder != nullptr && *folder) {
-        const std::filesystem::path base(folder);
-        sources.ipv4Routes = (base / "route").string();
-        sources.ipv6Routes = (base / "ipv6_route").string();
-        sources.interfaces = (base / "net").string();
-    }
-    return sources;
 }
 
 bool IsReachable(const Sources& sources) {

@@ -5,8 +5,7 @@
 //
 // On Linux the kernel tells it: the routing tables under /proc/net and each interface's state
 // under /sys/class/net. The places are a parameter so that a test can hand it tables of its own;
-// a whole game is handed them by the environment variable PD_NETWORK_TABLES, a folder with
-// route, ipv6_route and net/<interface>/{flags,operstate} laid out as the kernel's are.
+// a whole game is handed them by the environment variable PD_NETWORK_ROOT (below).
 
 #include <functional>
 #include <string>
@@ -14,13 +13,20 @@
 
 namespace NetworkReachability {
 
-struct Sources {
-    std::string ipv4Routes = "/proc/net/route";
-    std::string ipv6Routes = "/proc/net/ipv6_route";
-    std::string interfaces = "/sys/class/net";  // <interface>/flags and <interface>/operstate
+// Where the tables are read: "/", unless PD_NETWORK_ROOT names a folder that holds
+// proc/net/route, proc/net/ipv6_route and sys/class/net/<interface>/ laid out as the kernel's,
+// so that a run (the test suite's above all) can be given a network, or none, whatever the
+// machine has. Ends with a slash.
+std::string SystemRoot();
 
-    // The kernel's, or those under PD_NETWORK_TABLES when it is set.
-    static Sources Device();
+struct Sources {
+    std::string ipv4Routes = SystemRoot() + "proc/net/route";
+    std::string ipv6Routes = SystemRoot() + "proc/net/ipv6_route";
+    // <interface>/flags and <interface>/operstate
+    std::string interfaces = SystemRoot() + "sys/class/net";
+
+    // The kernel's, or those under PD_NETWORK_ROOT when it is set.
+    static Sources Device() { return {}; }
 };
 
 // Reads the tables and the interfaces; false when nothing can be read.

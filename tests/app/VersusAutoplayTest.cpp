@@ -105,21 +105,22 @@ TEST(VersusAutoplayTest, TheBotPlaysVersusSeriesToTheirEndForEverySeed) {
 }
 
 // A machine whose only interface is loopback, as the kernel would show it (the game reads the
-// folder PD_NETWORK_TABLES names in place of /proc/net and /sys/class/net).
+// folder PD_NETWORK_ROOT names in place of / for /proc/net and /sys/class/net).
 class OfflineTables {
 public:
     OfflineTables() {
-        std::filesystem::create_directories(dir_ / "net" / "lo");
-        std::ofstream(dir_ / "route")
+        std::filesystem::create_directories(dir_ / "proc" / "net");
+        std::filesystem::create_directories(dir_ / "sys" / "class" / "net" / "lo");
+        std::ofstream(dir_ / "proc" / "net" / "route")
             << "Iface\tDestination\tGateway "
                "\tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
-        std::ofstream(dir_ / "ipv6_route")
+        std::ofstream(dir_ / "proc" / "net" / "ipv6_route")
             << "00000000000000000000000000000001 80 00000000000000000000000000000000 00 "
                "00000000000000000000000000000000 00000000 00000002 00000000 80200001       lo\n";
-        std::ofstream(dir_ / "net" / "lo" / "flags") << "0x9\n";
-        std::ofstream(dir_ / "net" / "lo" / "operstate") << "unknown\n";
+        std::ofstream(dir_ / "sys" / "class" / "net" / "lo" / "flags") << "0x9\n";
+        std::ofstream(dir_ / "sys" / "class" / "net" / "lo" / "operstate") << "unknown\n";
     }
-    std::string prefix() const { return "PD_NETWORK_TABLES=" + dir_.path().string() + " "; }
+    std::string prefix() const { return "PD_NETWORK_ROOT=" + dir_.path().string() + " "; }
 
 private:
     testing_support::TempDir dir_;

@@ -84,6 +84,25 @@ TEST(WindowProcessTest, AutoplayInAWindowSavesAScreenshotWithTheHud) {
               1000);
 }
 
+// The match's story on stdout is for runs someone checks: the bot's, not a person's in a window.
+TEST(WindowProcessTest, TheTimelineIsPrintedForTheBotNotForAPersonInAWindow) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    for (const bool bot : {false, true}) {
+        SCOPED_TRACE(bot ? "autoplay" : "a person");
+        testing_support::TempDir dir;
+        const ProcessRun r = RunInXvfb(std::string("--window --scene Match --frames 60 --seed 1 ") +
+                                       (bot ? "--autoplay " : "") +
+                                       "--log-level warning --data-dir " + dir.path().string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        // The timeline's first line, "device: full; banner on, ...", at the start of a line.
+        const bool told =
+            r.output.rfind("device: ", 0) == 0 || r.output.find("\ndevice: ") != std::string::npos;
+        EXPECT_EQ(told, bot) << r.output;
+    }
+}
+
 // Refused before a frame is drawn (no window needed to find out), like any bad command line.
 TEST(WindowProcessTest, AnUnwritableScreenshotIsRefusedBeforeTheRun) {
     if (!HaveXvfb()) {

@@ -37,7 +37,17 @@ TEST(DataReaderTest, EachKindOfFieldNamesItsFault) {
         const char* error;  // empty: reads without error
     };
     Values x;
-    auto& [f, i, b, text, v, colour, colours, texts, pair] = x;
+    // Plain references, not a structured binding: the lambdas capture them, which clang 14
+    // refuses for bindings.
+    auto& f = x.f;
+    auto& i = x.i;
+    auto& b = x.b;
+    auto& text = x.text;
+    auto& v = x.v;
+    auto& colour = x.colour;
+    auto& colours = x.colours;
+    auto& texts = x.texts;
+    auto& pair = x.pair;
     const Case cases[] = {
         {R"({"a": 2.5})", [&](auto& r) { r.Float("a", f, 0, 5); }, ""},
         {R"({"a": 5})", [&](auto& r) { r.Float("a", f, 0, 5); }, ""},  // bounds are inside

@@ -331,6 +331,9 @@ TEST_F(RemoteSettings, ABrokenDocumentFallsBackWithOneRedLineAndNoHalfWrittenSwi
 }
 
 TEST_F(RemoteSettings, FetchedSettingsAreAppliedCachedAndUsedWhenTheNextFetchFails) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     const std::string doc =
         nlohmann::json{{"Device_Settings", OneRule("Android_10", 3000, 0, 0, kBoth, kNone, kNone)},
                        {"LowEndDevices", R"({"Devices": ["Phone X"]})"}}

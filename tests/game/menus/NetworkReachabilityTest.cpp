@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -135,6 +136,29 @@ TEST_F(ReachabilityMenuTest, TheVersusButtonFollowsWhatTheSystemSays) {
             ScreenLayout::Find<engine::Text>(Main()->screen, "Alert/Message");
         ASSERT_TRUE(message);
         EXPECT_EQ(message->text, "NO INTERNET");
+    }
+}
+
+// PD_NETWORK_ROOT stands for "/" wherever the tables are read, so that a whole run (the test
+// suite's) sees a faked machine's network in place of the host's.
+TEST(NetworkReachabilityTest, TheTablesAreReadUnderTheRootTheEnvironmentNames) {
+    const char* suite = std::getenv("PD_NETWORK_ROOT");
+    const std::string kept = suite != nullptr ? suite : "";
+    testing_support::TempDir root;
+    Write(root / "proc/net/route", std::string(kHeader) + kDefaultRoute);
+    Write(root / "proc/net/ipv6_route", "");
+    Write(root / "sys/class/net/eth0/flags", "0x1003\n");
+    Write(root / "sys/class/net/eth0/operstate", "up\n");
+
+    setenv("PD_NETWORK_ROOT", root.path().c_str(), 1);
+    EXPECT_EQ(NetworkReachability::SystemRoot(), root.path().string() + "/");
+    EXPECT_TRUE(NetworkReachability::IsReachable());
+    Write(root / "sys/class/net/eth0/operstate", "down\n");
+    EXPECT_FALSE(NetworkReachability::IsReachable());
+    unsetenv("PD_NETWORK_ROOT");
+    EXPECT_EQ(NetworkReachability::SystemRoot(), "/");
+    if (!kept.empty()) {
+        setenv("PD_NETWORK_ROOT", kept.c_str(), 1);
     }
 }
 

@@ -80,6 +80,9 @@ bool WaitFor(const std::function<bool()>& what) {
 }  // namespace
 
 TEST(StoredAnalytics, UploadsInBatchesWithParametersAndIds) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     Collector collector;
     LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
     const fs::path dir = FreshDir();
@@ -109,6 +112,9 @@ TEST(StoredAnalytics, UploadsInBatchesWithParametersAndIds) {
 }
 
 TEST(StoredAnalytics, RetriesAfterFailuresWithTheSameIdsSoDuplicatesCanBeDropped) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     Collector collector;
     collector.failFirst = 3;  // received, but the answer says no: a lost acknowledgement
     LoopbackServer server([&](const LoopbackServer::Request& r) { return collector.Take(r); });
@@ -158,6 +164,9 @@ TEST(StoredAnalytics, ABatchAcknowledgedAsTheRunEndsIsNotSentAgain) {
 }
 
 TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     using Fault = LoopbackServer::Fault;
     struct Case {
         const char* what;
@@ -200,6 +209,9 @@ TEST(StoredAnalytics, EveryCollectorFaultIsRetriedUntilTheEventsAreDelivered) {
 }
 
 TEST(StoredAnalytics, KeepsEventsAcrossRunsWhenNoCollectorAnswers) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     const fs::path dir = FreshDir();
     {
         StoredAnalytics analytics(Quick(dir, "http://127.0.0.1:1/"),

@@ -52,6 +52,30 @@ public:
         close(listen_);
     }
 
+    // Whether this machine connects to itself over 127.0.0.1. A network namespace of its own
+    // (unshare -n) has a loopback that is down: the tests that need a server skip there.
+    static bool Reachable() {
+        static const bool reachable = [] {
+            const int server = socket(AF_INET, SOCK_STREAM, 0);
+            const int client = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof addr;
+            const bool ok = server >= 0 && client >= 0 &&
+                            bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                            getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+                            ::listen(server, 1) == 0 &&
+                            connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            close(client);
+            close(server);
+            return ok;
+        }();
+        return reachable;
+    }
+    static constexpr const char* kUnreachable =
+        "127.0.0.1 cannot be reached here (a network namespace whose loopback is down)";
+
     std::string Url(const std::string& path = "/") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }

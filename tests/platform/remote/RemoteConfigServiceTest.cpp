@@ -57,6 +57,9 @@ const char* kGood = R"({"Device_Settings": {"platform": "Android"}, "AdDelay": 5
 }  // namespace
 
 TEST(RemoteConfigService, FetchesOverHttpAndContinuesOnThePollingThread) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     LoopbackServer server([](const LoopbackServer::Request&) {
         return LoopbackServer::Answer{200, kGood};
     });
@@ -73,6 +76,9 @@ TEST(RemoteConfigService, FetchesOverHttpAndContinuesOnThePollingThread) {
 }
 
 TEST(RemoteConfigService, CompletionWaitsForThePoll) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     LoopbackServer server([](const LoopbackServer::Request&) {
         return LoopbackServer::Answer{200, kGood};
     });
@@ -135,6 +141,9 @@ TEST(RemoteConfigService, ReadsFileUrls) {
 }
 
 TEST(RemoteConfigService, EveryServerFaultFailsWithinTheTimeOut) {
+    if (!LoopbackServer::Reachable()) {
+        GTEST_SKIP() << LoopbackServer::kUnreachable;
+    }
     struct Case {
         const char* what;
         LoopbackServer::Answer answer;
