@@ -169,6 +169,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             o.frameStats = true;
         } else if (a == "--diagnostics") {
             o.diagnostics = true;
+        } else if (a == "--timeline") {
+            o.timelineWanted = true;
         } else if (a == "--screenshot") {
             if (!value(v)) {
                 return false;
@@ -420,6 +422,7 @@ std::string CommandLine::Usage() {
            "  --log-level LEVEL   debug, warning or error (default warning)\n"
            "  --frame-stats       with a window: print frame times, first frame and peak memory\n"
            "  --diagnostics       with a window: open the diagnostics overlay (I toggles it)\n"
+           "  --timeline          print the match timeline on stdout in a window too\n"
            "  --version           print the version and the commit it was built from\n"
            "  --help              show this text\n";
 }

@@ -188,7 +188,8 @@ bool GameApp::Init(const Options& options) {
     options_ = options;
     // The match's story is for runs that are watched or checked, not for a person playing.
     options_.timeline = options.timeline &&
-                        (options.headless || options.autoplay || !engine::Window::DisplayNamed());
+                        (options.timelineWanted || options.headless || options.autoplay ||
+                         !engine::Window::DisplayNamed());
     if (options_.twoPlayer && !options_.sceneGiven) {
         options_.scene = "Match";  // two people (or two bots) go straight to the pitch
     }

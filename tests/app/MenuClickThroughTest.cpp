@@ -61,7 +61,7 @@ protected:
         script << "out=" << out << "\n"
                << "LP_NUM_THREADS=2 " << PD_GAME_BINARY << " --window --window-size " << kWidth
                << "x" << kHeight
-               << " --scene Menus --ads none --seconds 240 --log-level warning --data-dir "
+               << " --scene Menus --ads none --timeline --seconds 240 --log-level warning --data-dir "
                << (dir / "data").string() << " > $out 2>&1 &\n"
                << "pid=$!\n"
                // Each step waits for the timeline, not for a guessed time: a busy machine
