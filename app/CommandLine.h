@@ -15,7 +15,7 @@ struct Options {
     bool headless = false;
     bool window = false;  // asked for a window: failing to open one is then an error
     bool autoplay = false;
-    bool timeline = true;  // print the match's story on stdout
+    bool timeline = true;         // print the match's story on stdout
     bool timelineWanted = false;  // --timeline: print it in a window played by a person too
     bool help = false;
     bool version = false;  // print the version and the commit, and exit
