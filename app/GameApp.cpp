@@ -187,9 +187,8 @@ void GameApp::Mark(std::string_view what) const {
 bool GameApp::Init(const Options& options) {
     options_ = options;
     // The match's story is for runs that are watched or checked, not for a person playing.
-    options_.timeline = options.timeline &&
-                        (options.timelineWanted || options.headless || options.autoplay ||
-                         !engine::Window::DisplayNamed());
+    options_.timeline = options.timeline && (options.timelineWanted || options.headless ||
+                                             options.autoplay || !engine::Window::DisplayNamed());
     if (options_.twoPlayer && !options_.sceneGiven) {
         options_.scene = "Match";  // two people (or two bots) go straight to the pitch
     }
