@@ -58,18 +58,19 @@ protected:
         const std::string out = (dir / "out.txt").string();
         // Two drawing threads are plenty for menus, and leave the machine's cores to the
         // tests running beside this one.
-        script << "out=" << out << "\n"
-               << "LP_NUM_THREADS=2 " << PD_GAME_BINARY << " --window --window-size " << kWidth
-               << "x" << kHeight
-               << " --scene Menus --ads none --timeline --seconds 240 --log-level warning --data-dir "
-               << (dir / "data").string() << " > $out 2>&1 &\n"
-               << "pid=$!\n"
-               // Each step waits for the timeline, not for a guessed time: a busy machine
-               // draws slowly.
-               << "lines() { grep -c '^menu ' $out; }\n"
-               << "upto() { i=0; while [ \"$(lines)\" -lt $1 ] && [ $i -lt 300 ]; do sleep 0.1; "
-                  "i=$((i+1)); done; }\n"
-               << "upto 1\nsleep 1\n";
+        script
+            << "out=" << out << "\n"
+            << "LP_NUM_THREADS=2 " << PD_GAME_BINARY << " --window --window-size " << kWidth << "x"
+            << kHeight
+            << " --scene Menus --ads none --timeline --seconds 240 --log-level warning --data-dir "
+            << (dir / "data").string() << " > $out 2>&1 &\n"
+            << "pid=$!\n"
+            // Each step waits for the timeline, not for a guessed time: a busy machine
+            // draws slowly.
+            << "lines() { grep -c '^menu ' $out; }\n"
+            << "upto() { i=0; while [ \"$(lines)\" -lt $1 ] && [ $i -lt 300 ]; do sleep 0.1; "
+               "i=$((i+1)); done; }\n"
+            << "upto 1\nsleep 1\n";
         int expected = 1;
         for (const Click& c : clicks) {
             script << "xdotool mousemove " << Place(c.button) << " click 1\n";
