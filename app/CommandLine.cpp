@@ -9,11 +9,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/PersonBot.h"
 #include "engine/core/Log.h"
 #include "game/state/Catalog.h"
 
 namespace {
+
+// The new player's stand-in's styles (app/PersonBot); named here so that the command line
+// stands on its own (the fuzzer builds it alone).
+bool IsPersonStyle(const std::string& text) {
+    return text == "idle" || text == "rusher" || text == "casual";
+}
 
 bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
@@ -121,7 +126,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             }
             const auto known = [](const std::string& skill) {
                 return skill == "novice" || skill == "average" || skill == "expert" ||
-                       PersonBot::IsStyle(skill);
+                       IsPersonStyle(skill);
             };
             // "novice,expert": one skill for each side of a two-player match.
             const std::size_t comma = v.find(',');
@@ -319,7 +324,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         error = "--bot with two skills needs --two-player";
         return false;
     }
-    if (o.twoPlayer && (PersonBot::IsStyle(o.bot) || PersonBot::IsStyle(o.bot2))) {
+    if (o.twoPlayer && (IsPersonStyle(o.bot) || IsPersonStyle(o.bot2))) {
         error = "--bot idle, rusher and casual play one side: not with --two-player";
         return false;
     }
