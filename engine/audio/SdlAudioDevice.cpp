@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,60 @@ namespace engine {
 
 namespace {
 bool gDeviceOpen = false;
+
+// The mixer library is opened when a sound card is, not linked in: with the decoders it pulls in
+// it cost the dynamic linker 23 M instructions before main, also on runs that play no sound.
+struct Mixer {
+    decltype(&::Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_MasterVolume) MasterVolume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    std::string error;  // why it could not be opened; empty when it was
+};
+
+// The library's name with its ABI version, the one its development files link against.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+template <class F>
+bool Resolve(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(::dlsym(library, name));
+    return out != nullptr;
+}
+
+const Mixer& Mix() {
+    static const Mixer mixer = [] {
+        Mixer m;
+        void* library = ::dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            m.error = Str("the mixer library could not be opened (",
+                          why != nullptr ? why : kMixerLibrary, ")");
+        } else if (!(Resolve(library, "Mix_OpenAudioDevice", m.OpenAudioDevice) &&
+                     Resolve(library, "Mix_HaltChannel", m.HaltChannel) &&
+                     Resolve(library, "Mix_FreeChunk", m.FreeChunk) &&
+                     Resolve(library, "Mix_CloseAudio", m.CloseAudio) &&
+                     Resolve(library, "Mix_AllocateChannels", m.AllocateChannels) &&
+                     Resolve(library, "Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+                     Resolve(library, "Mix_PlayChannel", m.PlayChannel) &&
+                     Resolve(library, "Mix_Pause", m.Pause) &&
+                     Resolve(library, "Mix_Resume", m.Resume) &&
+                     Resolve(library, "Mix_Volume", m.Volume) &&
+                     Resolve(library, "Mix_MasterVolume", m.MasterVolume) &&
+                     Resolve(library, "Mix_Playing", m.Playing))) {
+            m.error = Str("the mixer library ", kMixerLibrary, " lacks a function it needs");
+        }
+        return m;
+    }();
+    return mixer;
+}
 constexpr int kInitialChannels = 16;
 
 int MixVolume(float volume) {
@@ -24,13 +80,17 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = "the sound card is already in use by another audio system";
         return nullptr;
     }
+    if (const std::string& why = Mix().error; !why.empty()) {
+        error = Str("SDL_mixer: ", why);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = Str("SDL audio: ", SDL_GetError());
         return nullptr;
     }
     // No format changes allowed: SDL converts for the hardware, so clips can be handed over
     // as 44.1 kHz 16-bit stereo as they are.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix().OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Str("SDL_mixer: ", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -46,12 +106,12 @@ void SdlAudioDevice::ForgetThread() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     for (auto& c : chunks_) {
-        Mix_FreeChunk(c->chunk);
+        Mix().FreeChunk(c->chunk);
     }
     chunks_.clear();
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDeviceOpen = false;
 }
@@ -64,7 +124,7 @@ void SdlAudioDevice::ReserveChannels(int count) {
     while (wanted < count) {
         wanted *= 2;
     }
-    channelCount_ = Mix_AllocateChannels(wanted);
+    channelCount_ = Mix().AllocateChannels(wanted);
     lastClip_.resize(static_cast<std::size_t>(channelCount_), nullptr);
     paused_.resize(static_cast<std::size_t>(channelCount_), false);
     for (int ch = 0; ch < channelCount_; ++ch) {
@@ -85,8 +145,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
     if (converted->pcm.empty()) {
         return nullptr;
     }
-    converted->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->pcm.data()),
-                                         static_cast<Uint32>(converted->pcm.size() * 2));
+    converted->chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->pcm.data()),
+                                           static_cast<Uint32>(converted->pcm.size() * 2));
     if (converted->chunk == nullptr) {
         Log::Warning(Str("audio clip '", clip->name(), "' cannot be played: ", Mix_GetError()));
         return nullptr;
@@ -101,7 +161,7 @@ void SdlAudioDevice::DropUnused() {
         const bool held = c->clip.use_count() > 1 || std::find(lastClip_.begin(), lastClip_.end(),
                                                                c->clip.get()) != lastClip_.end();
         if (!held) {
-            Mix_FreeChunk(c->chunk);  // halts any channel still playing it
+            Mix().FreeChunk(c->chunk);  // halts any channel still playing it
         }
         return !held;
     });
@@ -113,12 +173,12 @@ void SdlAudioDevice::Play(int channel, const AudioClipPtr& clip, bool loop) {
     }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) {
-        Mix_HaltChannel(channel);
+        Mix().HaltChannel(channel);
         return;
     }
     lastClip_[static_cast<std::size_t>(channel)] = clip.get();
     paused_[static_cast<std::size_t>(channel)] = false;
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    if (Mix().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning(Str("audio clip '", clip->name(), "' cannot be played: ", Mix_GetError()));
         return;
     }
@@ -127,7 +187,7 @@ void SdlAudioDevice::Play(int channel, const AudioClipPtr& clip, bool loop) {
 
 void SdlAudioDevice::Stop(int channel) {
     if (Valid(channel)) {
-        Mix_HaltChannel(channel);
+        Mix().HaltChannel(channel);
         paused_[static_cast<std::size_t>(channel)] = false;
     }
 }
@@ -148,24 +208,24 @@ void SdlAudioDevice::SetAllPaused(bool paused) {
 
 void SdlAudioDevice::ApplyPause(int channel) {
     if (allPaused_ || paused_[static_cast<std::size_t>(channel)]) {
-        Mix_Pause(channel);
+        Mix().Pause(channel);
     } else {
-        Mix_Resume(channel);
+        Mix().Resume(channel);
     }
 }
 
 void SdlAudioDevice::SetChannelVolume(int channel, float volume) {
     if (Valid(channel)) {
-        Mix_Volume(channel, MixVolume(volume));
+        Mix().Volume(channel, MixVolume(volume));
     }
 }
 
 void SdlAudioDevice::SetMasterVolume(float volume) {
-    Mix_MasterVolume(MixVolume(volume));
+    Mix().MasterVolume(MixVolume(volume));
 }
 
 bool SdlAudioDevice::MixerPlaying(int channel) const {
-    return Valid(channel) && Mix_Playing(channel) != 0;
+    return Valid(channel) && Mix().Playing(channel) != 0;
 }
 
 }  // namespace engine

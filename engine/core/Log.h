@@ -2,11 +2,14 @@
 // Levelled logging to stderr and, once a run names one, a small log file of its own. Tests
 // install a LogCapture to assert on what was written.
 
+#include <charconv>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -58,9 +61,56 @@ private:
     LogCapture* previous_ = nullptr;
 };
 
+namespace detail {
+
+// Texts, characters and whole numbers are appended as a stream writes them, without the
+// stream: building a stream (and its locale) for every path and message was a large part of
+// reading the game's data files. Anything else (floats, bools, manipulators, the game's own
+// types) goes through a stream as before.
+template <class T>
+constexpr bool kPlainPiece = std::is_convertible_v<const T&, std::string_view> ||
+                             std::is_same_v<T, char> ||
+                             (std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                              !std::is_same_v<T, signed char> &&
+                              !std::is_same_v<T, unsigned char> && !std::is_same_v<T, wchar_t> &&
+                              !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                              !std::is_same_v<T, char32_t>);
+
+template <class T>
+bool PlainPieceReady(const T& piece) {
+    if constexpr (std::is_pointer_v<T>) {
+        return piece != nullptr;  // a stream refuses a null text; leave that to it
+    } else {
+        (void)piece;
+        return true;
+    }
+}
+
+template <class T>
+void AppendPlain(std::string& out, const T& piece) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out += std::string_view(piece);
+    } else if constexpr (std::is_same_v<T, char>) {
+        out += piece;
+    } else {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), piece).ptr;
+        out.append(digits, end);
+    }
+}
+
+}  // namespace detail
+
 // Concatenates anything streamable: Str("Kit index: ", i).
 template <class... Args>
 std::string Str(const Args&... args) {
+    if constexpr ((detail::kPlainPiece<Args> && ...)) {
+        if ((detail::PlainPieceReady(args) && ...)) {
+            std::string out;
+            (detail::AppendPlain(out, args), ...);
+            return out;
+        }
+    }
     std::ostringstream out;
     (out << ... << args);
     return out.str();

@@ -181,16 +181,19 @@ bool DataReader::Float(std::string_view key, float& out, float min, float max, N
     if (v == nullptr) {
         return ok();
     }
-    const bool bounded = min > -kInfinity || max < kInfinity;
-    const std::string wanted =
-        bounded ? Str("expected a number between ", Number(min), " and ", Number(max))
-                : std::string("expected a number");
+    // The wanted range is spelt out only for a failure: the screens' layouts read thousands of
+    // numbers at start-up, and building the text for each was most of their reading.
+    const auto wanted = [&] {
+        const bool bounded = min > -kInfinity || max < kInfinity;
+        return bounded ? Str("expected a number between ", Number(min), " and ", Number(max))
+                       : std::string("expected a number");
+    };
     if (!v->is_number()) {
-        return Fail(key, wanted);
+        return Fail(key, wanted());
     }
     const float f = v->get<float>();
     if (!std::isfinite(f) || f < min || f > max) {
-        return Fail(key, Str(wanted, ", found ", Number(v->get<double>())));
+        return Fail(key, Str(wanted(), ", found ", Number(v->get<double>())));
     }
     out = f;
     return true;
@@ -201,13 +204,13 @@ bool DataReader::Int(std::string_view key, int& out, int min, int max, Need need
     if (v == nullptr) {
         return ok();
     }
-    const std::string wanted = Str("expected a whole number between ", min, " and ", max);
+    const auto wanted = [&] { return Str("expected a whole number between ", min, " and ", max); };
     if (!v->is_number()) {
-        return Fail(key, wanted);
+        return Fail(key, wanted());
     }
     const double d = v->get<double>();
     if (d != std::floor(d) || d < min || d > max) {
-        return Fail(key, Str(wanted, ", found ", Number(d)));
+        return Fail(key, Str(wanted(), ", found ", Number(d)));
     }
     out = static_cast<int>(d);
     return true;
@@ -329,15 +332,16 @@ bool DataReader::Floats(std::string_view key, std::span<float> out, float min, f
     std::vector<float> values(out.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const json& item = (*v)[i];
-        const std::string wanted =
-            Str("expected a number between ", Number(min), " and ", Number(max));
+        const auto wanted = [&] {
+            return Str("expected a number between ", Number(min), " and ", Number(max));
+        };
         if (!item.is_number()) {
-            return FailAt(Str(PathOf(key), '[', i, ']'), wanted);
+            return FailAt(Str(PathOf(key), '[', i, ']'), wanted());
         }
         values[i] = item.get<float>();
         if (!std::isfinite(values[i]) || values[i] < min || values[i] > max) {
             return FailAt(Str(PathOf(key), '[', i, ']'),
-                          Str(wanted, ", found ", Number(item.get<double>())));
+                          Str(wanted(), ", found ", Number(item.get<double>())));
         }
     }
     std::copy(values.begin(), values.end(), out.begin());

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -34,9 +35,70 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->cancel != nullptr && t->cancel->load() ? 1 : 0;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The transfer library is opened the first time a request is sent, not at start-up: linked in,
+// it and the sixty libraries it pulls in were a tenth of a headless match's instructions, spent
+// by the dynamic linker before main on a run that never goes on line.
+struct Curl {
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
+    void (*slist_free_all)(curl_slist*) = nullptr;
+    CURLU* (*url)() = nullptr;
+    void (*url_cleanup)(CURLU*) = nullptr;
+    CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int) = nullptr;
+    CURLUcode (*url_get)(const CURLU*, CURLUPart, char**, unsigned int) = nullptr;
+    void (*free)(void*) = nullptr;
+    std::string error;  // why it could not be opened; empty when it was
+};
+
+// The library's name with its ABI version, the one its development files link against.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+template <class F>
+bool Resolve(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(::dlsym(library, name));
+    return out != nullptr;
+}
+
+const Curl& OpenCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            c.error = std::string("the HTTP library could not be opened (") +
+                      (why != nullptr ? why : kCurlLibrary) + ")";
+            return c;
+        }
+        const bool all = Resolve(library, "curl_global_init", c.global_init) &&
+                         Resolve(library, "curl_easy_init", c.easy_init) &&
+                         Resolve(library, "curl_easy_setopt", c.easy_setopt) &&
+                         Resolve(library, "curl_easy_perform", c.easy_perform) &&
+                         Resolve(library, "curl_easy_getinfo", c.easy_getinfo) &&
+                         Resolve(library, "curl_easy_cleanup", c.easy_cleanup) &&
+                         Resolve(library, "curl_easy_strerror", c.easy_strerror) &&
+                         Resolve(library, "curl_slist_append", c.slist_append) &&
+                         Resolve(library, "curl_slist_free_all", c.slist_free_all) &&
+                         Resolve(library, "curl_url", c.url) &&
+                         Resolve(library, "curl_url_cleanup", c.url_cleanup) &&
+                         Resolve(library, "curl_url_set", c.url_set) &&
+                         Resolve(library, "curl_url_get", c.url_get) &&
+                         Resolve(library, "curl_free", c.free);
+        if (!all) {
+            // Kept open: a half-resolved library is not used, and closing it buys nothing.
+            c.error =
+                std::string("the HTTP library ") + kCurlLibrary + " lacks a function it needs";
+            return c;
+        }
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return curl;
 }
 
 bool IsFileUrl(const std::string& url) {
@@ -45,12 +107,12 @@ bool IsFileUrl(const std::string& url) {
 
 // A file:// address must name a regular file: the library would open a pipe and wait for a
 // writer for ever, past every time-out, or read a device without end. Empty when it does.
-std::string FileUrlRefusal(const std::string& url) {
-    CURLU* parsed = curl_url();
+std::string FileUrlRefusal(const Curl& curl, const std::string& url) {
+    CURLU* parsed = curl.url();
     char* path = nullptr;
     std::string refusal;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
+    if (parsed == nullptr || curl.url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl.url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
         refusal = "not a file address";
     } else {
         struct stat st {};
@@ -60,22 +122,26 @@ std::string FileUrlRefusal(const std::string& url) {
             refusal = std::string(path) + ": is not a regular file";
         }
     }
-    curl_free(path);
-    curl_url_cleanup(parsed);
+    curl.free(path);
+    curl.url_cleanup(parsed);
     return refusal;
 }
 
 }  // namespace
 
 HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
-    GlobalInit();
+    const Curl& lib = OpenCurl();
     HttpResponse response;
+    if (!lib.error.empty()) {
+        response.error = lib.error;
+        return response;
+    }
     if (IsFileUrl(request.url)) {
-        if (response.error = FileUrlRefusal(request.url); !response.error.empty()) {
+        if (response.error = FileUrlRefusal(lib, request.url); !response.error.empty()) {
             return response;
         }
     }
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib.easy_init();
     if (curl == nullptr) {
         response.error = "the HTTP library could not start a request";
         return response;
@@ -84,45 +150,45 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const std::string& h : request.headers) {
-        headers = curl_slist_append(headers, h.c_str());
+        headers = lib.slist_append(headers, h.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for DNS time-outs
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "pitch-duel");
+    lib.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for DNS time-outs
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib.easy_setopt(curl, CURLOPT_USERAGENT, "pitch-duel");
     if (headers != nullptr) {
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
+        lib.easy_setopt(curl, CURLOPT_POST, 1L);
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(request.body.size()));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib.easy_perform(curl);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib.slist_free_all(headers);
+    lib.easy_cleanup(curl);
 
     if (transfer.overflow) {
         response.error =
             "the answer is longer than " + std::to_string(request.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        response.error = errorText[0] != '\0' ? errorText : lib.easy_strerror(code);
     } else if (!IsFileUrl(request.url) && (response.status < 200 || response.status > 299)) {
         response.error = "the server answered " + std::to_string(response.status);
     } else {

@@ -332,6 +332,11 @@ TEST_F(GameConstantsTest, CompositeOperationsTouchExactlyTheirKeys) {
 
 TEST_F(GameConstantsTest, SavedStateSurvivesAProcessThatDiesWithoutClosing) {
     GameConstants::SetCoins(321);
+    // The parent's store is closed before the fork: its worker may be inside the database
+    // library at that moment, and the child would inherit that library's lock held and wait on
+    // it for ever (seen once in a loaded run).
+    store.reset();
+    engine::Prefs::Use(nullptr);
     // A child writes through the same gateway and dies without flushing or closing.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
