@@ -67,8 +67,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL opens OpenGL by name (software rendering where there is no driver); the interface's font
-# is read from the system.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri, fonts-dejavu-core")
+# is read from the system; the sound mixer and libcurl are opened by name when first needed,
+# so the linked libraries do not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgl1, libgl1-mesa-dri, fonts-dejavu-core, libsdl2-mixer-2.0-0, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl1")
 include(CPack)
 
