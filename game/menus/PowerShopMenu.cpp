@@ -38,6 +38,7 @@ constexpr int kMax = std::numeric_limits<int>::max();
 const engine::Colour kAffordable{1, 0.88f, 0.4f, 1};
 const engine::Colour kTooDear{1, 0.42f, 0.42f, 1};
 constexpr int kBurstCoins = 6;
+constexpr const char* kFillHolderText = "TAP A CARD TO PUT IT IN AN EMPTY HOLDER";
 // The description box's height, the card's, and the top of the screen the header takes.
 constexpr float kDescHeight = 150, kCardHeight = 220, kClearOfHeader = 140;
 
@@ -569,8 +570,13 @@ bool PowerShopMenu::Purchase(int power, int holder, bool charge, bool addCard, b
 }
 
 void PowerShopMenu::RemoveCard(int holder) {
-    if (holder < 0 || holder >= kHolders || held_[static_cast<std::size_t>(holder)] == -1 ||
-        leaving_) {
+    if (holder < 0 || holder >= kHolders || leaving_) {
+        SetupPowerCards();
+        return;
+    }
+    if (held_[static_cast<std::size_t>(holder)] == -1) {
+        // Nothing to take out: say how a holder is filled instead of doing nothing.
+        Alert(kFillHolderText, false);
         SetupPowerCards();
         return;
     }

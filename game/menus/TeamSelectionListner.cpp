@@ -102,6 +102,10 @@ void TeamSelectionListner::SelectFlag(int team) {
     if (team < 0 || team >= kTeams) {
         return;
     }
+    const engine::GameObject* tapped = flagBtn[static_cast<std::size_t>(team)].Get();
+    const engine::Image* tappedFrame =
+        tapped != nullptr ? tapped->GetComponent<engine::Image>() : nullptr;
+    const bool again = tappedFrame != nullptr && tappedFrame->color == kChosen;
     ResetFlags();
     if (engine::GameObject* b = flagBtn[static_cast<std::size_t>(team)].Get()) {
         if (engine::Image* frame = b->GetComponent<engine::Image>()) {
@@ -111,7 +115,10 @@ void TeamSelectionListner::SelectFlag(int team) {
             tick->gameObject().SetActive(true);
         }
         if (fromSettings_) {
-            MarkSelected(*b);
+            MarkSelected(*b, "SELECTED");
+        } else if (again) {
+            // A tap on the flag chosen already answers: it is the team that plays.
+            MarkSelected(*b, "YOUR TEAM");
         }
     }
     if (GameConstants::GetPlayerSelectedTeam() != team) {
@@ -127,8 +134,8 @@ void TeamSelectionListner::SelectFlag(int team) {
     SetInteractable(playBtn, true);
 }
 
-// The "SELECTED" tag moves onto the flag just chosen, over the lower edge of its picture.
-void TeamSelectionListner::MarkSelected(engine::GameObject& flag) {
+// The tag ("SELECTED") moves onto the flag just chosen, over the lower edge of its picture.
+void TeamSelectionListner::MarkSelected(engine::GameObject& flag, const char* text) {
     engine::GameObject* tag = selectText.Get();
     if (tag == nullptr) {
         return;
@@ -136,7 +143,7 @@ void TeamSelectionListner::MarkSelected(engine::GameObject& flag) {
     tag->transform().SetParent(&flag.transform(), false);
     tag->SetActive(true);
     if (engine::Text* label = ScreenLayout::Find<engine::Text>(selectText, "Label").Get()) {
-        label->text = "SELECTED";
+        label->text = text;
     }
 }
 

@@ -34,7 +34,7 @@ protected:
 
 private:
     void ResetFlags();
-    void MarkSelected(engine::GameObject& flag);
+    void MarkSelected(engine::GameObject& flag, const char* text);
     bool leaving_ = false;
     bool fromSettings_ = false;
 };

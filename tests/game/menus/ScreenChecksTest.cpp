@@ -272,10 +272,6 @@ struct OpenFault {
 };
 constexpr OpenFault kOpenFaults[] = {
     {"way out:VSModeSummary", "the summary of a series has no button to leave by"},
-    {"PowerShopMenu/PowerShopMenu/Holders/Holder0", "a tap on an empty holder says nothing"},
-    {"PowerShopMenu/PowerShopMenu/Holders/Holder1", "a tap on an empty holder says nothing"},
-    {"TeamSelectionMenu/TeamSelectionMenu/Grid/FlagBtn_3",
-     "a tap on the team chosen already says nothing"},
 };
 
 const OpenFault* FindOpenFault(const std::string& where) {
